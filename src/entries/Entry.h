@@ -1,0 +1,63 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "entries/FieldInstance.h"
+#include "entries/FieldInstances.h"
+
+namespace varn {
+
+class FileAccess;
+class Structure;
+
+// Receives the problems an entry reports while it is read.
+class EntryListener {
+ public:
+  virtual ~EntryListener() = default;
+  virtual void EarlyEOF(FileAccess& file) = 0;
+  virtual void Unexpected(FileAccess& file, const std::string& found, const std::string& sought) = 0;
+  virtual void UnknownField(FileAccess& file, const std::string& field) = 0;
+};
+
+// One record of a data file: a name and its field values, laid out as its structure says,
+// with its Great Library display name and article.
+class Entry : private FieldInstanceListener {
+ public:
+  std::string Key;
+  std::string Name;
+  std::string GLName;
+  std::string Article;
+
+  const std::shared_ptr<varn::Structure>& Structure() const { return structure_; }
+  // Set once; a second set raises 1024.
+  void SetStructure(std::shared_ptr<varn::Structure> structure);
+
+  varn::FieldInstances& FieldInstances() { return fieldInstances_; }
+  const varn::FieldInstances& FieldInstances() const { return fieldInstances_; }
+
+  // Reads the body (the name was read by the caller). True means a problem was reported
+  // and reading must stop.
+  bool ReadFromFile(FileAccess& file, int depth = 0);
+  void WriteToFile(FileAccess& file, const std::string& indent) const;
+
+  // The entry of the Great Library icon file that this entry's Great Library field names.
+  std::shared_ptr<Entry> GLEntry();
+
+  void SetListener(EntryListener* listener) { listener_ = listener; }
+  // The value this entry listens to while it reads.
+  FieldInstance* EventFieldInstance = nullptr;
+
+  void Destroy();
+
+ private:
+  void EarlyEOF(FileAccess& file) override;
+  bool ReadValue(const std::shared_ptr<varn::Field>& field, const std::string& key,
+                 FileAccess& file, int depth);
+
+  std::shared_ptr<varn::Structure> structure_;
+  varn::FieldInstances fieldInstances_;
+  EntryListener* listener_ = nullptr;
+};
+
+}  // namespace varn

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "entries/Entries.h"
+#include "project/ImportEvent.h"
+
+namespace varn {
+
+class FileAccess;
+class FileReference;
+class Structure;
+class VarnProject;
+
+// One data file of a project: its data source, its structure file and structure, and,
+// once imported, its entries (formats 1 and 3) or its whole text (formats 0 and 2).
+class File : private EntryListener {
+ public:
+  File();
+  ~File() override;
+
+  std::string Key;
+  bool DummyFile = false;
+  bool Editable = false;
+  bool Imported = false;
+  int Duplicates = 0;
+  std::string FileAsString;
+
+  const std::shared_ptr<varn::Structure>& Structure() const { return structure_; }
+  varn::Entries& Entries() { return entries_; }
+  const varn::Entries& Entries() const { return entries_; }
+
+  FileAccess& StructureSource() { return *structureSource_; }
+  void SetStructureSource(const FileReference& reference);
+  void SetDataSource(const FileReference& reference, const std::string& delimiterChar,
+                     const std::string& commentChar);
+
+  // The main data source.
+  FileAccess& DataSource() { return *dataSource_; }
+  // The main data source when Duplicate is outside 0 .. Duplicates-1 (callers pass -1),
+  // otherwise a new reader for numbered copy Duplicate (units.txt, copy 2: units2.txt).
+  std::shared_ptr<FileAccess> DataSource(int duplicate);
+
+  void LoadStructure();
+  // Project may be null when the file has no Great Library names.
+  void Import(VarnProject* project);
+  void Export(VarnProject* project);
+
+  std::shared_ptr<Entry> AddDefault(const std::string& entryName,
+                                    const std::shared_ptr<Entry>& beforeEntry);
+
+  void SetListener(FileListener* listener) { listener_ = listener; }
+  FileListener* Listener() const { return listener_; }
+  // The entry this file listens to while it imports.
+  Entry* EventEntry = nullptr;
+
+  void Destroy();
+
+ private:
+  void EarlyEOF(FileAccess& file) override;
+  void Unexpected(FileAccess& file, const std::string& found, const std::string& sought) override;
+  void UnknownField(FileAccess& file, const std::string& field) override;
+  void LateEOF(FileAccess& file);
+  void ImportEntries(VarnProject* project);
+
+  std::shared_ptr<varn::Structure> structure_;
+  varn::Entries entries_;
+  std::unique_ptr<FileAccess> structureSource_;
+  std::shared_ptr<FileAccess> dataSource_;
+  FileListener* listener_ = nullptr;
+};
+
+}  // namespace varn

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "project/Files.h"
+
+namespace varn {
+
+class Entries;
+class FileAccess;
+class FileReference;
+
+// The one open project: its data files, the three special files every project names
+// (game file list, newsprite file, Great Library text file), the strings files, and the
+// project file it was loaded from.
+class VarnProject {
+ public:
+  VarnProject();
+  ~VarnProject();
+  VarnProject(const VarnProject&) = delete;
+  VarnProject& operator=(const VarnProject&) = delete;
+
+  bool OriginalGLStr = false;
+  std::string Prefix;
+  std::string Title;
+
+  FileAccess* ProjectFile() const { return projectFile_.get(); }
+  FileAccess* Gamefile() const { return gamefile_.get(); }
+  void SetGamefile(std::unique_ptr<FileAccess> gamefile);
+  FileAccess* NewSprite() const { return newSprite_.get(); }
+  FileAccess* GreatLibrary() const { return greatLibrary_.get(); }
+  varn::Files& Files() { return files_; }
+  const varn::Files& Files() const { return files_; }
+  File* StringsFile() const { return stringsFile_; }
+  File* GLFile() const { return glFile_; }
+  FileAccess* GLStrFile() const { return glStrFile_.get(); }
+
+  // The text of the Great Library article under EntryName ("" when there is none).
+  std::string GLEntry(const std::string& entryName);
+  // Replaces (or appends) the article under EntryName.
+  void SetGLEntry(const std::string& entryName, const std::string& newEntry);
+
+  // Loads the project file. True when its version word is wrong (the warning has been
+  // shown and nothing else was read). Raises 1028 on a project loaded before.
+  bool LoadFromFile(const FileReference& fromFile, const std::string& commentChar,
+                    const std::string& delimiterChar);
+  // Writes the game file list, then exports every imported, editable file.
+  void ExportAll();
+  // Reads the game file list now set as Gamefile into this (default) project.
+  void LoadFromGamefile();
+  // Writes the project file.
+  void SaveBasic();
+  void ImportGLNames(Entries& entries);
+  void ExportGLNames(Entries& entries);
+  void Destroy();
+
+  std::string ExpandPathPlaceholders(const std::string& text) const;
+  static std::string DecodeCharCodes(const std::string& text);
+  static std::string EncodeCharCodes(const std::string& text);
+  static bool LineMatchesGLPrefix(const std::string& line, const std::string& prefix,
+                                  const std::string& levelCondition);
+  void LinkSpecialFiles();
+
+ private:
+  void WriteGamefile();
+
+  std::unique_ptr<FileAccess> projectFile_;
+  std::unique_ptr<FileAccess> gamefile_;
+  std::unique_ptr<FileAccess> newSprite_;
+  std::unique_ptr<FileAccess> greatLibrary_;
+  varn::Files files_;
+  File* stringsFile_ = nullptr;
+  File* glFile_ = nullptr;
+  std::unique_ptr<FileAccess> glStrFile_;
+};
+
+}  // namespace varn

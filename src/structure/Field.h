@@ -1,0 +1,70 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace varn {
+
+class Entry;
+class FileAccess;
+class Structure;
+
+// An opaque handle to the editor's control bound to a field; the core never looks inside.
+using ControlRef = const void*;
+
+// How deep nested kind-2 values may go, in data files and in default entries. A structure
+// whose default entry contains itself would otherwise never end.
+inline constexpr int kMaxNesting = 32;
+
+// One field definition of a structure: its keyword, its flags, the kind of its value and
+// its default. Read from one definition of a structure file.
+class Field {
+ public:
+  std::string Key;
+  std::string Name;
+  bool Compulsory = false;
+  bool PresentByDefault = false;
+  bool AllowMultiple = false;
+  bool HasArg = false;
+  std::string Comment;
+
+  // 0 a free word, 1 the name of an entry of another project file, 2 a nested entry.
+  int ArgumentTypeType() const { return argumentTypeType_; }
+
+  // Kind 1: the key of the project file; kind 2: the structure file name.
+  const std::string& ArgumentTypeText() const { return argumentTypeText_; }
+
+  // Kind 2: the structure of the nested entries, loaded from the structure folder on the
+  // first request. When loading fails the error goes to the caller and the field keeps an
+  // empty structure, which later requests return without reading the file again.
+  std::shared_ptr<Structure> ArgumentStructure();
+
+  // The default value word (empty when the field has no value). Not used for kind 2.
+  const std::string& DefaultValueText() const { return defaultValue_; }
+  // Kind 2: a new default entry of the nested structure, a new one on each call.
+  std::shared_ptr<Entry> DefaultEntry(int depth = 0);
+
+  ControlRef Control() const { return control_; }
+  void SetControl(ControlRef control);
+  ControlRef ArgControl() const { return argControl_; }
+  void SetArgControl(ControlRef control);
+
+  // Reads the definition that follows the keyword.
+  void ReadFromFile(FileAccess& file);
+
+  // Leaves Entry with exactly one value of this field, set to the default, at the end of
+  // its values.
+  void SetToDefault(Entry& entry, int depth = 0);
+
+  void Destroy();
+
+ private:
+  int argumentTypeType_ = 0;
+  std::string argumentTypeText_;
+  std::shared_ptr<Structure> argumentStructure_;
+  std::string defaultValue_;
+  ControlRef control_ = nullptr;
+  ControlRef argControl_ = nullptr;
+};
+
+}  // namespace varn

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace varn {
+
+// The editor keeps text as 8-bit strings, one byte per character, in the Windows-1252
+// code page. The five bytes that code page leaves unassigned map to the C1 control
+// characters of the same number, so every byte reads and writes back unchanged.
+
+// The Unicode code point of one byte of text.
+char32_t ByteToCodePoint(unsigned char byte);
+
+// The byte for a code point, or nothing when the code page cannot hold it.
+std::optional<unsigned char> CodePointToByte(char32_t codePoint);
+
+// Letter case within the code page (ASCII and the accented Latin letters).
+char ToUpperChar(char c);
+char ToLowerChar(char c);
+std::string ToUpper(std::string text);
+std::string ToLower(std::string text);
+
+// True when the two texts are equal without regard to letter case.
+bool EqualsNoCase(const std::string& a, const std::string& b);
+
+}  // namespace varn

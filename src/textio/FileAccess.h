@@ -1,0 +1,80 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "textio/FileReference.h"
+
+namespace varn {
+
+// Reads one text file as a stream of words or of whole lines, or writes it as words and
+// lines. It carries the file's comment string (the end marker of the word reader) and its
+// delimiter set, and counts the lines it has read, for messages.
+//
+// Output is safe: an opened output goes to a temporary file beside the target, and
+// CloseFile renames it over the target. AbortOutput (or destroying the object while a
+// write is in progress after an error) drops the temporary file and leaves the target as
+// it was.
+class FileAccess {
+ public:
+  FileAccess();
+  ~FileAccess();
+  FileAccess(const FileAccess&) = delete;
+  FileAccess& operator=(const FileAccess&) = delete;
+
+  void Setup(const std::string& newCommentChar, const std::string& newDelimiterChar, int newFN);
+  void SetFileByName(const std::string& newFileName, const std::string& newPath);
+  void SetFileByReference(const FileReference& newFileRef);
+  void SetFileToTemp();
+
+  std::string Path() const;
+  std::string FileName() const;
+  std::string FullName() const { return Path() + FileName(); }
+  const FileReference* Reference() const { return ref_.get(); }
+  const std::string& CommentChar() const { return commentChar_; }
+  const std::string& DelimiterChar() const { return delimiterChar_; }
+  int FN() const { return fn_; }
+  bool IsOpen() const { return isOpen_; }
+  long LineNumber() const { return lineNumber_; }
+
+  void OpenFileForInput();
+  void OpenFileForOutput();
+  // Ends reading, or commits what was written.
+  void CloseFile();
+  // Ends writing without touching the target file.
+  void AbortOutput();
+
+  std::string Read();
+  bool ReadBool();
+  std::string ReadLine();
+  bool EOfF() const;
+  // True when Word is the end marker of this reader.
+  bool IsEnd(const std::string& word) const { return word == commentChar_; }
+
+  void WriteWord(const std::string& word);
+  void WriteLine(const std::string& line);
+
+  // Closes both files and replaces Into's file by a copy of this one.
+  void CopyInto(FileAccess& into);
+
+ private:
+  bool ReadRawLine(std::string& line);
+
+  std::string commentChar_;
+  std::string delimiterChar_;
+  int fn_ = 0;
+  std::unique_ptr<FileReference> ref_;
+  bool isOpen_ = false;
+  bool writing_ = false;
+  std::string pendingText_;
+  long lineNumber_ = 0;
+
+  // Input: the whole file, and the position of the next unread byte.
+  std::string content_;
+  std::size_t position_ = 0;
+  // Output: the text written so far; committed by CloseFile.
+  std::string output_;
+  std::string outputTarget_;
+};
+
+}  // namespace varn

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace varn {
+
+// The operating system seen by the editor: stored names may use "\" or "/" and may differ
+// in letter case from the names on disk; both are resolved here.
+namespace FileSystem {
+
+// The name to hand to the operating system: separators made "/", and when the exact name
+// does not exist, each part matched without regard to case inside its folder.
+std::string Resolve(const std::string& fullName);
+
+// True when the folder cannot be listed or no ordinary, non-hidden file in it matches
+// the pattern ("*" and "?" wildcards, letter case ignored). Never raises. An empty folder
+// means the current folder.
+bool FileAbsent(const std::string& path, const std::string& fileName);
+
+// The names of the ordinary, non-hidden files of Folder matching Pattern, sorted.
+// Raises FileSystem when the folder cannot be listed.
+std::vector<std::string> ListFolder(const std::string& folder, const std::string& pattern);
+
+// Wildcard match with "*" and "?", letter case ignored.
+bool MatchesPattern(const std::string& name, const std::string& pattern);
+
+// Reads a whole file. Raises FileSystem on failure.
+std::string ReadAll(const std::string& fullName);
+
+// Replaces Target with Content without ever leaving it half-written: the content goes to
+// a temporary file beside the target, which is then renamed over it. Raises FileSystem.
+void WriteAllSafely(const std::string& fullName, const std::string& content);
+
+// Replaces Target with a copy of Source, safely as above.
+void CopyOver(const std::string& sourceFullName, const std::string& targetFullName);
+
+// The lowest file number not in use, counting from 1, and the bookkeeping of numbers.
+int FreeFileNumber();
+void TakeFileNumber(int number);
+void ReleaseFileNumber(int number);
+
+}  // namespace FileSystem
+
+}  // namespace varn

@@ -1,0 +1,22 @@
+#include "textio/Host.h"
+
+#include "textio/VarnError.h"
+
+namespace varn {
+
+namespace {
+Host* g_host = nullptr;
+}
+
+Host& TheHost() {
+  if (g_host == nullptr) {
+    throw VarnError(ErrorNumber::NoProject, "VarnEditor.Host", "No host is set");
+  }
+  return *g_host;
+}
+
+void SetHost(Host* host) { g_host = host; }
+
+bool HasHost() { return g_host != nullptr; }
+
+}  // namespace varn

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "project/SettingsHost.h"
+
+namespace varn::test {
+
+// A host for tests: answers questions from a queue, records every message shown, and
+// installs itself as the core's host for its lifetime.
+class ScriptedHost : public SettingsHost {
+ public:
+  struct Shown {
+    std::string Text;
+    MsgButtons Buttons;
+    MsgIcon Icon;
+  };
+
+  ScriptedHost();
+  ~ScriptedHost() override;
+
+  std::deque<MsgAnswer> Answers;          // answers to questions; OK when empty
+  std::deque<std::string> FileChoices;    // answers to open dialogs; "" (cancel) when empty
+  std::vector<Shown> Messages;
+  std::vector<std::string> DialogTitles;
+  std::vector<std::string> StatusTexts;
+  int BusyDepth = 0;
+
+  MsgAnswer Message(const std::string& text, MsgButtons buttons, MsgIcon icon) override;
+  std::string ChooseFileToOpen(const std::string& title, const std::string& filter,
+                               const std::string& initialFolder) override;
+  void Status(const std::string& text) override { StatusTexts.push_back(text); }
+  void SetBusy(bool busy) override { BusyDepth += busy ? 1 : -1; }
+};
+
+}  // namespace varn::test
