@@ -32,6 +32,9 @@ std::string ReadAll(const std::string& fullName);
 // a temporary file beside the target, which is then renamed over it. Raises FileSystem.
 void WriteAllSafely(const std::string& fullName, const std::string& content);
 
+// Raises FileSystem unless the folder of FullName exists and may be written to.
+void CheckWritable(const std::string& fullName);
+
 // Replaces Target with a copy of Source, safely as above.
 void CopyOver(const std::string& sourceFullName, const std::string& targetFullName);
 

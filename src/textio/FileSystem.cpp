@@ -1,0 +1,252 @@
+#include "textio/FileSystem.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <set>
+
+#include "textio/CodePage.h"
+#include "textio/VarnError.h"
+
+namespace varn::FileSystem {
+
+namespace {
+
+constexpr const char* kSource = "VarnEditor.FileSystem";
+
+[[noreturn]] void Fail(const std::string& what, const std::string& fullName) {
+  throw VarnError(ErrorNumber::FileSystem, kSource,
+                  what + ": " + fullName + " (" + std::strerror(errno) + ")");
+}
+
+bool IsRegularFile(const std::string& name) {
+  struct stat info {};
+  return ::stat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool IsDirectory(const std::string& name) {
+  struct stat info {};
+  return ::stat(name.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool PathExists(const std::string& name) {
+  struct stat info {};
+  return ::stat(name.c_str(), &info) == 0;
+}
+
+// The entry of Folder whose name equals Part without regard to case; Part itself when
+// there is none.
+std::string MatchInFolder(const std::string& folder, const std::string& part) {
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (dir == nullptr) return part;
+  std::string found = part;
+  while (const dirent* item = ::readdir(dir)) {
+    const std::string name = item->d_name;
+    if (EqualsNoCase(name, part)) {
+      found = name;
+      break;
+    }
+  }
+  ::closedir(dir);
+  return found;
+}
+
+std::string Slashed(const std::string& fullName) {
+  std::string result = fullName;
+  std::replace(result.begin(), result.end(), '\\', '/');
+  return result;
+}
+
+// Folder part of a resolved name, "" for the current folder.
+std::string FolderOf(const std::string& name) {
+  const auto at = name.find_last_of('/');
+  return at == std::string::npos ? std::string() : name.substr(0, at + 1);
+}
+
+std::set<int>& NumbersInUse() {
+  static std::set<int> numbers;
+  return numbers;
+}
+
+}  // namespace
+
+std::string Resolve(const std::string& fullName) {
+  const std::string name = Slashed(fullName);
+  if (name.empty() || PathExists(name)) return name;
+  // Walk the parts, matching each one without regard to case where the exact one is absent.
+  std::string resolved;
+  std::size_t from = 0;
+  if (name[0] == '/') {
+    resolved = "/";
+    from = 1;
+  }
+  while (from <= name.size()) {
+    auto slash = name.find('/', from);
+    const bool last = slash == std::string::npos;
+    if (last) slash = name.size();
+    const std::string part = name.substr(from, slash - from);
+    if (!part.empty() && part != "." && part != "..") {
+      const std::string exact = resolved + part;
+      resolved += PathExists(exact) ? part : MatchInFolder(resolved, part);
+    } else {
+      resolved += part;
+    }
+    if (!last) resolved += '/';
+    from = slash + 1;
+  }
+  return resolved;
+}
+
+bool MatchesPattern(const std::string& name, const std::string& pattern) {
+  // Iterative wildcard match with one backtracking point for the last "*".
+  std::size_t n = 0, p = 0, starP = std::string::npos, starN = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() &&
+        (pattern[p] == '?' || ToUpperChar(pattern[p]) == ToUpperChar(name[n]))) {
+      ++n;
+      ++p;
+    } else if (p < pattern.size() && pattern[p] == '*') {
+      starP = p++;
+      starN = n;
+    } else if (starP != std::string::npos) {
+      p = starP + 1;
+      n = ++starN;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+std::vector<std::string> ListFolder(const std::string& folder, const std::string& pattern) {
+  const std::string resolved = Resolve(folder.empty() ? std::string("./") : folder);
+  DIR* dir = ::opendir(resolved.c_str());
+  if (dir == nullptr) Fail("Cannot list the folder", folder);
+  std::vector<std::string> names;
+  std::string base = resolved;
+  if (!base.empty() && base.back() != '/') base += '/';
+  while (const dirent* item = ::readdir(dir)) {
+    const std::string name = item->d_name;
+    if (name.empty() || name[0] == '.') continue;  // hidden files are not listed
+    if (!MatchesPattern(name, pattern)) continue;
+    if (!IsRegularFile(base + name)) continue;
+    names.push_back(name);
+  }
+  ::closedir(dir);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+bool FileAbsent(const std::string& path, const std::string& fileName) {
+  // A name may carry folders of its own ("sub\units.txt"): they belong to the folder.
+  std::string folder = path;
+  std::string name = fileName;
+  const auto at = Slashed(name).find_last_of('/');
+  if (at != std::string::npos) {
+    folder += name.substr(0, at + 1);
+    name = name.substr(at + 1);
+  }
+  if (name.empty()) return true;
+  try {
+    return ListFolder(folder, name).empty();
+  } catch (const VarnError&) {
+    return true;
+  }
+}
+
+std::string ReadAll(const std::string& fullName) {
+  const std::string name = Resolve(fullName);
+  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) Fail("Cannot read the file", fullName);
+  std::string content;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      const int saved = errno;
+      ::close(fd);
+      errno = saved;
+      Fail("Cannot read the file", fullName);
+    }
+    if (got == 0) break;
+    content.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(fd);
+  return content;
+}
+
+void CheckWritable(const std::string& fullName) {
+  const std::string folder = FolderOf(Resolve(fullName));
+  const std::string tested = folder.empty() ? std::string(".") : folder;
+  if (!IsDirectory(tested)) {
+    errno = ENOENT;
+    Fail("Cannot write the file", fullName);
+  }
+  if (::access(tested.c_str(), W_OK) != 0) Fail("Cannot write the file", fullName);
+}
+
+void WriteAllSafely(const std::string& fullName, const std::string& content) {
+  const std::string target = Resolve(fullName);
+  CheckWritable(fullName);
+  std::string temp = target + ".varn-XXXXXX";
+  std::vector<char> pattern(temp.begin(), temp.end());
+  pattern.push_back('\0');
+  const int fd = ::mkstemp(pattern.data());
+  if (fd < 0) Fail("Cannot write the file", fullName);
+  temp = pattern.data();
+  std::size_t written = 0;
+  while (written < content.size()) {
+    const ssize_t put = ::write(fd, content.data() + written, content.size() - written);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      const int saved = errno;
+      ::close(fd);
+      ::unlink(temp.c_str());
+      errno = saved;
+      Fail("Cannot write the file", fullName);
+    }
+    written += static_cast<std::size_t>(put);
+  }
+  // Keep the permissions of the file being replaced; a new file gets the usual ones.
+  struct stat info {};
+  const mode_t mode = ::stat(target.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0644;
+  ::fchmod(fd, mode);
+  if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    const int saved = errno;
+    ::unlink(temp.c_str());
+    errno = saved;
+    Fail("Cannot write the file", fullName);
+  }
+  if (::rename(temp.c_str(), target.c_str()) != 0) {
+    const int saved = errno;
+    ::unlink(temp.c_str());
+    errno = saved;
+    Fail("Cannot replace the file", fullName);
+  }
+}
+
+void CopyOver(const std::string& sourceFullName, const std::string& targetFullName) {
+  WriteAllSafely(targetFullName, ReadAll(sourceFullName));
+}
+
+int FreeFileNumber() {
+  int number = 1;
+  for (const int used : NumbersInUse()) {
+    if (used != number) break;
+    ++number;
+  }
+  return number;
+}
+
+void TakeFileNumber(int number) { NumbersInUse().insert(number); }
+
+void ReleaseFileNumber(int number) { NumbersInUse().erase(number); }
+
+}  // namespace varn::FileSystem
