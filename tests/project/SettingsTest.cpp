@@ -1,0 +1,133 @@
+#include "project/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include "support/ScriptedHost.h"
+#include "support/TempDir.h"
+
+namespace varn {
+namespace {
+
+using test::ScriptedHost;
+using test::TempDir;
+
+struct Loaded {
+  SettingsResult result;
+  Settings settings;
+};
+
+Loaded Load(ScriptedHost& host, const TempDir& dir, const std::string& content) {
+  dir.Write("VarnEd.ini", content);
+  Loaded loaded{SettingsResult::NotFound, {}};
+  loaded.result = ReadSettings(host, loaded.settings, dir.Path());
+  return loaded;
+}
+
+TEST(SettingsTest, ReadsEveryKeyWithExpansionInFileOrder) {
+  ScriptedHost host;
+  TempDir dir;
+  const auto loaded = Load(host, dir,
+                           "// settings\r\n// more\r\n0.1\r\n"
+                           "Language\tEnglish\r\n"
+                           "VarnPath\tC:\\Game Folder\\\r\n"
+                           "ProjectPath\t%cprojects\r\n"
+                           "StructurePath\t%p%c\r\n"
+                           "TempPath\t%s%l\\\r\n"
+                           "DefaultProject\tbase.vep\r\n");
+  ASSERT_EQ(loaded.result, SettingsResult::Loaded);
+  EXPECT_TRUE(host.Messages.empty());
+  EXPECT_EQ(loaded.settings.Language, "English");
+  EXPECT_EQ(loaded.settings.VarnPath, "C:\\Game Folder\\");
+  EXPECT_EQ(loaded.settings.StructurePath, "C:\\Game Folder\\projectsC:\\Game Folder\\");
+  EXPECT_EQ(loaded.settings.TempPath, "%s%l\\") << "only %c and %p are expanded";
+  EXPECT_EQ(loaded.settings.DefaultProjectRef.FullName(), "C:\\Game Folder\\projects/base.vep");
+  EXPECT_EQ(loaded.settings.ProjectPath, "C:\\Game Folder\\projects/")
+      << "the project folder gains the separator the default project needed";
+}
+
+TEST(SettingsTest, PlaceholdersUseOnlyValuesReadBefore) {
+  ScriptedHost host;
+  TempDir dir;
+  const auto loaded =
+      Load(host, dir, "0.1\r\nProjectPath\t%cprojects\\\r\nVarnPath\tC:\\Game\\\r\n");
+  EXPECT_EQ(loaded.settings.ProjectPath, "projects\\");
+}
+
+TEST(SettingsTest, SelfReferringFolderDoesNotLoop) {
+  ScriptedHost host;
+  TempDir dir;
+  const auto loaded = Load(host, dir, "0.1\r\nVarnPath\ta%cb\\\r\nProjectPath\t%c%c\r\n");
+  EXPECT_EQ(loaded.settings.ProjectPath, "a%cb\\a%cb\\");
+}
+
+TEST(SettingsTest, UnknownKeysAreReportedAndSkipped) {
+  ScriptedHost host;
+  TempDir dir;
+  const auto loaded = Load(host, dir, "0.1\r\nlanguage\r\nLanguage\t\tVarnPath\tC:\\G\\\r\n");
+  ASSERT_EQ(loaded.result, SettingsResult::Loaded);
+  // "language" is unknown; "Language" then takes "VarnPath" as its value, and the folder
+  // that follows is the next key, unknown again.
+  ASSERT_EQ(host.Messages.size(), 2u);
+  EXPECT_EQ(host.Messages[0].Text, "Unexpected entry in ini file:\r\nlanguage");
+  EXPECT_EQ(host.Messages[0].Icon, MsgIcon::None);
+  EXPECT_EQ(host.Messages[1].Text, "Unexpected entry in ini file:\r\nC:\\G\\");
+  EXPECT_EQ(loaded.settings.Language, "VarnPath");
+}
+
+TEST(SettingsTest, KeyAtTheEndTakesTheEndMarker) {
+  ScriptedHost host;
+  TempDir dir;
+  const auto loaded = Load(host, dir, "0.1\r\nLanguage");
+  EXPECT_EQ(loaded.result, SettingsResult::Loaded);
+  EXPECT_EQ(loaded.settings.Language, "//");
+}
+
+TEST(SettingsTest, WrongVersionWarnsWithTheLiteralName) {
+  ScriptedHost host;
+  TempDir dir;
+  const auto loaded = Load(host, dir, "0.2\r\nLanguage\tx\r\n");
+  EXPECT_EQ(loaded.result, SettingsResult::WrongVersion);
+  ASSERT_EQ(host.Messages.size(), 1u);
+  EXPECT_EQ(host.Messages[0].Text.substr(0, 51),
+            "VarnEd.ini does not appear to be a valid ini file,\r");
+}
+
+TEST(SettingsTest, LocatingTheFileAsksUntilAFileIsChosenOrCancelled) {
+  ScriptedHost host;
+  TempDir dir;
+  dir.Write("elsewhere/MySettings.ini", "0.1\r\nLanguage\tFrench\r\n");
+  host.FileChoices = {dir.Path() + "nothing-here.ini", "noseparator",
+                      dir.Path() + "elsewhere/MySettings.ini"};
+  Settings settings;
+  EXPECT_EQ(ReadSettings(host, settings, dir.Path()), SettingsResult::Loaded);
+  EXPECT_EQ(settings.Language, "French");
+  ASSERT_EQ(host.DialogTitles.size(), 3u);
+  EXPECT_EQ(host.DialogTitles[0], "Please locate ini file");
+  ASSERT_EQ(host.Messages.size(), 2u);
+  EXPECT_EQ(host.Messages[0].Text, "File not found");
+
+  ScriptedHost cancelling;
+  Settings none;
+  EXPECT_EQ(ReadSettings(cancelling, none, dir.Path()), SettingsResult::NotFound);
+}
+
+TEST(SettingsTest, ArbitraryBytesNeverBreakTheReader) {
+  ScriptedHost host;
+  TempDir dir;
+  unsigned state = 12345;
+  for (int seed = 0; seed < 100; ++seed) {
+    std::string content = "0.1\r\n";
+    for (int i = 0; i < 300; ++i) {
+      state = state * 1103515245u + 12345u;
+      const char pick[] = {'\t', '\r', '\n', '/', '%', 'c', 'p', 'L', ' '};
+      content += (state >> 16) % 4 == 0 ? static_cast<char>((state >> 8) & 0xff)
+                                        : pick[(state >> 16) % sizeof pick];
+    }
+    Settings settings;
+    dir.Write("VarnEd.ini", content);
+    EXPECT_EQ(ReadSettings(host, settings, dir.Path()), SettingsResult::Loaded);
+  }
+}
+
+}  // namespace
+}  // namespace varn

@@ -1,0 +1,320 @@
+#include "textio/FileAccess.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "support/ScriptedHost.h"
+#include "support/TempDir.h"
+#include "textio/VarnError.h"
+
+namespace varn {
+namespace {
+
+using test::ScriptedHost;
+using test::TempDir;
+
+// Every word the reader gives for Content, until the end marker.
+std::vector<std::string> Words(const TempDir& dir, const std::string& content,
+                               const std::string& comment, const std::string& delimiters) {
+  dir.Write("words.txt", content);
+  FileAccess file;
+  file.Setup(comment, delimiters, 0);
+  file.SetFileByName("words.txt", dir.Path());
+  file.OpenFileForInput();
+  std::vector<std::string> words;
+  for (std::string w = file.Read(); !file.IsEnd(w); w = file.Read()) words.push_back(w);
+  return words;
+}
+
+struct WordCase {
+  const char* name;
+  std::string content;
+  std::string comment;
+  std::string delimiters;
+  std::vector<std::string> words;
+};
+
+class WordReaderTest : public ::testing::TestWithParam<WordCase> {};
+
+TEST_P(WordReaderTest, GivesTheWords) {
+  TempDir dir;
+  const WordCase& c = GetParam();
+  EXPECT_EQ(Words(dir, c.content, c.comment, c.delimiters), c.words);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Grammar, WordReaderTest,
+    ::testing::Values(
+        WordCase{"CommentCutsTheLine", "Name\t1\t0 // note\r\nNext", "//", "\t",
+                 {"Name", "1", "0", "Next"}},
+        WordCase{"RunsOfDelimitersGiveNoEmptyWords", "  a   b  ", "//", " \t", {"a", "b"}},
+        WordCase{"CommentAndBlankLinesGiveNothing", "// only\r\n   \r\n\t\r\nx", "//", "\t",
+                 {"x"}},
+        WordCase{"LastWordTrimsSpacesOnly", "a \tb", "//", " ", {"a", "\tb"}},
+        WordCase{"InnerSpacesSurviveWithTabDelimiter", "Hit points here\tx", "//", "\t",
+                 {"Hit points here", "x"}},
+        WordCase{"LoneLfDoesNotEndALine", "a\nb\r\nc", ";", " ", {"a\nb", "c"}},
+        WordCase{"LoneCrEndsALine", "a\rb", ";", " ", {"a", "b"}},
+        WordCase{"LfAtLineEndsIsWhiteSpace", "\na\n\r\nb", ";", " ", {"a", "b"}},
+        WordCase{"MultiCharacterComment", "x ;; y\r\nz", ";;", " ", {"x", "z"}},
+        WordCase{"NoDelimitersGivesWholeLines", "a b\r\nc", "//", "", {"a b", "c"}},
+        WordCase{"EmptyCommentMeansNoComments", "a // b", "", " ", {"a", "//", "b"}},
+        WordCase{"BracesAreOrdinaryWords", "SWORD {\r\n ATTACK 5\r\n}", ";", " \t",
+                 {"SWORD", "{", "ATTACK", "5", "}"}},
+        WordCase{"EmptyFile", "", "//", "\t", {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FileAccessTest, LineNumberFollowsTheWordsAndStopsAtTheEnd) {
+  ScriptedHost host;
+  TempDir dir;
+  dir.Write("f.txt", "// head\r\na b\r\n\r\nc\r\n");
+  FileAccess file;
+  file.Setup("//", " ", 0);
+  file.SetFileByName("f.txt", dir.Path());
+  file.OpenFileForInput();
+  EXPECT_EQ(file.LineNumber(), 0);
+  EXPECT_EQ(file.Read(), "a");
+  EXPECT_EQ(file.LineNumber(), 2);
+  EXPECT_EQ(file.Read(), "b");
+  EXPECT_EQ(file.LineNumber(), 2);
+  EXPECT_EQ(file.Read(), "c");
+  EXPECT_EQ(file.LineNumber(), 4);
+  EXPECT_EQ(file.Read(), "//");
+  EXPECT_EQ(file.Read(), "//");
+  EXPECT_EQ(file.LineNumber(), 4);
+  EXPECT_TRUE(file.EOfF());
+}
+
+TEST(FileAccessTest, EmptyFileGivesTheEndMarkerAtOnce) {
+  TempDir dir;
+  dir.Write("e.txt", "");
+  FileAccess file;
+  file.Setup("//", "\t", 0);
+  file.SetFileByName("e.txt", dir.Path());
+  file.OpenFileForInput();
+  EXPECT_EQ(file.Read(), "//");
+  EXPECT_EQ(file.LineNumber(), 0);
+}
+
+TEST(FileAccessTest, ReadBoolTable) {
+  TempDir dir;
+  dir.Write("b.txt", "F false 0 0.5 1 T yes No 2");
+  FileAccess file;
+  file.Setup("//", " ", 0);
+  file.SetFileByName("b.txt", dir.Path());
+  file.OpenFileForInput();
+  for (int i = 0; i < 4; ++i) EXPECT_FALSE(file.ReadBool()) << i;
+  for (int i = 0; i < 5; ++i) EXPECT_TRUE(file.ReadBool()) << i;
+  EXPECT_TRUE(file.ReadBool()) << "the end marker reads true";
+}
+
+TEST(FileAccessTest, ReadLineTakesWholeLinesAfterTheWordReader) {
+  TempDir dir;
+  dir.Write("l.txt", "w1 w2\r\n  raw // kept \r\nlast");
+  FileAccess file;
+  file.Setup("//", " ", 0);
+  file.SetFileByName("l.txt", dir.Path());
+  file.OpenFileForInput();
+  EXPECT_EQ(file.Read(), "w1");
+  EXPECT_EQ(file.ReadLine(), "  raw // kept ");
+  EXPECT_EQ(file.LineNumber(), 2);
+  EXPECT_EQ(file.Read(), "w2") << "the pending text survives ReadLine";
+  EXPECT_FALSE(file.EOfF());
+  EXPECT_EQ(file.ReadLine(), "last");
+  EXPECT_TRUE(file.EOfF());
+  EXPECT_EQ(file.ReadLine(), "");
+  EXPECT_EQ(file.LineNumber(), 3);
+}
+
+TEST(FileAccessTest, MisuseRaisesItsErrors) {
+  TempDir dir;
+  FileAccess file;
+  try {
+    file.Setup("//", "\t", -1);
+    FAIL();
+  } catch (const VarnError& e) {
+    EXPECT_EQ(e.Number(), 1025);
+    EXPECT_EQ(e.Description(), "Invalid argument supplied to FileAccessSetup");
+  }
+  file.Setup("//", "\t", 0);
+  try {
+    file.OpenFileForInput();
+    FAIL();
+  } catch (const VarnError& e) {
+    EXPECT_EQ(e.Number(), 1027);
+  }
+  dir.Write("x.txt", "a");
+  file.SetFileByName("x.txt", dir.Path());
+  try {
+    file.Read();
+    FAIL();
+  } catch (const VarnError& e) {
+    EXPECT_EQ(e.Number(), 1026);
+  }
+  file.OpenFileForInput();
+  file.CloseFile();
+  file.CloseFile();
+  EXPECT_THROW(file.Read(), VarnError);
+}
+
+TEST(FileAccessTest, MissingFileRaises1069NamingFolderAndName) {
+  TempDir dir;
+  FileAccess file;
+  file.Setup("//", "\t", 0);
+  file.SetFileByName("absent.txt", dir.Path());
+  try {
+    file.OpenFileForInput();
+    FAIL();
+  } catch (const VarnError& e) {
+    EXPECT_EQ(e.Number(), 1069);
+    EXPECT_EQ(e.Source(), "VarnEditor.FileReference");
+    EXPECT_EQ(e.Description(), "Path or file not found:\r\n" + dir.Path() + "absent.txt");
+  }
+  EXPECT_FALSE(file.IsOpen());
+}
+
+TEST(FileAccessTest, SetFileByNameKeepsOrDefaultsTheFolder) {
+  FileAccess fresh;
+  fresh.SetFileByName("a.txt", "");
+  EXPECT_EQ(fresh.Path(), "./");
+  FileAccess bound;
+  bound.SetFileByName("a.txt", "C:\\Data\\");
+  bound.SetFileByName("b.txt", "");
+  EXPECT_EQ(bound.Path(), "C:\\Data\\");
+  EXPECT_EQ(bound.FileName(), "b.txt");
+}
+
+TEST(FileAccessTest, OutputIsWrittenWithCrLfOnClose) {
+  TempDir dir;
+  FileAccess file;
+  file.Setup("//", " ", 0);
+  file.SetFileByName("out.txt", dir.Path());
+  file.OpenFileForOutput();
+  file.WriteWord("A");
+  file.WriteWord(" B");
+  file.WriteLine("");
+  file.WriteLine("C");
+  file.CloseFile();
+  EXPECT_EQ(dir.Read("out.txt"), "A B\r\nC\r\n");
+}
+
+TEST(FileAccessTest, OutputToAnEmptyFileCreatesIt) {
+  TempDir dir;
+  FileAccess file;
+  file.SetFileByName("new.txt", dir.Path());
+  file.OpenFileForOutput();
+  file.CloseFile();
+  EXPECT_TRUE(dir.Exists("new.txt"));
+  EXPECT_EQ(dir.Read("new.txt"), "");
+}
+
+TEST(FileAccessTest, AbortedOrUnwoundOutputLeavesTheOldFile) {
+  TempDir dir;
+  dir.Write("keep.txt", "old\r\n");
+  {
+    FileAccess file;
+    file.SetFileByName("keep.txt", dir.Path());
+    file.OpenFileForOutput();
+    file.WriteLine("half");
+    file.AbortOutput();
+  }
+  EXPECT_EQ(dir.Read("keep.txt"), "old\r\n");
+  try {
+    FileAccess file;
+    file.SetFileByName("keep.txt", dir.Path());
+    file.OpenFileForOutput();
+    file.WriteLine("half");
+    throw std::runtime_error("interrupted");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_EQ(dir.Read("keep.txt"), "old\r\n");
+}
+
+TEST(FileAccessTest, OutputIntoAMissingFolderFailsAtOpen) {
+  TempDir dir;
+  FileAccess file;
+  file.SetFileByName("x.txt", dir.Path() + "no-such-folder/");
+  try {
+    file.OpenFileForOutput();
+    FAIL();
+  } catch (const VarnError& e) {
+    EXPECT_EQ(e.Number(), ErrorNumber::FileSystem);
+  }
+  EXPECT_FALSE(file.IsOpen());
+}
+
+TEST(FileAccessTest, CopyIntoClosesBothAndCopies) {
+  TempDir dir;
+  dir.Write("from.txt", "new text\r\n");
+  dir.Write("to.txt", "old");
+  FileAccess from;
+  from.SetFileByName("from.txt", dir.Path());
+  FileAccess to;
+  to.SetFileByName("to.txt", dir.Path());
+  from.OpenFileForInput();
+  EXPECT_EQ(from.ReadLine(), "new text");
+  from.CopyInto(to);
+  EXPECT_FALSE(from.IsOpen());
+  EXPECT_EQ(dir.Read("to.txt"), "new text\r\n");
+}
+
+TEST(FileAccessTest, SetFileToTempUsesTheTemporaryFolder) {
+  ScriptedHost host;
+  TempDir dir;
+  host.Values.TempPath = dir.Path();
+  FileAccess file;
+  file.SetFileToTemp();
+  EXPECT_EQ(file.FullName(), dir.Path() + "temp.tmp");
+}
+
+TEST(FileAccessTest, FileNamesAreFoundWithoutRegardToCase) {
+  TempDir dir;
+  dir.Write("Sub/Units.TXT", "x");
+  FileAccess file;
+  file.Setup(";", " ", 0);
+  file.SetFileByName("units.txt", dir.Path() + "sub\\");
+  file.OpenFileForInput();
+  EXPECT_EQ(file.Read(), "x");
+}
+
+TEST(FileAccessTest, FreshFileNumbersAreTheLowestFree) {
+  TempDir dir;
+  dir.Write("a.txt", "");
+  FileAccess first;
+  first.SetFileByName("a.txt", dir.Path());
+  first.OpenFileForInput();
+  FileAccess second;
+  second.SetFileByName("a.txt", dir.Path());
+  second.OpenFileForInput();
+  EXPECT_NE(first.FN(), second.FN());
+  const int freed = first.FN();
+  first.CloseFile();
+  FileAccess third;
+  third.SetFileByName("a.txt", dir.Path());
+  third.OpenFileForInput();
+  EXPECT_EQ(third.FN(), freed);
+}
+
+TEST(FileAccessTest, ArbitraryBytesNeverBreakTheReader) {
+  TempDir dir;
+  std::mt19937 random(7);
+  const std::string alphabet = std::string("ab {}\t\r\n/;%\"") + std::string("\0\xff\x80", 3);
+  for (int seed = 0; seed < 200; ++seed) {
+    std::string content;
+    const int length = static_cast<int>(random() % 400);
+    for (int i = 0; i < length; ++i) {
+      content += (random() % 3 == 0) ? static_cast<char>(random() % 256)
+                                     : alphabet[random() % alphabet.size()];
+    }
+    const auto words = Words(dir, content, "//", " \t");
+    for (const auto& w : words) {
+      EXPECT_FALSE(w.empty());
+      EXPECT_EQ(w.find("//"), std::string::npos);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace varn
