@@ -1,0 +1,47 @@
+#pragma once
+
+#include <functional>
+#include <map>
+
+class QWidget;
+
+namespace varn {
+
+class EditingForm;
+class frmMain;
+
+// How the main window makes the windows that live in other parts of the UI library
+// (project windows, editing windows, mass modify, Great Library). Each part fills its
+// hooks in an installer function that StandardWindows.cpp calls:
+//   projectwin/ProjectWindowFactories.h  void InstallProjectWindowFactories(WindowFactories&);
+//   editor/EditorWindowFactories.h       void InstallEditorWindowFactories(WindowFactories&);
+//   massmodify/MassModifyFactories.h     void InstallMassModifyFactories(WindowFactories&);
+//   greatlibrary/ui/GreatLibraryFactories.h void InstallGreatLibraryFactories(WindowFactories&);
+// A hook left empty means that window is not part of this build, and the main window says
+// so instead of pretending. Tests may replace hooks on frmMain::Factories().
+struct WindowFactories {
+  // Creates the project window, unparented and not yet shown (frmMain places it with
+  // ShowChild). Called when the window is needed and none is open.
+  std::function<QWidget*(frmMain&)> CreateProjectWindow;
+  // Refreshes the project window created above (frmProject::Update).
+  std::function<void(QWidget*)> UpdateProjectWindow;
+
+  // Shows the project properties dialog for the open project, modally; returns when it
+  // has closed (it has then applied its changes, run the missing-files dialog and
+  // written the project file).
+  std::function<void(frmMain&)> RunProjectProperties;
+
+  // Editing windows by structure format (0 and 2: frmEditingNoStructure; 1 and 3:
+  // frmEditingEntriesAndFields). Each returns a new, unparented window; the registry owns it.
+  std::map<int, std::function<EditingForm*(frmMain&)>> CreateEditingWindow;
+
+  // Tools > Mass modify for the active child window (does nothing unless it is an entry
+  // editor), and Tools > Great Library (modal) with the active child window or null.
+  std::function<void(frmMain&, QWidget* activeChild)> RunMassModify;
+  std::function<void(frmMain&, QWidget* activeChild)> RunGreatLibrary;
+};
+
+// Fills the hooks of every window part present in this build.
+void InstallStandardWindows(WindowFactories& factories);
+
+}  // namespace varn

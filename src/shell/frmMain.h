@@ -1,0 +1,175 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "project/ImportEvent.h"
+#include "project/Settings.h"
+#include "shell/EditingForms.h"
+#include "shell/UserInterface.h"
+#include "shell/WindowFactories.h"
+#include "textio/Host.h"
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QToolBar;
+
+namespace varn {
+
+class File;
+class FileReference;
+class VarnProject;
+
+// The multiple-document main window: holds the settings, the one open project and the
+// registry of editing windows; runs the project commands; and is the core's Host.
+//
+// Every menu command runs through Guard, which shows any error that escapes it in a
+// message box captioned "Varn Editor" and keeps the program running. Other windows run
+// their own event handlers through Guard too.
+class frmMain : public QMainWindow, public Host {
+  Q_OBJECT
+
+ public:
+  // Ui answers every dialog; null means Qt's own dialogs. The window is not shown and
+  // the settings are not read until Start.
+  explicit frmMain(std::unique_ptr<UserInterface> ui = nullptr, QWidget* parent = nullptr);
+  ~frmMain() override;
+
+  // Start-up: makes this the core's host and reads the settings file (Folder + FileName;
+  // an empty folder is the current folder), asking the user to locate it while it is
+  // absent. False when the program must end (the user gave up locating it, or its
+  // version is wrong); the window is then not to be shown.
+  bool Start(const std::string& iniFolder = "", const std::string& iniFileName = "VarnEd.ini");
+
+  // --- The Host the core talks to -------------------------------------------------
+  std::string Language() const override { return settings_.Language; }
+  std::string VarnPath() const override { return settings_.VarnPath; }
+  std::string StructurePath() const override { return settings_.StructurePath; }
+  std::string TempPath() const override { return settings_.TempPath; }
+  // The open project, or null.
+  VarnProject* Project() const override { return project_.get(); }
+  // Text of the status bar's first panel.
+  void Status(const std::string& text) override;
+  void SetBusy(bool busy) override;
+  MsgAnswer Message(const std::string& text, MsgButtons buttons, MsgIcon icon) override;
+  std::string ChooseFileToOpen(const std::string& title, const std::string& filter,
+                               const std::string& initialFolder) override;
+
+  // --- Settings and files ----------------------------------------------------------
+  const varn::Settings& Settings() const { return settings_; }
+  // True when no ordinary file in Path matches FileName (a pattern).
+  bool FileAbsent(const std::string& path, const std::string& fileName) const;
+
+  // --- Dialogs for every window ----------------------------------------------------
+  UserInterface& UI() { return *ui_; }
+  MsgAnswer Message(const QString& text, MsgButtons buttons = MsgButtons::OK,
+                    MsgIcon icon = MsgIcon::None);
+  // Runs Command; a VarnError or other exception escaping it is shown by its description
+  // ("Varn Editor", exclamation icon) and the busy pointer is reset. True when Command
+  // finished without an error.
+  bool Guard(const std::function<void()>& command);
+
+  // --- Project commands ------------------------------------------------------------
+  // Loads FromFile, or the default project when it is null. True when no project was
+  // opened (file not found, wrong version); Project is then as the message says.
+  bool OpenProject(const FileReference* fromFile);
+  // Asks "Export all files now?" and gives the project up. True when the user cancelled.
+  bool CloseProject();
+  // "Save project as...": points the project file at the chosen name. True when the user
+  // cancelled (the caller then gives the new project up, so the default project it was
+  // loaded from is never overwritten).
+  bool ChooseProjectFile();
+  // Writes the project file, runs the properties dialog, re-imports what the registered
+  // windows need (error 1041 when one cannot) and refreshes everything.
+  void DisplayProjectProperties();
+  // Brings the project window forward, creating it when needed ("No project loaded"
+  // without a project).
+  void DisplayProjectWindow();
+  // Refreshes the project window (creating it) and every registered editing window.
+  void UpdateAll();
+
+  // The menu commands, callable directly (tests, other windows).
+  void NewProject();
+  void PromptOpenProject();
+  void ReadFromGamefile();
+
+  // --- Editing windows -------------------------------------------------------------
+  varn::EditingForms& EditingForms() { return *editingForms_; }
+  // Opens (importing first when needed) or brings forward the window of File and jumps
+  // to EntryNameTo when it is not empty. Makes File the one whose import problems are shown.
+  void DisplayEditingWindow(varn::File* file, const std::string& entryNameTo);
+  // The registered window whose File is this very object, or null.
+  EditingForm* EditingFormByFile(const varn::File* file) const;
+  // The file whose import problems this window shows, or null.
+  varn::File* EventFile() const { return eventFile_; }
+  // Saves every registered editing window into its file.
+  void SaveAllWindows();
+  // Deletes every editing window (registry cleared) and every other child window.
+  void CloseAllWindows();
+
+  // --- Child windows ---------------------------------------------------------------
+  QMdiArea* MdiArea() const { return mdiArea_; }
+  // Places Child in the MDI area the first time (the sub-window takes the child's size),
+  // then shows it, brings it to the front and gives it the focus. Returns its sub-window.
+  QMdiSubWindow* ShowChild(QWidget* child);
+  // The widget of the active child window, or null.
+  QWidget* ActiveChild() const;
+  // The project window, or null while it is not open.
+  QWidget* ProjectWindow() const { return projectWindow_; }
+
+  // --- Menus -----------------------------------------------------------------------
+  // A menu item by its name ("mnuToolsMassModify"); null when there is none.
+  QAction* MenuItem(const QString& name) const;
+  // The hidden menus the entry editor pops up: "Tree", "Field" and "Entry".
+  QMenu* TreeMenu() const { return mnuTree_; }
+  QMenu* FieldMenu() const { return mnuField_; }
+  QMenu* EntryMenu() const { return mnuEntry_; }
+
+  // Hooks making the windows of other parts; filled at construction, replaceable in tests.
+  WindowFactories& Factories() { return factories_; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void BuildMenus();
+  void BuildStatusBar();
+  QAction* AddItem(QMenu* menu, const char* name, const QString& caption,
+                   const std::function<void()>& command);
+  void FillWindowMenu();
+  void PassToActiveChild(const char* operation);
+  void SetEventFile(varn::File* file);
+  void ShowImportEvent(const ImportEvent& event);
+  // True when the user cancelled.
+  bool CheckSave();
+  void DropProject();
+  void ToolsMassModify();
+  void ToolsGreatLibrary();
+
+  std::unique_ptr<UserInterface> ui_;
+  varn::Settings settings_;
+  std::unique_ptr<VarnProject> project_;
+  std::unique_ptr<varn::EditingForms> editingForms_;
+  WindowFactories factories_;
+  varn::File* eventFile_ = nullptr;
+  ImportEventCollector eventListener_;
+  bool isHost_ = false;
+
+  QMdiArea* mdiArea_ = nullptr;
+  QPointer<QWidget> projectWindow_;
+  QMenu* mnuWindow_ = nullptr;
+  QMenu* mnuTree_ = nullptr;
+  QMenu* mnuField_ = nullptr;
+  QMenu* mnuEntry_ = nullptr;
+  QToolBar* clbToolBar_ = nullptr;
+  QLabel* statusText_ = nullptr;
+  QList<QAction*> windowListActions_;
+};
+
+}  // namespace varn

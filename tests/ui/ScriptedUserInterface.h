@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <vector>
+
+#include "shell/UserInterface.h"
+
+namespace varn::test {
+
+// The dialogs of a UI test: every question is answered from a queue and recorded, so a
+// test scripts the user and then checks what the user was shown. A question that finds
+// its queue empty fails the test (it was not expected) and is answered as a cancel.
+class ScriptedUserInterface : public UserInterface {
+ public:
+  struct Shown {
+    QString Text;
+    MsgButtons Buttons;
+    MsgIcon Icon;
+  };
+  struct Dialog {
+    bool Save;
+    FileDialogRequest Request;
+  };
+
+  std::deque<MsgAnswer> Answers;       // for questions (not for OK-only messages)
+  std::deque<QString> FileChoices;     // for open and save dialogs; "" is a cancel
+  std::deque<QString> Inputs;          // for input boxes
+
+  std::vector<Shown> Messages;         // every message box, questions included
+  std::vector<Dialog> Dialogs;         // every file dialog
+  QStringList Prompts;                 // every input box prompt
+  int BusyDepth = 0;
+
+  MsgAnswer MessageBox(const QString& text, MsgButtons buttons, MsgIcon icon) override;
+  QString InputBox(const QString& prompt, const QString& title,
+                   const QString& defaultText = {}) override;
+  QString OpenFileDialog(const FileDialogRequest& request) override;
+  QString SaveFileDialog(const FileDialogRequest& request) override;
+  void SetBusy(bool busy) override { BusyDepth += busy ? 1 : -1; }
+
+  // The texts of the messages shown so far, and whether one contains Part.
+  QStringList MessageTexts() const;
+  bool Showed(const QString& part) const;
+  // Forgets what was shown.
+  void ClearRecord();
+
+ private:
+  QString NextChoice(bool save, const FileDialogRequest& request);
+};
+
+}  // namespace varn::test
