@@ -37,8 +37,10 @@ class Entry : private FieldInstanceListener {
   const varn::FieldInstances& FieldInstances() const { return fieldInstances_; }
 
   // Reads the body (the name was read by the caller). True means a problem was reported
-  // and reading must stop.
+  // and reading must stop. Depth is this entry's nesting level (0 for a top-level entry).
   bool ReadFromFile(FileAccess& file, int depth = 0);
+  // Writes name and body. A format-3 entry without its value is written with the field's
+  // default, so the file reads back in step.
   void WriteToFile(FileAccess& file, const std::string& indent) const;
 
   // The entry of the Great Library icon file that this entry's Great Library field names.
@@ -51,7 +53,10 @@ class Entry : private FieldInstanceListener {
   void Destroy();
 
  private:
+  // Problems of the value being read (and of entries nested in it), passed on.
   void EarlyEOF(FileAccess& file) override;
+  void Unexpected(FileAccess& file, const std::string& found, const std::string& sought) override;
+  void UnknownField(FileAccess& file, const std::string& field) override;
   bool ReadValue(const std::shared_ptr<varn::Field>& field, const std::string& key,
                  FileAccess& file, int depth);
 

@@ -14,11 +14,14 @@ class FileAccess;
 // owns, or a referred entry of another file).
 using FieldValue = std::variant<std::monostate, std::string, double, std::shared_ptr<Entry>>;
 
-// Receives the problem a value reports while it is read.
+// Receives the problems a value reports while it is read. A nested entry (kind 2) reports
+// its own problems through the value that holds it, so the outer entry hears them too.
 class FieldInstanceListener {
  public:
   virtual ~FieldInstanceListener() = default;
   virtual void EarlyEOF(FileAccess& file) = 0;
+  virtual void Unexpected(FileAccess&, const std::string&, const std::string&) {}
+  virtual void UnknownField(FileAccess&, const std::string&) {}
 };
 
 // One occurrence of a field in one entry, with its value.
@@ -42,12 +45,15 @@ class FieldInstance {
   // when the open project's file holds one.
   void ValueToObject();
 
-  // Reads the value that follows the keyword; true means reading must stop.
+  // Reads the value that follows the keyword; true means reading must stop, also when a
+  // nested entry reported a problem. Depth is the nesting level of the entry that holds
+  // this value; a nested entry past kMaxNesting levels raises TooDeep.
   bool ReadFromFile(FileAccess& file, int depth = 0);
   void WriteToFile(FileAccess& file, bool writeName, const std::string& indent) const;
 
   void SetListener(FieldInstanceListener* listener) { listener_ = listener; }
 
+  // Drops the value (destroying a nested entry, which the value owns) and the field.
   void Destroy();
 
  private:

@@ -38,13 +38,16 @@ class File : private EntryListener {
 
   // The main data source.
   FileAccess& DataSource() { return *dataSource_; }
+  const FileAccess& DataSource() const { return *dataSource_; }
   // The main data source when Duplicate is outside 0 .. Duplicates-1 (callers pass -1),
   // otherwise a new reader for numbered copy Duplicate (units.txt, copy 2: units2.txt).
   std::shared_ptr<FileAccess> DataSource(int duplicate);
 
   void LoadStructure();
-  // Project may be null when the file has no Great Library names.
+  // Project may be null; the Great Library names are then left alone. Problems in the
+  // data text are reported to the listener and stop the import (a late end apart).
   void Import(VarnProject* project);
+  // Writes the data file; when writing fails part-way the old data file stays as it was.
   void Export(VarnProject* project);
 
   std::shared_ptr<Entry> AddDefault(const std::string& entryName,

@@ -17,8 +17,9 @@ using ControlRef = const void*;
 inline constexpr int kMaxNesting = 32;
 
 // One field definition of a structure: its keyword, its flags, the kind of its value and
-// its default. Read from one definition of a structure file.
-class Field {
+// its default. Read from one definition of a structure file. Always held by shared_ptr
+// (Fields creates it), since the values of entries point back at their definition.
+class Field : public std::enable_shared_from_this<Field> {
  public:
   std::string Key;
   std::string Name;
@@ -41,7 +42,9 @@ class Field {
 
   // The default value word (empty when the field has no value). Not used for kind 2.
   const std::string& DefaultValueText() const { return defaultValue_; }
-  // Kind 2: a new default entry of the nested structure, a new one on each call.
+  // Kind 2: a new default entry of the nested structure, a new one on each call; null for
+  // the other kinds. Depth is the nesting level of the entry that holds the value; past
+  // kMaxNesting levels TooDeep is raised.
   std::shared_ptr<Entry> DefaultEntry(int depth = 0);
 
   ControlRef Control() const { return control_; }
@@ -49,7 +52,8 @@ class Field {
   ControlRef ArgControl() const { return argControl_; }
   void SetArgControl(ControlRef control);
 
-  // Reads the definition that follows the keyword.
+  // Reads the definition that follows the keyword. A file that ends before the flags,
+  // value kind or default raises InvalidFormat naming the file and line.
   void ReadFromFile(FileAccess& file);
 
   // Leaves Entry with exactly one value of this field, set to the default, at the end of

@@ -32,19 +32,27 @@ class Structure : public std::enable_shared_from_this<Structure> {
   const std::string& GLPrefix() const { return glPrefix_; }
   const std::string& GLDB() const { return glDB_; }
   const std::string& ArticleSuffix() const { return articleSuffix_; }
+  // The name of the structure file it was loaded from, for messages.
+  const std::string& SourceName() const { return sourceName_; }
 
   // Opens File, reads the structure and closes it. A version word other than "0.1" shows
-  // the version warning and raises WrongVersion; nothing of the structure is kept.
+  // the version warning and raises WrongVersion. When loading fails nothing of the
+  // structure is kept.
   void LoadFromFile(FileAccess& file);
 
   // A new entry of this structure with no name and no key, holding the default of each
-  // field that is present by default, in field order.
+  // field that is present by default, in field order. Depth is the entry's nesting level;
+  // past kMaxNesting levels TooDeep is raised.
   std::shared_ptr<Entry> DefaultEntry(int depth = 0);
 
   void Destroy();
 
  private:
+  void Load(FileAccess& file);
+  void Reset();
+
   int format_ = 0;
+  std::string sourceName_;
   varn::Fields fields_;
   varn::CrossRefs crossRefs_;
   std::shared_ptr<Field> preqField_;

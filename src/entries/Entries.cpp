@@ -1,0 +1,77 @@
+#include "entries/Entries.h"
+
+#include "textio/CodePage.h"
+#include "textio/VarnError.h"
+
+namespace varn {
+
+namespace {
+constexpr const char* kSource = "VarnEditor.Entries";
+}
+
+std::shared_ptr<Entry> Entries::Add(std::shared_ptr<varn::Structure> structure, std::string& sKey) {
+  sKey = UnusedKey(sKey);
+  auto entry = std::make_shared<Entry>();
+  entry->Key = sKey;
+  entry->SetStructure(std::move(structure));
+  AddItem(entry, sKey);
+  return entry;
+}
+
+std::shared_ptr<Entry> Entries::ItemByName(const std::string& name) const {
+  for (const auto& entry : *this) {
+    if (entry->Name == name) return entry;
+  }
+  return nullptr;
+}
+
+std::string Entries::UnusedKey(const std::string& sample) const {
+  const std::string candidate = sample.empty() ? std::string("X") : ToUpper(sample);
+  // The collection matches keys without regard to case, so that is the test for "taken".
+  if (!Contains(candidate)) return candidate;
+  for (unsigned long long n = 1;; ++n) {
+    std::string numbered = candidate + std::to_string(n);
+    if (!Contains(numbered)) return numbered;
+  }
+}
+
+void Entries::MoveToBeforeEntry(const std::shared_ptr<Entry>& moveThis,
+                                const std::shared_ptr<Entry>& beforeThis) {
+  const std::size_t from = PositionOf(moveThis.get());
+  if (from == 0) {
+    throw VarnError(ErrorNumber::MissingKey, kSource,
+                    "The entry " + (moveThis ? moveThis->Name : std::string()) + " is not in the file");
+  }
+  // Moving an entry before itself leaves it where it is; checking the target before taking
+  // the entry out means a failed move never loses it.
+  if (moveThis == beforeThis) return;
+  if (PositionOf(beforeThis.get()) == 0) {
+    throw VarnError(ErrorNumber::MissingKey, kSource,
+                    "The entry " + (beforeThis ? beforeThis->Name : std::string()) +
+                        " is not in the file");
+  }
+  const std::string key = KeyAt(from);
+  Remove(from);
+  AddItem(moveThis, key, PositionOf(beforeThis.get()));
+}
+
+void Entries::ReplaceEntry(const std::shared_ptr<Entry>& replaceThis,
+                           const std::shared_ptr<Entry>& withThis) {
+  const std::size_t at = PositionOf(replaceThis.get());
+  if (at == 0) {
+    throw VarnError(ErrorNumber::MissingKey, kSource,
+                    "The entry " + (replaceThis ? replaceThis->Name : std::string()) +
+                        " is not in the file");
+  }
+  if (!withThis || PositionOf(withThis.get()) != 0) {
+    throw VarnError(ErrorNumber::DuplicateKey, kSource,
+                    "The replacing entry is already in the file");
+  }
+  const std::string key = KeyAt(at);
+  Remove(at);
+  withThis->Key = replaceThis->Key;
+  replaceThis->Destroy();
+  AddItem(withThis, key, at <= Count() ? at : 0);
+}
+
+}  // namespace varn

@@ -1,0 +1,155 @@
+#include "entries/Entry.h"
+
+#include "structure/Field.h"
+#include "structure/Structure.h"
+#include "textio/FileAccess.h"
+#include "textio/VarnError.h"
+
+namespace varn {
+
+namespace {
+
+constexpr const char* kSource = "VarnEditor.Entry";
+
+std::string Delimiter(const FileAccess& file) { return file.DelimiterChar().substr(0, 1); }
+
+std::string Where(const FileAccess& file) {
+  return file.FileName() + ", line " + std::to_string(file.LineNumber());
+}
+
+}  // namespace
+
+void Entry::SetStructure(std::shared_ptr<varn::Structure> structure) {
+  if (structure_) {
+    throw VarnError(ErrorNumber::WriteOnce, kSource, "Structure property is write-once");
+  }
+  structure_ = std::move(structure);
+}
+
+bool Entry::ReadFromFile(FileAccess& file, int depth) {
+  fieldInstances_.Clear();
+  const int format = structure_ ? structure_->Format() : 0;
+  if (format == 1) {
+    const std::string brace = file.Read();
+    if (file.IsEnd(brace)) {
+      // The file ended between the name and its body.
+      if (listener_ != nullptr) listener_->EarlyEOF(file);
+      return true;
+    }
+    if (brace != "{") {
+      if (listener_ != nullptr) listener_->Unexpected(file, brace, "{");
+      return true;
+    }
+    for (;;) {
+      const std::string word = file.Read();
+      if (word == "}") return false;
+      if (file.IsEnd(word)) {
+        if (listener_ != nullptr) listener_->EarlyEOF(file);
+        return true;
+      }
+      std::shared_ptr<varn::Field> field;
+      for (const auto& candidate : structure_->Fields()) {
+        if (candidate->Name == word) {
+          field = candidate;
+          break;
+        }
+      }
+      if (!field) {
+        if (listener_ != nullptr) listener_->UnknownField(file, word);
+        return true;
+      }
+      if (ReadValue(field, field->AllowMultiple ? std::string() : field->Key, file, depth)) {
+        return true;
+      }
+    }
+  }
+  if (format == 3) {
+    if (structure_->Fields().Count() == 0) {
+      throw VarnError(ErrorNumber::InvalidReadFormat, kSource,
+                      "Invalid file format in sub ReadFromFile: the structure has no field (" +
+                          Where(file) + ")");
+    }
+    const auto& field = structure_->Fields().Item(1);
+    return ReadValue(field, field->Key, file, depth);
+  }
+  throw VarnError(ErrorNumber::InvalidReadFormat, kSource,
+                  "Invalid file format in sub ReadFromFile (" + Where(file) + ")");
+}
+
+bool Entry::ReadValue(const std::shared_ptr<varn::Field>& field, const std::string& key,
+                      FileAccess& file, int depth) {
+  std::shared_ptr<FieldInstance> instance;
+  try {
+    instance = fieldInstances_.Add(field, key);
+  } catch (const VarnError& error) {
+    if (error.Number() != ErrorNumber::DuplicateKey) throw;
+    throw VarnError(error.Number(), kSource,
+                    "The field " + field->Name + " may occur only once in an entry, and entry " +
+                        Name + " has it twice (" + Where(file) + ")");
+  }
+  // Listen to the value only while it reads.
+  struct ListenGuard {
+    Entry& entry;
+    FieldInstance& instance;
+    ~ListenGuard() {
+      instance.SetListener(nullptr);
+      entry.EventFieldInstance = nullptr;
+    }
+  } guard{*this, *instance};
+  instance->SetListener(this);
+  EventFieldInstance = instance.get();
+  return instance->ReadFromFile(file, depth);
+}
+
+void Entry::WriteToFile(FileAccess& file, const std::string& indent) const {
+  const int format = structure_ ? structure_->Format() : 0;
+  const std::string d = Delimiter(file);
+  if (format == 1) {
+    file.WriteLine(indent + Name + d + "{");
+    for (const auto& instance : fieldInstances_) instance->WriteToFile(file, true, indent + d);
+    file.WriteLine("}");
+    file.WriteLine("");
+    return;
+  }
+  if (format == 3) {
+    file.WriteWord(indent + Name);
+    if (fieldInstances_.Count() == 0 && structure_->Fields().Count() > 0) {
+      // Reading expects the single field's value after every name, so an entry without
+      // it is written with the field's default; otherwise the next entry's name would be
+      // read as this entry's value.
+      FieldInstance standIn;
+      const auto& field = structure_->Fields().Item(1);
+      standIn.SetField(field);
+      if (field->HasArg) {
+        if (field->ArgumentTypeType() == 2) {
+          standIn.SetValue(field->DefaultEntry());
+        } else {
+          standIn.SetValue(field->DefaultValueText());
+        }
+      }
+      standIn.WriteToFile(file, false, indent);
+      return;
+    }
+    if (fieldInstances_.Count() == 0) file.WriteLine("");
+    for (const auto& instance : fieldInstances_) instance->WriteToFile(file, false, indent);
+    return;
+  }
+  throw VarnError(ErrorNumber::InvalidWriteFormat, kSource,
+                  "Invalid file format in sub WriteToFile (entry " + Name + ")");
+}
+
+void Entry::EarlyEOF(FileAccess& file) {
+  if (listener_ != nullptr) listener_->EarlyEOF(file);
+}
+
+void Entry::Unexpected(FileAccess& file, const std::string& found, const std::string& sought) {
+  if (listener_ != nullptr) listener_->Unexpected(file, found, sought);
+}
+
+void Entry::UnknownField(FileAccess& file, const std::string& field) {
+  if (listener_ != nullptr) listener_->UnknownField(file, field);
+}
+
+void Entry::Destroy() { fieldInstances_.Clear(); }
+
+}  // namespace varn

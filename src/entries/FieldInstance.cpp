@@ -1,0 +1,127 @@
+#include "entries/FieldInstance.h"
+
+#include "entries/Entry.h"
+#include "project/VarnProject.h"
+#include "structure/Field.h"
+#include "structure/Structure.h"
+#include "textio/FileAccess.h"
+#include "textio/Host.h"
+#include "textio/NumericText.h"
+#include "textio/VarnError.h"
+
+namespace varn {
+
+namespace {
+
+constexpr const char* kSource = "VarnEditor.FieldInstance";
+
+// Passes the problems of a nested entry on to the listener of the value that holds it.
+class NestedEntryForwarder : public EntryListener {
+ public:
+  explicit NestedEntryForwarder(FieldInstanceListener* target) : target_(target) {}
+  void EarlyEOF(FileAccess& file) override {
+    if (target_ != nullptr) target_->EarlyEOF(file);
+  }
+  void Unexpected(FileAccess& file, const std::string& found, const std::string& sought) override {
+    if (target_ != nullptr) target_->Unexpected(file, found, sought);
+  }
+  void UnknownField(FileAccess& file, const std::string& field) override {
+    if (target_ != nullptr) target_->UnknownField(file, field);
+  }
+
+ private:
+  FieldInstanceListener* target_;
+};
+
+std::string Delimiter(const FileAccess& file) {
+  return file.DelimiterChar().substr(0, 1);
+}
+
+}  // namespace
+
+std::shared_ptr<Entry> FieldInstance::ValueEntry() const {
+  if (const auto* entry = std::get_if<std::shared_ptr<Entry>>(&value_)) return *entry;
+  return nullptr;
+}
+
+std::string FieldInstance::ValueAsString() const {
+  if (const auto* entry = std::get_if<std::shared_ptr<Entry>>(&value_)) {
+    return *entry ? (*entry)->Name : std::string();
+  }
+  if (const auto* text = std::get_if<std::string>(&value_)) return *text;
+  if (const auto* number = std::get_if<double>(&value_)) return NumberToText(*number);
+  return {};
+}
+
+void FieldInstance::ValueToObject() {
+  if (ValueEntry()) return;
+  if (!field_ || field_->ArgumentTypeType() != 1) return;
+  VarnProject* project = TheHost().Project();
+  if (project == nullptr) {
+    throw VarnError(ErrorNumber::NoProject, kSource,
+                    "The value of " + field_->Name + " names an entry of " +
+                        field_->ArgumentTypeText() + ", and no project is open");
+  }
+  const auto& file = project->Files().Item(field_->ArgumentTypeText());
+  // A file not imported yet has no entries; the value then stays a text.
+  if (auto entry = file->Entries().ItemByName(ValueAsString())) value_ = entry;
+}
+
+bool FieldInstance::ReadFromFile(FileAccess& file, int depth) {
+  if (!field_ || !field_->HasArg) return false;
+  if (field_->ArgumentTypeType() == 2) {
+    if (depth + 1 > kMaxNesting) {
+      throw VarnError(ErrorNumber::TooDeep, kSource,
+                      "Entries nest more than " + std::to_string(kMaxNesting) + " levels deep in " +
+                          file.FileName() + " at line " + std::to_string(file.LineNumber()));
+    }
+    auto entry = std::make_shared<Entry>();
+    entry->SetStructure(field_->ArgumentStructure());
+    // The value keeps what the nested entry read before any problem.
+    value_ = entry;
+    NestedEntryForwarder forwarder(listener_);
+    entry->SetListener(&forwarder);
+    bool stop = false;
+    try {
+      stop = entry->ReadFromFile(file, depth + 1);
+    } catch (...) {
+      entry->SetListener(nullptr);
+      throw;
+    }
+    entry->SetListener(nullptr);
+    return stop;
+  }
+  const std::string word = file.Read();
+  if (file.IsEnd(word)) {
+    if (listener_ != nullptr) listener_->EarlyEOF(file);
+    return true;
+  }
+  value_ = word;
+  return false;
+}
+
+void FieldInstance::WriteToFile(FileAccess& file, bool writeName, const std::string& indent) const {
+  if (writeName) file.WriteWord(indent + field_->Name);
+  if (field_->HasArg) {
+    if (field_->ArgumentTypeType() == 2) {
+      // A value that holds no entry yet is written as the nested structure's default
+      // entry, so the file still reads back in step.
+      std::shared_ptr<Entry> entry = ValueEntry();
+      if (!entry) entry = field_->DefaultEntry();
+      entry->WriteToFile(file, indent);
+    } else {
+      file.WriteWord(Delimiter(file) + ValueAsString());
+    }
+  }
+  file.WriteLine("");
+}
+
+void FieldInstance::Destroy() {
+  if (field_ && field_->ArgumentTypeType() == 2) {
+    if (auto entry = ValueEntry()) entry->Destroy();
+  }
+  value_ = std::monostate{};
+  field_.reset();
+}
+
+}  // namespace varn

@@ -1,0 +1,47 @@
+#include "entries/FieldInstances.h"
+
+namespace varn {
+
+std::shared_ptr<FieldInstance> FieldInstances::Add(std::shared_ptr<varn::Field> field,
+                                                   const std::string& sKey) {
+  auto instance = std::make_shared<FieldInstance>();
+  instance->Key = sKey;
+  instance->SetField(std::move(field));
+  AddItem(instance, sKey);
+  return instance;
+}
+
+std::shared_ptr<FieldInstance> FieldInstances::ItemByField(const varn::Field* field) const {
+  for (const auto& instance : *this) {
+    if (instance->Field().get() == field) return instance;
+  }
+  return nullptr;
+}
+
+void FieldInstances::ClearField(const varn::Field* field) {
+  std::size_t position = 1;
+  while (position <= Count()) {
+    const auto instance = Item(position);
+    if (instance->Field().get() == field) {
+      instance->Destroy();
+      Remove(position);
+    } else {
+      ++position;
+    }
+  }
+}
+
+void FieldInstances::ClearNonField(const varn::Field* field) {
+  std::size_t position = 1;
+  while (position <= Count()) {
+    const auto instance = Item(position);
+    if (instance->Field().get() != field) {
+      instance->Destroy();
+      Remove(position);
+    } else {
+      ++position;
+    }
+  }
+}
+
+}  // namespace varn

@@ -1,0 +1,225 @@
+#include "project/File.h"
+
+#include "project/VarnProject.h"
+#include "structure/Structure.h"
+#include "textio/FileAccess.h"
+#include "textio/FileReference.h"
+#include "textio/Host.h"
+#include "textio/NumericText.h"
+#include "textio/Useful.h"
+#include "textio/VarnError.h"
+
+namespace varn {
+
+namespace {
+
+constexpr const char* kSource = "VarnProject.File";
+
+// Shows the busy pointer for the length of an import or export, and puts it back however
+// the operation ends.
+class BusyPointer {
+ public:
+  BusyPointer() { TheHost().SetBusy(true); }
+  ~BusyPointer() { TheHost().SetBusy(false); }
+  BusyPointer(const BusyPointer&) = delete;
+  BusyPointer& operator=(const BusyPointer&) = delete;
+};
+
+class StatusText {
+ public:
+  explicit StatusText(const std::string& text) { TheHost().Status(text); }
+  ~StatusText() { TheHost().Status(""); }
+  StatusText(const StatusText&) = delete;
+  StatusText& operator=(const StatusText&) = delete;
+};
+
+}  // namespace
+
+File::File()
+    : structure_(std::make_shared<varn::Structure>()),
+      structureSource_(std::make_unique<FileAccess>()),
+      dataSource_(std::make_shared<FileAccess>()) {}
+
+File::~File() = default;
+
+void File::SetStructureSource(const FileReference& reference) {
+  auto source = std::make_unique<FileAccess>();
+  source->Setup("//", "\t", 0);
+  source->SetFileByReference(reference);
+  // Project files written on either system name the missing structure folder "null".
+  DummyFile = source->Path() == "null\\" || source->Path() == "null/";
+  structureSource_ = std::move(source);
+}
+
+void File::SetDataSource(const FileReference& reference, const std::string& delimiterChar,
+                         const std::string& commentChar) {
+  auto source = std::make_shared<FileAccess>();
+  source->Setup(commentChar, delimiterChar, 0);
+  source->SetFileByReference(reference);
+  dataSource_ = std::move(source);
+}
+
+std::shared_ptr<FileAccess> File::DataSource(int duplicate) {
+  if (duplicate < 0 || duplicate >= Duplicates) return dataSource_;
+  auto copy = std::make_shared<FileAccess>();
+  copy->Setup(dataSource_->CommentChar(), dataSource_->DelimiterChar(), 0);
+  const std::string name = dataSource_->FileName();
+  const std::string number = std::to_string(duplicate);
+  // units.txt gives units2.txt; a name without an extension just gets the number.
+  const std::string copyName = name.find('.') == std::string::npos
+                                   ? name + number
+                                   : TextBefore(name, ".") + number + "." + TextAfter(name, ".");
+  copy->SetFileByName(copyName, dataSource_->Path());
+  return copy;
+}
+
+void File::LoadStructure() { structure_->LoadFromFile(*structureSource_); }
+
+void File::Import(VarnProject* project) {
+  BusyPointer busy;
+  StatusText status("Importing " + dataSource_->FileName());
+  FileAccess& source = *dataSource_;
+  source.OpenFileForInput();
+  try {
+    switch (structure_->Format()) {
+      case 0:
+      case 2: {
+        std::string text = source.ReadLine();
+        while (!source.EOfF()) text += kCrLf + source.ReadLine();
+        FileAsString = std::move(text);
+        Imported = true;
+        break;
+      }
+      case 1:
+      case 3:
+        ImportEntries(project);
+        break;
+      default:
+        throw VarnError(ErrorNumber::InvalidFormat, kSource, "Invalid file format in sub Import");
+    }
+  } catch (...) {
+    EventEntry = nullptr;
+    source.CloseFile();
+    throw;
+  }
+  source.CloseFile();
+}
+
+void File::ImportEntries(VarnProject* project) {
+  FileAccess& source = *dataSource_;
+  entries_.Clear();
+  const bool numbered = structure_->Format() == 1 && structure_->Numbered;
+  long long count = 0;
+  if (numbered) {
+    const std::string countWord = source.Read();
+    if (source.IsEnd(countWord)) {
+      EarlyEOF(source);
+      return;
+    }
+    count = WholeNumber(countWord, "The entry count of " + source.FileName() + ", line " +
+                                       std::to_string(source.LineNumber()));
+  }
+  for (long long i = 1;;) {
+    std::string word = source.Read();
+    const bool atEnd = source.IsEnd(word);
+    const bool isEntry = numbered ? i <= count : !atEnd;
+    if (!isEntry) {
+      if (!atEnd) LateEOF(source);
+      if (structure_->HasGL && project != nullptr) project->ImportGLNames(entries_);
+      Imported = true;
+      return;
+    }
+    if (atEnd) {
+      EarlyEOF(source);
+      return;
+    }
+    auto entry = entries_.Add(structure_, word);
+    entry->Name = word;
+    EventEntry = entry.get();
+    entry->SetListener(this);
+    bool stop = false;
+    try {
+      stop = entry->ReadFromFile(source);
+    } catch (...) {
+      entry->SetListener(nullptr);
+      throw;
+    }
+    entry->SetListener(nullptr);
+    EventEntry = nullptr;
+    ++i;
+    if (stop) return;
+  }
+}
+
+void File::Export(VarnProject* project) {
+  if (!Imported) {
+    throw VarnError(ErrorNumber::ExportBeforeImport, kSource, "Tried to export before importing");
+  }
+  if (!Editable) {
+    throw VarnError(ErrorNumber::ExportUneditable, kSource, "Tried to export uneditable file");
+  }
+  const int format = structure_->Format();
+  if (format != 0 && format != 1 && format != 3) {
+    throw VarnError(ErrorNumber::InvalidFormat, kSource, "Invalid file format in sub Export");
+  }
+  BusyPointer busy;
+  FileAccess& target = *dataSource_;
+  target.OpenFileForOutput();
+  try {
+    if (format == 0) {
+      target.WriteWord(FileAsString);
+    } else {
+      // Only a format-1 file carries a count; a format-3 file is read without one.
+      if (format == 1 && structure_->Numbered) target.WriteLine(std::to_string(entries_.Count()));
+      for (const auto& entry : entries_) entry->WriteToFile(target, "");
+      if (structure_->HasGL && project != nullptr) project->ExportGLNames(entries_);
+    }
+    target.CloseFile();
+  } catch (...) {
+    // The data file keeps its previous contents.
+    target.AbortOutput();
+    throw;
+  }
+}
+
+std::shared_ptr<Entry> File::AddDefault(const std::string& entryName,
+                                        const std::shared_ptr<Entry>& beforeEntry) {
+  std::size_t before = 0;
+  if (beforeEntry) {
+    before = entries_.PositionOf(beforeEntry.get());
+    if (before == 0) {
+      throw VarnError(ErrorNumber::MissingKey, kSource,
+                      "The entry " + beforeEntry->Name + " is not in " + dataSource_->FileName());
+    }
+  }
+  // The defaults are built before the entry joins the file, so a failure adds nothing.
+  auto entry = structure_->DefaultEntry();
+  const std::string key = entries_.UnusedKey(entryName);
+  entry->Key = key;
+  entry->Name = entryName;
+  entries_.AddItem(entry, key, before);
+  return entry;
+}
+
+void File::Destroy() {
+  structure_->Destroy();
+  entries_.Clear();
+}
+
+void File::EarlyEOF(FileAccess& file) {
+  if (listener_ != nullptr) listener_->EarlyEOF(file);
+}
+
+void File::LateEOF(FileAccess& file) {
+  if (listener_ != nullptr) listener_->LateEOF(file);
+}
+
+void File::Unexpected(FileAccess& file, const std::string& found, const std::string& sought) {
+  if (listener_ != nullptr) listener_->Unexpected(file, found, sought);
+}
+
+void File::UnknownField(FileAccess& file, const std::string& field) {
+  if (listener_ != nullptr) listener_->UnknownField(file, field);
+}
+
+}  // namespace varn

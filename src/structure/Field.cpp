@@ -1,0 +1,134 @@
+#include "structure/Field.h"
+
+#include "entries/Entry.h"
+#include "entries/FieldInstances.h"
+#include "structure/Structure.h"
+#include "textio/FileAccess.h"
+#include "textio/Host.h"
+#include "textio/VarnError.h"
+
+namespace varn {
+
+namespace {
+
+constexpr const char* kSource = "VarnEditor.Field";
+
+std::string Where(const FileAccess& file) {
+  return " (" + file.FileName() + ", line " + std::to_string(file.LineNumber()) + ")";
+}
+
+}  // namespace
+
+std::shared_ptr<Structure> Field::ArgumentStructure() {
+  if (argumentStructure_ || argumentTypeType_ != 2) return argumentStructure_;
+  FileAccess access;
+  access.Setup("//", "\t", 0);
+  access.SetFileByName(argumentTypeText_, TheHost().StructurePath());
+  // The field keeps this structure even when loading fails, so a broken nested structure
+  // file is reported once and not read again on every request.
+  argumentStructure_ = std::make_shared<Structure>();
+  argumentStructure_->LoadFromFile(access);
+  return argumentStructure_;
+}
+
+std::shared_ptr<Entry> Field::DefaultEntry(int depth) {
+  if (argumentTypeType_ != 2) return nullptr;
+  return ArgumentStructure()->DefaultEntry(depth + 1);
+}
+
+void Field::SetControl(ControlRef control) {
+  if (control_ != nullptr) {
+    throw VarnError(ErrorNumber::WriteOnce, kSource, "Control property is write-once");
+  }
+  control_ = control;
+}
+
+void Field::SetArgControl(ControlRef control) {
+  if (argControl_ != nullptr) {
+    throw VarnError(ErrorNumber::WriteOnce, kSource, "Control property is write-once");
+  }
+  argControl_ = control;
+}
+
+void Field::ReadFromFile(FileAccess& file) {
+  // A definition cut short by the end of the file would otherwise read every missing flag
+  // as true and invent a value kind; say where the file ends instead.
+  auto word = [&](const char* what) {
+    std::string w = file.Read();
+    if (file.IsEnd(w)) {
+      throw VarnError(ErrorNumber::InvalidFormat, kSource,
+                      "The structure file ends inside the definition of field " + Name +
+                          " (its " + what + " is missing)" + Where(file));
+    }
+    return w;
+  };
+  auto flag = [&](const char* what) {
+    const std::string w = word(what);
+    const char first = w[0];
+    return !(first == '0' || first == 'f' || first == 'F');
+  };
+
+  Compulsory = flag("compulsory flag");
+  PresentByDefault = flag("present-by-default flag");
+  AllowMultiple = flag("allow-multiple flag");
+  HasArg = flag("has-value flag");
+  if (AllowMultiple && !HasArg) {
+    throw VarnError(ErrorNumber::MultipleWithoutArg, kSource,
+                    "Filed allows multiple but has no arguments: " + Name + Where(file));
+  }
+  if (HasArg) {
+    const std::string type = word("value kind");
+    if (type[0] == '0') {
+      argumentTypeType_ = 0;
+    } else if (type[0] == '*') {
+      argumentTypeType_ = 2;
+      argumentTypeText_ = type.substr(1);
+      argumentStructure_.reset();
+    } else {
+      argumentTypeType_ = 1;
+      argumentTypeText_ = type;
+    }
+    defaultValue_ = word("default value");
+  } else {
+    argumentTypeType_ = 0;
+    defaultValue_.clear();
+  }
+  // The comment is the last word of the last definition; a file that ends without it
+  // leaves the comment empty, as nothing else depends on it.
+  const std::string comment = file.Read();
+  Comment = file.IsEnd(comment) ? std::string() : comment;
+}
+
+void Field::SetToDefault(Entry& entry, int depth) {
+  // Build the value first, so a failure (a nested structure that cannot be loaded or nests
+  // too deep) leaves the entry as it was.
+  FieldValue value;
+  if (HasArg) {
+    if (argumentTypeType_ == 2) {
+      value = DefaultEntry(depth);
+    } else {
+      value = defaultValue_;
+    }
+  }
+  FieldInstances& instances = entry.FieldInstances();
+  std::size_t position = 1;
+  while (position <= instances.Count()) {
+    if (instances.Item(position)->Field().get() == this) {
+      instances.Remove(position);
+    } else {
+      ++position;
+    }
+  }
+  auto instance = instances.Add(shared_from_this(), AllowMultiple ? std::string() : Key);
+  instance->SetValue(std::move(value));
+}
+
+void Field::Destroy() {
+  argumentStructure_.reset();
+  argumentTypeText_.clear();
+  defaultValue_.clear();
+  control_ = nullptr;
+  argControl_ = nullptr;
+}
+
+}  // namespace varn
