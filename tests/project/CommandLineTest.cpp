@@ -1,0 +1,196 @@
+#include "project/CommandLine.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <sstream>
+
+#include "support/TempDir.h"
+
+namespace varn {
+namespace {
+
+using test::TempDir;
+
+// A copy of the bundled sample, made the current folder for the test's lifetime, so the
+// command line finds VarnEd.ini and the relative folders it names.
+class SampleCopy {
+ public:
+  SampleCopy() : previous_(std::filesystem::current_path()) {
+    std::filesystem::copy(VARN_SAMPLE, dir_.Path() + "sample",
+                          std::filesystem::copy_options::recursive);
+    std::filesystem::current_path(dir_.Path() + "sample");
+  }
+  ~SampleCopy() { std::filesystem::current_path(previous_); }
+
+  std::string Read(const std::string& name) const { return dir_.Read("sample/" + name); }
+  void Write(const std::string& name, const std::string& content) const {
+    dir_.Write("sample/" + name, content);
+  }
+  // Every file of the copy with its bytes, for before-and-after comparisons.
+  std::map<std::string, std::string> Snapshot() const {
+    std::map<std::string, std::string> files;
+    for (const auto& item :
+         std::filesystem::recursive_directory_iterator(dir_.Path() + "sample")) {
+      if (!item.is_regular_file()) continue;
+      const auto relative =
+          std::filesystem::relative(item.path(), dir_.Path() + "sample").string();
+      if (relative == "tmp/temp.tmp") continue;
+      files[relative] = Read(relative);
+    }
+    return files;
+  }
+
+ private:
+  TempDir dir_;
+  std::filesystem::path previous_;
+};
+
+struct Result {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+Result RunCli(std::vector<std::string> arguments) {
+  std::ostringstream out;
+  std::ostringstream err;
+  const int status = RunCommandLine(arguments, out, err);
+  return {status, out.str(), err.str()};
+}
+
+TEST(CommandLineTest, CheckOfTheSampleProjectsFindsNothing) {
+  SampleCopy sample;
+  for (const char* project : {"projects/demo.vep", "projects/default.vep"}) {
+    const auto result = RunCli({"check", project});
+    EXPECT_EQ(result.status, 0) << project << "\n" << result.out << result.err;
+    EXPECT_EQ(result.out, "No problems found.\n");
+  }
+}
+
+TEST(CommandLineTest, CheckReportsImportProblemsWithFileAndLine) {
+  SampleCopy sample;
+  sample.Write("game/DEMO_units.txt",
+               "UNIT_SCOUT {\r\n COST 12\r\n SPEED 3\r\n}\r\n");
+  const auto result = RunCli({"check", "projects/demo.vep"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.out.find("DEMO_units.txt:3: In file DEMO_units.txt on line 3; "
+                            "Unknown field name: SPEED\n"),
+            std::string::npos)
+      << result.out;
+  EXPECT_NE(result.out.find("1 problem found.\n"), std::string::npos) << result.out;
+}
+
+TEST(CommandLineTest, CheckReportsValuesThatNameNoEntry) {
+  SampleCopy sample;
+  std::string units = sample.Read("game/DEMO_units.txt");
+  const auto at = units.find("REQUIRES LORE_FIRE");
+  ASSERT_NE(at, std::string::npos);
+  units.replace(at, 18, "REQUIRES LORE_ICE");
+  sample.Write("game/DEMO_units.txt", units);
+  const auto result = RunCli({"check", "projects/demo.vep"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.out.find("DEMO_units.txt: UNIT_SCOUT: REQUIRES: no entry named LORE_ICE in "
+                            "DEMO_lore.txt\n"),
+            std::string::npos)
+      << result.out;
+}
+
+TEST(CommandLineTest, ExportTwiceChangesNothingTheSecondTime) {
+  SampleCopy sample;
+  ASSERT_EQ(RunCli({"export", "projects/demo.vep"}).status, 0);
+  const auto first = sample.Snapshot();
+  const auto again = RunCli({"export", "projects/demo.vep"});
+  EXPECT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(sample.Snapshot(), first);
+}
+
+TEST(CommandLineTest, ExportOfTheUntouchedSampleKeepsItsBytes) {
+  SampleCopy sample;
+  const auto before = sample.Snapshot();
+  const auto result = RunCli({"export", "projects/demo.vep"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(sample.Snapshot(), before);
+}
+
+TEST(CommandLineTest, ExpandPrintsTheTemplateExactly) {
+  SampleCopy sample;
+  const auto result =
+      RunCli({"expand", "projects/demo.vep", "units.str", "UNIT_SCOUT", "--template",
+           "[.Name] costs [.COST * 2][?BOAT| afloat|]"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, "Scout costs 24");
+}
+
+TEST(CommandLineTest, ArticlePrintsTheArticleWithoutALineBreakAdded) {
+  SampleCopy sample;
+  const auto result = RunCli({"article", "projects/demo.vep", "LIB_LORE_FIRE"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  ASSERT_FALSE(result.out.empty());
+  EXPECT_NE(result.out.back(), '\n');
+  EXPECT_EQ(result.out, RunCli({"article", "projects/demo.vep", "\"LIB_LORE_FIRE\""}).out);
+}
+
+struct RefusedCase {
+  std::vector<std::string> arguments;
+  std::string reason;
+};
+
+TEST(CommandLineTest, CommandsThatCannotRunExitWithTwo) {
+  SampleCopy sample;
+  sample.Write("bad-version.vep", "0.2\r\nX_\r\nTitle\r\n");
+  sample.Write("old.ini", "0.0\r\n");
+  const std::vector<RefusedCase> cases = {
+      {{}, "no command given"},
+      {{"frobnicate", "projects/demo.vep"}, "unknown command frobnicate"},
+      {{"check"}, "check: wrong number of arguments"},
+      {{"--bogus", "check", "projects/demo.vep"}, "unknown option --bogus"},
+      {{"check", "projects/none.vep"}, "project file not found: projects/none.vep"},
+      {{"check", "bad-version.vep"}, "project file has the wrong version: bad-version.vep"},
+      {{"--ini", "missing.ini", "check", "projects/demo.vep"},
+       "settings file not found: missing.ini"},
+      {{"--ini", "old.ini", "check", "projects/demo.vep"},
+       "settings file has the wrong version: old.ini"},
+      {{"expand", "projects/demo.vep", "units.str", "UNIT_NONE", "--template", "x"},
+       "no entry named UNIT_NONE in units.str"},
+      {{"expand", "projects/demo.vep", "nofile.str", "UNIT_SCOUT", "--template", "x"},
+       "no project file keyed nofile.str"},
+      {{"expand", "projects/demo.vep", "units.str", "UNIT_SCOUT"},
+       "expand needs exactly one of --template and --template-file"},
+  };
+  for (const auto& c : cases) {
+    const auto result = RunCli(c.arguments);
+    EXPECT_EQ(result.status, 2) << c.reason;
+    EXPECT_NE(result.err.find("varned-cli: " + c.reason + "\n"), std::string::npos)
+        << result.err;
+    EXPECT_TRUE(result.out.empty()) << result.out;
+  }
+}
+
+TEST(CommandLineTest, HelpPrintsTheUsage) {
+  const auto result = RunCli({"--help"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, CommandLineUsage());
+  EXPECT_EQ(result.out.rfind("varned-cli [--ini FILE] [--yes] COMMAND ARGS\n", 0), 0u);
+}
+
+TEST(CommandLineTest, QuestionsAreAnsweredByTheYesFlag) {
+  SampleCopy sample;
+  // The default project's strings file names the game's own gl_str.txt, so exporting its
+  // names asks before changing it.
+  const auto before = sample.Read("game/gl_str.txt");
+  const auto declined = RunCli({"export", "projects/default.vep"});
+  EXPECT_NE(declined.err.find("You are about to modify the original gl_str.txt.; "
+                              "Are you sure you wish to do this? No\n"),
+            std::string::npos)
+      << declined.err;
+  EXPECT_EQ(sample.Read("game/gl_str.txt"), before);
+  const auto accepted = RunCli({"--yes", "export", "projects/default.vep"});
+  EXPECT_NE(accepted.err.find("Are you sure you wish to do this? Yes\n"), std::string::npos)
+      << accepted.err;
+}
+
+}  // namespace
+}  // namespace varn
