@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace varn {
@@ -10,8 +11,22 @@ class Entry;
 // no template can exhaust the stack.
 inline constexpr int kMaxTemplateDepth = 64;
 
+// How many placeholders (and repetition rounds) one expansion may handle. Depth alone does
+// not bound the work: a repetition over a field with two values, nested forty times, asks
+// for 2^40 rounds. Beyond this the expansion raises TooDeep instead of running for ever.
+inline constexpr std::size_t kMaxTemplateWork = 1000000;
+
+// The longest text one expansion may produce, in bytes; beyond it the expansion raises
+// TooDeep. Real articles are a few kilobytes.
+inline constexpr std::size_t kMaxTemplateOutput = std::size_t{16} * 1024 * 1024;
+
 // The article text a Great Library template gives for Entry: values, paths, arithmetic,
 // repetitions over values and referring entries, conditions and plain brackets.
+//
+// A field whose value should name an entry of a file that is not in the project reads as
+// its plain text. Raises TooDeep when the template asks for more than kMaxTemplateWork
+// placeholders or kMaxTemplateOutput bytes; errors of the project's cross references
+// (a file or field they name is missing) reach the caller.
 std::string ExpandTemplate(const std::string& templateText, Entry& entry);
 
 }  // namespace varn
