@@ -1,0 +1,97 @@
+#include "structure/CrossRef.h"
+
+#include <gtest/gtest.h>
+
+#include "project/VarnProject.h"
+#include "structure/Structure.h"
+#include "structure/StructureTestKit.h"
+#include "support/ScriptedHost.h"
+#include "support/TempDir.h"
+#include "textio/FileReference.h"
+#include "textio/VarnError.h"
+
+namespace varn {
+namespace {
+
+using test::ScriptedHost;
+using test::Tabbed;
+using test::TempDir;
+
+// A project with one file, keyed cities.str, whose structure defines BUILDS.
+class CrossRefTest : public ::testing::Test {
+ protected:
+  CrossRefTest() {
+    dir.Write("cities.str", Tabbed("0.1~1~0~0~0~0~BUILDS|0|0|1|1|units.str|x|b~@"));
+    FileReference data, structure;
+    data.Setup(dir.Path(), "cities.txt");
+    structure.Setup(dir.Path(), "cities.str");
+    cities = project.Files().Add(data, " \t", ";", structure, true, 0, "cities.str");
+    cities->LoadStructure();
+    host.OpenProject = &project;
+  }
+  ~CrossRefTest() override { host.OpenProject = nullptr; }
+
+  ScriptedHost host;
+  TempDir dir;
+  VarnProject project;
+  std::shared_ptr<File> cities;
+};
+
+TEST_F(CrossRefTest, ResolvesThroughTheOpenProjectIgnoringOneTrailingDigit) {
+  CrossRef ref;
+  ref.FileKey = "cities.str3";
+  ref.FieldKey = "builds";
+  EXPECT_EQ(ref.File(), cities.get());
+  EXPECT_EQ(ref.Field(), cities->Structure()->Fields().Item("BUILDS").get());
+}
+
+TEST_F(CrossRefTest, MissingFieldLeavesTheFileResolved) {
+  CrossRef ref;
+  ref.FileKey = "cities.str";
+  ref.FieldKey = "NOPE";
+  try {
+    ref.Field();
+    FAIL() << "no error";
+  } catch (const VarnError& error) {
+    EXPECT_EQ(error.Number(), ErrorNumber::MissingKey);
+  }
+  // The file is not looked up again: removing it from the project does not matter now.
+  project.Files().Remove(1);
+  EXPECT_EQ(ref.File(), cities.get());
+}
+
+TEST_F(CrossRefTest, MissingFileLeavesBothUnresolved) {
+  CrossRef ref;
+  ref.FileKey = "towns.str";
+  ref.FieldKey = "BUILDS";
+  EXPECT_THROW(ref.File(), VarnError);
+  EXPECT_THROW(ref.Field(), VarnError);
+}
+
+TEST_F(CrossRefTest, NeedsAnOpenProject) {
+  host.OpenProject = nullptr;
+  CrossRef ref;
+  ref.FileKey = "cities.str";
+  ref.FieldKey = "BUILDS";
+  try {
+    ref.File();
+    FAIL() << "no error";
+  } catch (const VarnError& error) {
+    EXPECT_EQ(error.Number(), ErrorNumber::NoProject);
+  }
+}
+
+TEST_F(CrossRefTest, ReadsFileKeyThenFieldKey) {
+  dir.Write("ref.str", Tabbed("units.str|PREQ~"));
+  FileAccess access;
+  access.Setup("//", "\t", 0);
+  access.SetFileByName("ref.str", dir.Path());
+  access.OpenFileForInput();
+  CrossRef ref;
+  ref.ReadFromFile(access);
+  EXPECT_EQ(ref.FileKey, "units.str");
+  EXPECT_EQ(ref.FieldKey, "PREQ");
+}
+
+}  // namespace
+}  // namespace varn

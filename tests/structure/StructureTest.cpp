@@ -1,0 +1,235 @@
+#include "structure/Structure.h"
+
+#include <gtest/gtest.h>
+
+#include "entries/Entry.h"
+#include "structure/StructureTestKit.h"
+#include "support/ScriptedHost.h"
+#include "support/TempDir.h"
+#include "textio/Useful.h"
+#include "textio/VarnError.h"
+
+namespace varn {
+namespace {
+
+using test::LoadStructureFile;
+using test::LoadStructureText;
+using test::ScriptedHost;
+using test::StructureFixtures;
+using test::Tabbed;
+using test::TempDir;
+
+// The error LoadFromFile raises for Text, or a failure when it raises none.
+VarnError LoadError(const TempDir& dir, const std::string& text) {
+  try {
+    LoadStructureText(dir, "bad.str", Tabbed(text));
+  } catch (const VarnError& error) {
+    return error;
+  }
+  ADD_FAILURE() << "no error for: " << text;
+  return VarnError(0, "", "");
+}
+
+TEST(StructureLoad, FullFormatOneReadsEveryPart) {
+  ScriptedHost host;
+  auto s = LoadStructureFile(StructureFixtures(), "units.str");
+  EXPECT_EQ(s->Format(), 1);
+  EXPECT_TRUE(s->Numbered);
+  EXPECT_TRUE(s->Tree);
+  EXPECT_TRUE(s->HasGL);
+  EXPECT_TRUE(s->HasArticle);
+  EXPECT_FALSE(s->IsGL);
+
+  ASSERT_EQ(s->Fields().Count(), 5u);
+  const char* names[] = {"HP", "FLAG", "PREQ", "GL", "WEAPON"};
+  for (std::size_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(s->Fields().Item(i + 1)->Name, names[i]);
+    EXPECT_EQ(s->Fields().Item(i + 1)->Key, names[i]);
+  }
+  EXPECT_EQ(s->Fields().Item("WEAPON")->ArgumentTypeType(), 2);
+  EXPECT_EQ(s->PreqField().get(), s->Fields().Item("PREQ").get());
+  EXPECT_EQ(s->GLField().get(), s->Fields().Item("GL").get());
+  EXPECT_EQ(s->GLPrefix(), "UNIT_");
+  EXPECT_EQ(s->GLDB(), "UNITS");
+  EXPECT_EQ(s->ArticleSuffix(), "_ART");
+
+  ASSERT_EQ(s->CrossRefs().Count(), 2u);
+  const auto& built = s->CrossRefs().Item(2);
+  EXPECT_EQ(built->Key, "Built in");
+  EXPECT_EQ(built->TagString, "Built in");
+  EXPECT_EQ(built->FileKey, "cities.str3");
+  EXPECT_EQ(built->FieldKey, "BUILDS");
+  EXPECT_TRUE(host.Messages.empty());
+}
+
+TEST(StructureLoad, FieldListMayRunToTheEndWithoutAt) {
+  // With HasGL false the article flag is absent: the fourth flag is IsGL.
+  TempDir dir;
+  auto s = LoadStructureText(dir, "a.str",
+                             Tabbed("0.1~1~0~0~0~1~A|0|0|0|0|first~B|0|0|0|1|0|x|second~"));
+  EXPECT_TRUE(s->IsGL);
+  EXPECT_FALSE(s->HasArticle);
+  ASSERT_EQ(s->Fields().Count(), 2u);
+  EXPECT_EQ(s->Fields().Item(2)->Comment, "second");
+  EXPECT_EQ(s->PreqField(), nullptr);
+  EXPECT_EQ(s->CrossRefs().Count(), 0u);
+}
+
+TEST(StructureLoad, FormatThreeHasOneField) {
+  auto s = LoadStructureFile(StructureFixtures(), "value.str");
+  EXPECT_EQ(s->Format(), 3);
+  ASSERT_EQ(s->Fields().Count(), 1u);
+  const auto& field = s->Fields().Item(1);
+  EXPECT_EQ(field->Name, "VALUE");
+  EXPECT_EQ(field->ArgumentTypeType(), 0);
+  EXPECT_TRUE(field->PresentByDefault);
+  EXPECT_EQ(field->DefaultValueText(), "0");
+  EXPECT_EQ(field->Comment, "the value");
+}
+
+TEST(StructureLoad, PlainFormatsHaveNoFields) {
+  for (const char* name : {"format0.str", "format2.str"}) {
+    auto s = LoadStructureFile(StructureFixtures(), name);
+    EXPECT_EQ(s->Fields().Count(), 0u) << name;
+  }
+  EXPECT_EQ(LoadStructureFile(StructureFixtures(), "format0.str")->Format(), 0);
+  EXPECT_EQ(LoadStructureFile(StructureFixtures(), "format2.str")->Format(), 2);
+}
+
+TEST(StructureLoad, ClosesTheFileAfterLoading) {
+  FileAccess access;
+  access.Setup("//", "\t", 0);
+  access.SetFileByName("value.str", StructureFixtures());
+  Structure s;
+  s.LoadFromFile(access);
+  EXPECT_FALSE(access.IsOpen());
+}
+
+struct BadStructureCase {
+  const char* name;
+  std::string text;
+  int number;
+  std::string inDescription;
+};
+
+class BadStructureTest : public ::testing::TestWithParam<BadStructureCase> {};
+
+TEST_P(BadStructureTest, RaisesANamedError) {
+  ScriptedHost host;
+  TempDir dir;
+  const auto& c = GetParam();
+  const VarnError error = LoadError(dir, c.text);
+  EXPECT_EQ(error.Number(), c.number);
+  EXPECT_NE(error.Description().find(c.inDescription), std::string::npos) << error.Description();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, BadStructureTest,
+    ::testing::Values(
+        BadStructureCase{"FormatFour", "0.1~4~", ErrorNumber::InvalidFormat,
+                         "Invalid file format in sub LoadFromFile"},
+        BadStructureCase{"NegativeFormat", "0.1~-1~", ErrorNumber::InvalidFormat, "bad.str"},
+        BadStructureCase{"FormatNotANumber", "0.1~one~", ErrorNumber::NotANumber,
+                         "bad.str, line 2"},
+        BadStructureCase{"HugeFormat", "0.1~1e300~", ErrorNumber::NotANumber, "bad.str"},
+        BadStructureCase{"MultipleWithoutValue", "0.1~1~0~0~0~0~X|0|0|1|0|c~",
+                         ErrorNumber::MultipleWithoutArg, "bad.str, line 7"},
+        BadStructureCase{"KeywordTwice", "0.1~1~0~0~0~0~A|0|0|0|0|a~A|0|0|0|0|b~",
+                         ErrorNumber::DuplicateKey, "bad.str, line 8"},
+        BadStructureCase{"TagTwice", "0.1~1~0~1~0~0~P|0|0|1|1|0|x|p~@~P~T|f.str|P~T|g.str|P~@",
+                         ErrorNumber::DuplicateKey, "line 11"},
+        BadStructureCase{"PrerequisiteNotAField", "0.1~1~0~1~0~0~P|0|0|1|1|0|x|p~@~Q~@",
+                         ErrorNumber::MissingKey, "line 9"},
+        BadStructureCase{"GreatLibraryFieldNotAField", "0.1~1~0~0~1~0~0~P|0|0|0|0|p~@~Q~A_~DB",
+                         ErrorNumber::MissingKey, "bad.str"},
+        BadStructureCase{"DefinitionCutShort", "0.1~1~0~0~0~0~A|0|1", ErrorNumber::InvalidFormat,
+                         "definition of field A"},
+        BadStructureCase{"FormatThreeWithoutField", "0.1~3~", ErrorNumber::InvalidFormat,
+                         "bad.str"},
+        BadStructureCase{"EmptyFile", "", ErrorNumber::WrongVersion, "bad.str"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StructureLoad, WrongVersionWarnsAndRaisesInsteadOfEnding) {
+  ScriptedHost host;
+  TempDir dir;
+  const VarnError error = LoadError(dir, "0.2~1~0~0~0~0~A|0|0|0|0|a~");
+  EXPECT_EQ(error.Number(), ErrorNumber::WrongVersion);
+  EXPECT_EQ(error.Source(), "VarnEditor.Structure");
+  EXPECT_NE(error.Description().find("bad.str"), std::string::npos);
+  EXPECT_NE(error.Description().find("\"0.2\""), std::string::npos);
+  ASSERT_EQ(host.Messages.size(), 1u);
+  EXPECT_EQ(host.Messages[0].Text, VersionWarningText("0.2", "0.1", "bad.str", "structure file"));
+  EXPECT_EQ(host.Messages[0].Icon, MsgIcon::Exclamation);
+}
+
+TEST(StructureLoad, FailedLoadKeepsNothing) {
+  ScriptedHost host;
+  TempDir dir;
+  dir.Write("half.str", Tabbed("0.1~1~1~0~0~0~A|0|0|0|0|a~A|0|0|0|0|again~"));
+  FileAccess access;
+  access.Setup("//", "\t", 0);
+  access.SetFileByName("half.str", dir.Path());
+  Structure s;
+  EXPECT_THROW(s.LoadFromFile(access), VarnError);
+  EXPECT_EQ(s.Format(), 0);
+  EXPECT_FALSE(s.Numbered);
+  EXPECT_EQ(s.Fields().Count(), 0u);
+  EXPECT_FALSE(access.IsOpen());
+}
+
+TEST(StructureLoad, MissingFileRaises1069) {
+  TempDir dir;
+  try {
+    LoadStructureFile(dir.Path(), "absent.str");
+    FAIL() << "no error";
+  } catch (const VarnError& error) {
+    EXPECT_EQ(error.Number(), ErrorNumber::FileNotFound);
+  }
+}
+
+TEST(DefaultEntry, HoldsTheDefaultsInFieldOrder) {
+  ScriptedHost host;
+  host.Values.StructurePath = StructureFixtures();
+  auto s = LoadStructureFile(StructureFixtures(), "units.str");
+  auto entry = s->DefaultEntry();
+  EXPECT_EQ(entry->Structure(), s);
+  EXPECT_EQ(entry->Name, "");
+  EXPECT_EQ(entry->Key, "");
+  // HP, GL and WEAPON are present by default; FLAG and PREQ are not.
+  const auto& values = entry->FieldInstances();
+  ASSERT_EQ(values.Count(), 3u);
+  EXPECT_EQ(values.Item(1)->Field()->Name, "HP");
+  EXPECT_EQ(values.Item(1)->ValueAsString(), "10");
+  EXPECT_EQ(values.Item(2)->ValueAsString(), "ICON_NONE");
+  EXPECT_EQ(values.Item(3)->Key, "WEAPON");
+
+  // The nested weapon is a default entry of its own structure.
+  const auto weapon = values.Item(3)->ValueEntry();
+  ASSERT_NE(weapon, nullptr);
+  EXPECT_EQ(weapon->Structure()->SourceName(), "weapon.str");
+  ASSERT_EQ(weapon->FieldInstances().Count(), 1u);
+  EXPECT_EQ(weapon->FieldInstances().Item(1)->Field()->Name, "ATTACK");
+  EXPECT_EQ(weapon->FieldInstances().Item(1)->ValueAsString(), "1");
+}
+
+TEST(DefaultEntry, NoPresentFieldGivesNoValues) {
+  TempDir dir;
+  auto s = LoadStructureText(dir, "a.str", Tabbed("0.1~1~0~0~0~0~A|1|0|0|1|0|5|a~@"));
+  EXPECT_EQ(s->DefaultEntry()->FieldInstances().Count(), 0u);
+}
+
+TEST(DefaultEntry, StructureHoldingItselfStopsAtTheNestingLimit) {
+  ScriptedHost host;
+  host.Values.StructurePath = StructureFixtures();
+  auto s = LoadStructureFile(StructureFixtures(), "selfnest.str");
+  try {
+    s->DefaultEntry();
+    FAIL() << "no error";
+  } catch (const VarnError& error) {
+    EXPECT_EQ(error.Number(), ErrorNumber::TooDeep);
+    EXPECT_NE(error.Description().find("selfnest.str"), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace varn
