@@ -42,20 +42,26 @@ class VarnProject {
   void SetGLEntry(const std::string& entryName, const std::string& newEntry);
 
   // Loads the project file. True when its version word is wrong (the warning has been
-  // shown and nothing else was read). Raises 1028 on a project loaded before.
+  // shown and nothing else was read). Raises 1028 on a project loaded before, and a
+  // VarnError naming the file and line for a file cut short or a count that is no number.
   bool LoadFromFile(const FileReference& fromFile, const std::string& commentChar,
                     const std::string& delimiterChar);
   // Writes the game file list, then exports every imported, editable file.
   void ExportAll();
-  // Reads the game file list now set as Gamefile into this (default) project.
+  // Reads the game file list now set as Gamefile into this (default) project. A list
+  // with too few lines, or a name with a folder part, is refused before anything changes.
   void LoadFromGamefile();
-  // Writes the project file.
+  // Writes the project file. A value the file cannot hold (empty, TAB, "//", a line break,
+  // blanks at either end) or a project without files is refused before anything is written.
   void SaveBasic();
   void ImportGLNames(Entries& entries);
   void ExportGLNames(Entries& entries);
   void Destroy();
 
+  // Replaces %c, %p, %s and %l, in this order, each occurrence once from left to right.
   std::string ExpandPathPlaceholders(const std::string& text) const;
+  // "%" + three digits (up to 255) becomes that character, in one pass; any other "%"
+  // stays as it is.
   static std::string DecodeCharCodes(const std::string& text);
   static std::string EncodeCharCodes(const std::string& text);
   static bool LineMatchesGLPrefix(const std::string& line, const std::string& prefix,
@@ -64,6 +70,8 @@ class VarnProject {
 
  private:
   void WriteGamefile();
+  // Points GLStrFile at the Great Library strings file that the strings file names.
+  void LinkGLStrFile(File& stringsFile);
 
   std::unique_ptr<FileAccess> projectFile_;
   std::unique_ptr<FileAccess> gamefile_;

@@ -1,0 +1,145 @@
+// The display names and articles of a data file's entries, kept in the Great Library
+// strings file: read into the entries on import, and written back as one block of lines
+// on export.
+
+#include "project/VarnProject.h"
+
+#include "entries/Entries.h"
+#include "entries/Entry.h"
+#include "structure/Structure.h"
+#include "textio/FileAccess.h"
+#include "textio/Host.h"
+#include "textio/Useful.h"
+#include "textio/VarnError.h"
+
+namespace varn {
+
+namespace {
+
+constexpr const char* kSource = "VarnEditor.VarnProject";
+
+// A value word without its surrounding quotes. A word too short to hold both quotes
+// gives an empty value.
+std::string Unquoted(const std::string& word) {
+  if (word.size() < 2) return {};
+  return word.substr(1, word.size() - 2);
+}
+
+FileAccess& StringsFileAccess(FileAccess* glStrFile) {
+  if (glStrFile == nullptr || glStrFile->FileName().empty()) {
+    throw VarnError(ErrorNumber::NoProject, kSource,
+                    "The project names no Great Library strings file (no file of format 2)");
+  }
+  return *glStrFile;
+}
+
+}  // namespace
+
+void VarnProject::ImportGLNames(Entries& entries) {
+  if (entries.Count() == 0) return;
+  const auto& structure = entries.Item(1)->Structure();
+  const bool hasArticle = structure && structure->HasArticle;
+  const std::string suffix = structure ? structure->ArticleSuffix() : std::string();
+
+  FileAccess& strings = StringsFileAccess(glStrFile_.get());
+  strings.OpenFileForInput();
+  try {
+    // A value follows each name; a name that is no entry's is passed over, and its value
+    // is then taken as the next candidate name (it never matches, quotes and all).
+    do {
+      const std::string name = strings.Read();
+      if (strings.IsEnd(name)) break;
+      if (const auto entry = entries.ItemByName(name)) {
+        const std::string value = strings.Read();
+        if (!strings.IsEnd(value)) entry->GLName = Unquoted(value);
+      }
+      if (hasArticle && !suffix.empty() && EndsWith(name, suffix)) {
+        if (const auto entry = entries.ItemByName(TextBefore(name, suffix))) {
+          const std::string value = strings.Read();
+          if (!strings.IsEnd(value)) entry->Article = Unquoted(value);
+        }
+      }
+    } while (!strings.EOfF());
+  } catch (...) {
+    strings.CloseFile();
+    throw;
+  }
+  strings.CloseFile();
+
+  for (const auto& entry : entries) {
+    if (entry->GLName.empty()) entry->GLName = entry->Name;
+  }
+}
+
+void VarnProject::ExportGLNames(Entries& entries) {
+  if (entries.Count() == 0) return;
+  FileAccess& strings = StringsFileAccess(glStrFile_.get());
+
+  if (OriginalGLStr) {
+    const MsgAnswer answer = TheHost().Message(
+        std::string("You are about to modify the original gl_str.txt.") + kCrLf +
+            "Are you sure you wish to do this?",
+        MsgButtons::YesNo, MsgIcon::Question);
+    if (answer != MsgAnswer::Yes) return;
+    OriginalGLStr = false;
+  }
+
+  const auto& structure = entries.Item(1)->Structure();
+  const std::string glPrefix = structure ? structure->GLPrefix() : std::string();
+  const bool hasArticle = structure && structure->HasArticle;
+  const std::string suffix = structure ? structure->ArticleSuffix() : std::string();
+  std::string prefix = glPrefix;
+  std::string condition;
+  if (const auto star = glPrefix.find('*'); star != std::string::npos) {
+    prefix = glPrefix.substr(0, star);
+    condition = glPrefix.substr(star + 1);
+  }
+  // An empty prefix would put every line of the strings file in this file's group and
+  // replace the whole file with it.
+  if (prefix.empty()) {
+    throw VarnError(ErrorNumber::InvalidWriteFormat, kSource,
+                    "The Great Library prefix \"" + glPrefix +
+                        "\" names no prefix; the strings file " + strings.FileName() +
+                        " was not changed");
+  }
+  const std::string delimiter = strings.DelimiterChar();
+
+  FileAccess temp;
+  temp.SetFileToTemp();
+  strings.OpenFileForInput();
+  try {
+    temp.OpenFileForOutput();
+
+    // The new block takes the place of the first line of the group.
+    while (!strings.EOfF()) {
+      const std::string line = strings.ReadLine();
+      if (LineMatchesGLPrefix(line, prefix, condition)) break;
+      temp.WriteLine(line);
+    }
+
+    for (const auto& entry : entries) {
+      temp.WriteLine(entry->Name + delimiter + "\"" + entry->GLName + "\"");
+    }
+    if (hasArticle) {
+      temp.WriteLine("");
+      for (const auto& entry : entries) {
+        temp.WriteLine(entry->Name + suffix + delimiter + "\"" + entry->Article + "\"");
+      }
+    }
+
+    // The rest of the old group goes; every other line stays.
+    while (!strings.EOfF()) {
+      const std::string line = strings.ReadLine();
+      if (!LineMatchesGLPrefix(line, prefix, condition)) temp.WriteLine(line);
+    }
+  } catch (...) {
+    temp.AbortOutput();
+    strings.CloseFile();
+    throw;
+  }
+  strings.CloseFile();
+  temp.CloseFile();
+  temp.CopyInto(strings);
+}
+
+}  // namespace varn

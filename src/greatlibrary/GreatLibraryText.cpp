@@ -1,0 +1,120 @@
+// Reading and rewriting one article of the Great Library text file. An article stands
+// under its key line "[KEY]" and ends with the line "[END]".
+
+#include "project/VarnProject.h"
+
+#include "textio/FileAccess.h"
+#include "textio/Useful.h"
+#include "textio/VarnError.h"
+
+namespace varn {
+
+namespace {
+
+constexpr const char* kEndLine = "[END]";
+
+// The key without one double quote at its start and one at its end.
+std::string CleanKey(const std::string& entryName) {
+  std::string key = entryName;
+  if (!key.empty() && key.front() == '"') key.erase(0, 1);
+  if (!key.empty() && key.back() == '"') key.pop_back();
+  return key;
+}
+
+// The key line of some article: "[" + a key holding "_" + "]", other than the end line.
+// An article that lacks its "[END]" ends before the next article's key line, so that a
+// rewrite never swallows the articles after it.
+bool IsKeyLine(const std::string& line) {
+  return line.size() > 2 && line.front() == '[' && line.back() == ']' && line != kEndLine &&
+         line.find('_') != std::string::npos;
+}
+
+FileAccess& LibraryFile(FileAccess* greatLibrary) {
+  if (greatLibrary == nullptr) {
+    throw VarnError(ErrorNumber::NoProject, "VarnEditor.VarnProject",
+                    "The project names no Great Library text file");
+  }
+  return *greatLibrary;
+}
+
+}  // namespace
+
+std::string VarnProject::GLEntry(const std::string& entryName) {
+  const std::string key = CleanKey(entryName);
+  if (key.find('_') == std::string::npos) return {};
+  const std::string keyLine = "[" + key + "]";
+
+  FileAccess& library = LibraryFile(greatLibrary_.get());
+  library.OpenFileForInput();
+  std::string text;
+  try {
+    bool found = false;
+    while (!found && !library.EOfF()) found = library.ReadLine() == keyLine;
+    if (found) {
+      // The article's last line is kept even when the file ends without "[END]".
+      while (!library.EOfF()) {
+        const std::string line = library.ReadLine();
+        if (line == kEndLine || IsKeyLine(line)) break;
+        text += line;
+        text += kCrLf;
+      }
+    }
+  } catch (...) {
+    library.CloseFile();
+    throw;
+  }
+  library.CloseFile();
+  if (text.size() >= 2) text.resize(text.size() - 2);
+  return text;
+}
+
+void VarnProject::SetGLEntry(const std::string& entryName, const std::string& newEntry) {
+  const std::string key = CleanKey(entryName);
+  if (key.find('_') == std::string::npos) return;
+  const std::string keyLine = "[" + key + "]";
+
+  FileAccess& library = LibraryFile(greatLibrary_.get());
+  FileAccess temp;
+  temp.SetFileToTemp();
+  library.OpenFileForInput();
+  try {
+    temp.OpenFileForOutput();
+
+    // Everything up to and including the key line is kept; without a key line, the whole
+    // file is kept and the article goes at its end.
+    std::string line;
+    do {
+      line = library.ReadLine();
+      temp.WriteLine(line);
+    } while (!library.EOfF() && line != keyLine);
+    if (line != keyLine) temp.WriteLine(keyLine);
+
+    temp.WriteLine(newEntry);
+    temp.WriteLine(kEndLine);
+    temp.WriteLine("");
+
+    // Drop the old article and its end line, then keep the rest as it is.
+    bool keepNext = false;
+    std::string pending;
+    while (!library.EOfF()) {
+      line = library.ReadLine();
+      if (line == kEndLine) break;
+      if (IsKeyLine(line)) {
+        keepNext = true;
+        pending = line;
+        break;
+      }
+    }
+    if (keepNext) temp.WriteLine(pending);
+    while (!library.EOfF()) temp.WriteLine(library.ReadLine());
+  } catch (...) {
+    temp.AbortOutput();
+    library.CloseFile();
+    throw;
+  }
+  library.CloseFile();
+  temp.CloseFile();
+  temp.CopyInto(library);
+}
+
+}  // namespace varn

@@ -1,0 +1,260 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "entries/Entries.h"
+#include "entries/Entry.h"
+#include "project/File.h"
+#include "project/VarnProject.h"
+#include "project/VarnProjectTestKit.h"
+#include "structure/Structure.h"
+#include "textio/FileAccess.h"
+#include "textio/Useful.h"
+#include "textio/VarnError.h"
+
+namespace varn::test {
+namespace {
+
+const char* kStrings = "game/data/english/gl_str.txt";
+
+// A structure with Great Library names and the given prefix, loaded from its own file.
+std::shared_ptr<Structure> NamesStructure(GameKit& kit, const std::string& glPrefix,
+                                          bool articles) {
+  const std::string name = "names" + std::to_string(articles) + ".str";
+  std::string text = CrLfLines({"0.1", "1", "0", "0", "1", articles ? "1" : "0", "0",
+                                "GL\t0\t0\t0\t1\ticon.str\tNONE\tIcon entry", "@", "GL",
+                                glPrefix, "UNITS"});
+  if (articles) text += CrLfLines({"_ART"});
+  kit.Dir.Write("structures/" + name, text);
+  FileAccess file;
+  file.Setup("//", "\t", 0);
+  file.SetFileByName(name, kit.Dir.Path() + "structures/");
+  auto structure = std::make_shared<Structure>();
+  structure->LoadFromFile(file);
+  return structure;
+}
+
+struct Named {
+  std::string Name;
+  std::string GLName;
+  std::string Article;
+};
+
+void AddEntries(Entries& entries, const std::shared_ptr<Structure>& structure,
+                const std::vector<Named>& named) {
+  for (const auto& n : named) {
+    std::string key = n.Name;
+    const auto entry = entries.Add(structure, key);
+    entry->Name = n.Name;
+    entry->GLName = n.GLName;
+    entry->Article = n.Article;
+  }
+}
+
+TEST(GreatLibraryNamesImportTest, DisplayNamesAndArticlesComeFromTheStringsFile) {
+  GameKit kit;
+  kit.Dir.Write(kStrings, CrLfLines({"// the game's strings", "ADV_A\t\"Alpha\"",
+                                     "NOT_AN_ENTRY\t\"Ignored\"", "ADV_C\t\"Gamma Ray\"",
+                                     "adv_b\t\"lower case\"", "", "ADV_A_ART\t\"About alpha\"",
+                                     "ADV_C_ART\t\"\""}));
+  auto project = kit.Load();
+  const auto structure = NamesStructure(kit, "ADV_", true);
+  Entries entries;
+  AddEntries(entries, structure, {{"ADV_A", "", ""}, {"ADV_B", "", ""}, {"ADV_C", "", ""}});
+  project->ImportGLNames(entries);
+
+  EXPECT_EQ(entries.Item("ADV_A")->GLName, "Alpha");
+  EXPECT_EQ(entries.Item("ADV_A")->Article, "About alpha");
+  // No line, or a line in another letter case: the name stands in.
+  EXPECT_EQ(entries.Item("ADV_B")->GLName, "ADV_B");
+  EXPECT_EQ(entries.Item("ADV_B")->Article, "");
+  // The line after a name that is no entry's is still found; inner spaces stay.
+  EXPECT_EQ(entries.Item("ADV_C")->GLName, "Gamma Ray");
+  EXPECT_EQ(entries.Item("ADV_C")->Article, "");
+  EXPECT_FALSE(project->GLStrFile()->IsOpen());
+}
+
+TEST(GreatLibraryNamesImportTest, DamagedValuesDoNotStopTheImport) {
+  const std::vector<std::string> files = {
+      "ADV_A",                                  // name at the very end, no value
+      "ADV_A\tX",                               // value too short for its quotes
+      CrLfLines({"ADV_A\t\"\"", "ADV_A"}),      // empty value, then a name alone
+      "\"\"\"\t\"\t\"",                          // quotes only
+  };
+  for (const auto& text : files) {
+    GameKit kit;
+    kit.Dir.Write(kStrings, text);
+    auto project = kit.Load();
+    const auto structure = NamesStructure(kit, "ADV_", false);
+    Entries entries;
+    AddEntries(entries, structure, {{"ADV_A", "", ""}});
+    project->ImportGLNames(entries);
+    EXPECT_EQ(entries.Item(1)->GLName, "ADV_A") << text;
+  }
+}
+
+TEST(GreatLibraryNamesImportTest, MissingStringsFileRaises1069) {
+  GameKit kit;
+  auto project = kit.Load();
+  std::filesystem::remove(kit.Dir.Path() + kStrings);
+  const auto structure = NamesStructure(kit, "ADV_", false);
+  Entries entries;
+  AddEntries(entries, structure, {{"ADV_A", "", ""}});
+  try {
+    project->ImportGLNames(entries);
+    ADD_FAILURE() << "no error";
+  } catch (const VarnError& error) {
+    EXPECT_EQ(error.Number(), ErrorNumber::FileNotFound);
+  }
+  // Nothing to do for no entries: the missing file is not even looked for.
+  Entries none;
+  project->ImportGLNames(none);
+}
+
+TEST(GreatLibraryNamesExportTest, BlockReplacesTheGroup) {
+  struct Case {
+    std::string Name;
+    std::string GLPrefix;
+    bool Articles;
+    std::string File;
+    std::string Expected;
+  };
+  const std::vector<Case> cases = {
+      {"group in the middle", "ADV_", false,
+       CrLfLines({"HEADER\t\"h\"", "ADV_OLD1\t\"1\"", "ADV_OLD2\t\"2\"", "X_KEEP\t\"k\"",
+                  "ADV_OLD3\t\"3\"", "FOOTER\t\"f\""}),
+       CrLfLines({"HEADER\t\"h\"", "ADV_A\t\"Alpha\"", "ADV_B\t\"Beta\"", "X_KEEP\t\"k\"",
+                  "FOOTER\t\"f\""})},
+      {"no group", "ADV_", false, CrLfLines({"HEADER\t\"h\"", "FOOTER\t\"f\""}),
+       CrLfLines({"HEADER\t\"h\"", "FOOTER\t\"f\"", "ADV_A\t\"Alpha\"", "ADV_B\t\"Beta\""})},
+      {"no group, no final line break", "ADV_", false, "LAST\t\"l\"",
+       CrLfLines({"LAST\t\"l\"", "ADV_A\t\"Alpha\"", "ADV_B\t\"Beta\""})},
+      {"empty file", "ADV_", false, "", CrLfLines({"ADV_A\t\"Alpha\"", "ADV_B\t\"Beta\""})},
+      {"articles", "ADV_", true,
+       CrLfLines({"H", "ADV_A\t\"old\"", "", "ADV_A_ART\t\"old art\"", "F"}),
+       CrLfLines({"H", "ADV_A\t\"Alpha\"", "ADV_B\t\"Beta\"", "", "ADV_A_ART\t\"Art A\"",
+                  "ADV_B_ART\t\"\"", "", "F"})},
+      // Level 1 only: deeper lines stay where they are.
+      {"level condition", "ADV_*<1", false,
+       CrLfLines({"ADV_OLD\t\"o\"", "ADV_DEEP_LINE\t\"d\"", "ADV_OTHER\t\"x\""}),
+       CrLfLines({"ADV_A\t\"Alpha\"", "ADV_B\t\"Beta\"", "ADV_DEEP_LINE\t\"d\""})},
+  };
+  for (const auto& c : cases) {
+    GameKit kit;
+    kit.Dir.Write("prj/strings.txt", CrLfLines({"\"other.txt\""}));
+    kit.Dir.Write(kStrings, c.File);
+    auto project = kit.Load();
+    ASSERT_FALSE(project->OriginalGLStr);
+    const auto structure = NamesStructure(kit, c.GLPrefix, c.Articles);
+    Entries entries;
+    AddEntries(entries, structure, {{"ADV_A", "Alpha", "Art A"}, {"ADV_B", "Beta", ""}});
+    project->ExportGLNames(entries);
+    EXPECT_EQ(kit.Dir.Read(kStrings), c.Expected) << c.Name;
+    // A second export of the same entries changes nothing more, except that the empty
+    // line before the articles is not part of the group and stays.
+    project->ExportGLNames(entries);
+    std::string again = c.Expected;
+    if (c.Articles) again = ReplaceAll(again, "\r\n\r\nF", "\r\n\r\n\r\nF");
+    EXPECT_EQ(kit.Dir.Read(kStrings), again) << c.Name << " (again)";
+    EXPECT_TRUE(kit.Host.Messages.empty()) << c.Name;
+  }
+}
+
+TEST(GreatLibraryNamesExportTest, ExportedNamesImportBack) {
+  GameKit kit;
+  kit.Dir.Write("prj/strings.txt", CrLfLines({"\"other.txt\""}));
+  kit.Dir.Write(kStrings, CrLfLines({"HEADER\t\"h\""}));
+  auto project = kit.Load();
+  const auto structure = NamesStructure(kit, "ADV_", true);
+  Entries written;
+  AddEntries(written, structure, {{"ADV_A", "Alpha One", "Text of A"}, {"ADV_B", "Beta", "B"}});
+  project->ExportGLNames(written);
+  Entries read;
+  AddEntries(read, structure, {{"ADV_A", "", ""}, {"ADV_B", "", ""}});
+  project->ImportGLNames(read);
+  for (std::size_t i = 1; i <= 2; ++i) {
+    EXPECT_EQ(read.Item(i)->GLName, written.Item(i)->GLName);
+    EXPECT_EQ(read.Item(i)->Article, written.Item(i)->Article);
+  }
+}
+
+TEST(GreatLibraryNamesExportTest, OriginalStringsFileIsChangedOnlyAfterYes) {
+  GameKit kit;
+  const std::string original = CrLfLines({"ADV_OLD\t\"old\"", "OTHER\t\"o\""});
+  kit.Dir.Write(kStrings, original);
+  auto project = kit.Load();
+  ASSERT_TRUE(project->OriginalGLStr);
+  const auto structure = NamesStructure(kit, "ADV_", false);
+  Entries entries;
+  AddEntries(entries, structure, {{"ADV_A", "Alpha", ""}});
+
+  kit.Host.Answers.push_back(MsgAnswer::No);
+  project->ExportGLNames(entries);
+  EXPECT_EQ(kit.Dir.Read(kStrings), original);
+  EXPECT_TRUE(project->OriginalGLStr);
+  ASSERT_EQ(kit.Host.Messages.size(), 1u);
+  EXPECT_EQ(kit.Host.Messages[0].Text,
+            "You are about to modify the original gl_str.txt.\r\nAre you sure you wish to do this?");
+  EXPECT_EQ(kit.Host.Messages[0].Buttons, MsgButtons::YesNo);
+  EXPECT_EQ(kit.Host.Messages[0].Icon, MsgIcon::Question);
+
+  // Asked again on the next export; Yes writes and is not asked a third time.
+  kit.Host.Answers.push_back(MsgAnswer::Yes);
+  project->ExportGLNames(entries);
+  EXPECT_EQ(kit.Host.Messages.size(), 2u);
+  EXPECT_FALSE(project->OriginalGLStr);
+  EXPECT_EQ(kit.Dir.Read(kStrings), CrLfLines({"ADV_A\t\"Alpha\"", "OTHER\t\"o\""}));
+  project->ExportGLNames(entries);
+  EXPECT_EQ(kit.Host.Messages.size(), 2u);
+}
+
+TEST(GreatLibraryNamesExportTest, NoEntriesLeaveTheFileUntouched) {
+  GameKit kit;
+  const std::string text = CrLfLines({"ADV_OLD\t\"old\""});
+  kit.Dir.Write(kStrings, text);
+  auto project = kit.Load();
+  Entries none;
+  project->ExportGLNames(none);
+  EXPECT_EQ(kit.Dir.Read(kStrings), text);
+  EXPECT_TRUE(kit.Host.Messages.empty());
+}
+
+TEST(GreatLibraryNamesExportTest, PrefixThatWouldTakeEveryLineIsRefused) {
+  GameKit kit;
+  kit.Dir.Write("prj/strings.txt", CrLfLines({"\"other.txt\""}));
+  const std::string text = CrLfLines({"ADV_OLD\t\"old\"", "OTHER\t\"o\""});
+  kit.Dir.Write(kStrings, text);
+  auto project = kit.Load();
+  const auto structure = NamesStructure(kit, "*>1", false);
+  Entries entries;
+  AddEntries(entries, structure, {{"ADV_A", "Alpha", ""}});
+  try {
+    project->ExportGLNames(entries);
+    ADD_FAILURE() << "no error";
+  } catch (const VarnError& error) {
+    EXPECT_EQ(error.Number(), ErrorNumber::InvalidWriteFormat);
+  }
+  EXPECT_EQ(kit.Dir.Read(kStrings), text);
+}
+
+TEST(GreatLibraryNamesExportTest, MissingStringsFileIsNotCreated) {
+  GameKit kit;
+  kit.Dir.Write("prj/strings.txt", CrLfLines({"\"other.txt\""}));
+  auto project = kit.Load();
+  std::filesystem::remove(kit.Dir.Path() + kStrings);
+  const auto structure = NamesStructure(kit, "ADV_", false);
+  Entries entries;
+  AddEntries(entries, structure, {{"ADV_A", "Alpha", ""}});
+  try {
+    project->ExportGLNames(entries);
+    ADD_FAILURE() << "no error";
+  } catch (const VarnError& error) {
+    EXPECT_EQ(error.Number(), ErrorNumber::FileNotFound);
+  }
+  EXPECT_FALSE(kit.Dir.Exists(kStrings));
+}
+
+}  // namespace
+}  // namespace varn::test
