@@ -35,8 +35,12 @@ std::string Entries::UnusedKey(const std::string& sample) const {
   }
 }
 
-void Entries::MoveToBeforeEntry(const std::shared_ptr<Entry>& moveThis,
-                                const std::shared_ptr<Entry>& beforeThis) {
+void Entries::MoveToBeforeEntry(const std::shared_ptr<Entry>& moveArgument,
+                                const std::shared_ptr<Entry>& beforeArgument) {
+  // The arguments may be references into this collection (Item returns one), which the
+  // removal below shifts; hold the entries themselves.
+  const std::shared_ptr<Entry> moveThis = moveArgument;
+  const std::shared_ptr<Entry> beforeThis = beforeArgument;
   const std::size_t from = PositionOf(moveThis.get());
   if (from == 0) {
     throw VarnError(ErrorNumber::MissingKey, kSource,
@@ -55,8 +59,10 @@ void Entries::MoveToBeforeEntry(const std::shared_ptr<Entry>& moveThis,
   AddItem(moveThis, key, PositionOf(beforeThis.get()));
 }
 
-void Entries::ReplaceEntry(const std::shared_ptr<Entry>& replaceThis,
-                           const std::shared_ptr<Entry>& withThis) {
+void Entries::ReplaceEntry(const std::shared_ptr<Entry>& replaceArgument,
+                           const std::shared_ptr<Entry>& withArgument) {
+  const std::shared_ptr<Entry> replaceThis = replaceArgument;
+  const std::shared_ptr<Entry> withThis = withArgument;
   const std::size_t at = PositionOf(replaceThis.get());
   if (at == 0) {
     throw VarnError(ErrorNumber::MissingKey, kSource,

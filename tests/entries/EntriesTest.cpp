@@ -1,0 +1,109 @@
+#include "entries/Entries.h"
+
+#include <gtest/gtest.h>
+
+#include "textio/VarnError.h"
+
+namespace varn {
+namespace {
+
+// A collection holding entries keyed and named as given.
+Entries With(std::initializer_list<const char*> keys) {
+  Entries entries;
+  for (const char* key : keys) {
+    std::string k = key;
+    entries.Add(nullptr, k)->Name = key;
+  }
+  return entries;
+}
+
+std::string Order(const Entries& entries) {
+  std::string order;
+  for (const auto& entry : entries) order += entry->Key + " ";
+  return order;
+}
+
+TEST(UnusedKey, UpperCasesAndNumbersTakenKeys) {
+  struct Case {
+    std::initializer_list<const char*> keys;
+    const char* sample;
+    const char* expected;
+  };
+  for (const Case& c : {Case{{}, "", "X"}, Case{{}, "sword", "SWORD"},
+                        Case{{"SWORD", "SWORD1"}, "sword", "SWORD2"},
+                        Case{{"X", "X1", "X2"}, "", "X3"}, Case{{"A1"}, "a", "A"}}) {
+    EXPECT_EQ(With(c.keys).UnusedKey(c.sample), c.expected) << c.sample;
+  }
+}
+
+TEST(EntriesAdd, ReplacesTheCallersKey) {
+  Entries entries = With({"SWORD"});
+  std::string key = "Sword";
+  auto entry = entries.Add(nullptr, key);
+  EXPECT_EQ(key, "SWORD1");
+  EXPECT_EQ(entry->Key, "SWORD1");
+  EXPECT_EQ(entry->Name, "");
+  EXPECT_EQ(entries.Item("sword1"), entry);
+}
+
+TEST(EntriesItemByName, MatchesLetterCase) {
+  Entries entries = With({"SWORD"});
+  EXPECT_EQ(entries.ItemByName("sword"), nullptr);
+  EXPECT_EQ(entries.ItemByName("SWORD"), entries.Item(1));
+}
+
+TEST(MoveToBeforeEntry, MovesUnderTheSameKey) {
+  Entries entries = With({"A", "B", "C", "D"});
+  entries.MoveToBeforeEntry(entries.Item("D"), entries.Item("B"));
+  EXPECT_EQ(Order(entries), "A D B C ");
+  entries.MoveToBeforeEntry(entries.Item("A"), entries.Item("C"));
+  EXPECT_EQ(Order(entries), "D B A C ");
+  EXPECT_EQ(entries.Item("a")->Key, "A");
+}
+
+TEST(MoveToBeforeEntry, NeverLosesTheEntry) {
+  Entries entries = With({"A", "B"});
+  // Before itself: nothing moves.
+  entries.MoveToBeforeEntry(entries.Item("A"), entries.Item("A"));
+  EXPECT_EQ(Order(entries), "A B ");
+  // Before an entry of no collection: an error, and the entry stays.
+  auto stranger = std::make_shared<Entry>();
+  EXPECT_THROW(entries.MoveToBeforeEntry(entries.Item("B"), stranger), VarnError);
+  EXPECT_EQ(Order(entries), "A B ");
+}
+
+TEST(ReplaceEntry, KeepsPositionAndKey) {
+  for (const char* replaced : {"A", "B", "C"}) {
+    Entries entries = With({"A", "B", "C"});
+    auto old = entries.Item(replaced);
+    old->FieldInstances().Add(nullptr, "V");
+    auto replacement = std::make_shared<Entry>();
+    replacement->Key = "OTHER";
+    replacement->Name = "new";
+    entries.ReplaceEntry(old, replacement);
+    EXPECT_EQ(entries.Count(), 3u);
+    EXPECT_EQ(entries.Item(replaced), replacement);
+    EXPECT_EQ(replacement->Key, replaced);
+    EXPECT_FALSE(entries.Contains("OTHER"));
+    EXPECT_EQ(old->FieldInstances().Count(), 0u) << "the replaced entry is destroyed";
+    EXPECT_EQ(Order(entries), "A B C ");
+  }
+}
+
+TEST(ReplaceEntry, RefusesAnEntryAlreadyInTheCollection) {
+  Entries entries = With({"A", "B"});
+  EXPECT_THROW(entries.ReplaceEntry(entries.Item("A"), entries.Item("B")), VarnError);
+  EXPECT_EQ(Order(entries), "A B ");
+}
+
+TEST(EntriesClear, DestroysEachEntry) {
+  Entries entries = With({"A"});
+  auto entry = entries.Item(1);
+  entry->FieldInstances().Add(nullptr, "V");
+  entries.Clear();
+  EXPECT_EQ(entries.Count(), 0u);
+  EXPECT_EQ(entry->FieldInstances().Count(), 0u);
+}
+
+}  // namespace
+}  // namespace varn

@@ -1,0 +1,337 @@
+#include "project/File.h"
+
+#include <gtest/gtest.h>
+
+#include "project/FileTestKit.h"
+#include "project/Files.h"
+#include "structure/Structure.h"
+#include "structure/StructureTestKit.h"
+#include "textio/FileAccess.h"
+#include "textio/VarnError.h"
+
+namespace varn {
+namespace {
+
+using test::FileKit;
+using test::Tabbed;
+
+// A numbered format-1 structure with one single field V and one flag F.
+const std::string kNumbered = Tabbed("0.1~1~1~0~0~0~V|0|1|0|1|0|0|v~F|0|0|0|0|f~@");
+const std::string kUnnumbered = Tabbed("0.1~1~0~0~0~0~V|0|1|0|1|0|0|v~F|0|0|0|0|f~@");
+const std::string kPlain = Tabbed("0.1~0~");
+
+std::string Keys(const File& file) {
+  std::string keys;
+  for (const auto& entry : file.Entries()) keys += entry->Key + "/" + entry->Name + " ";
+  return keys;
+}
+
+struct CountCase {
+  const char* name;
+  std::string data;
+  bool imported;
+  std::string keys;
+  std::vector<std::string> messages;
+};
+
+class EntryCountTest : public ::testing::TestWithParam<CountCase> {};
+
+TEST_P(EntryCountTest, ImportsAndReports) {
+  FileKit kit;
+  const auto& c = GetParam();
+  auto file = kit.Add(kNumbered, c.data);
+  file->Import(nullptr);
+  EXPECT_EQ(file->Imported, c.imported);
+  EXPECT_EQ(Keys(*file), c.keys);
+  EXPECT_EQ(kit.Messages(), c.messages);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Numbered, EntryCountTest,
+    ::testing::Values(
+        CountCase{"Exact", "2\r\nA { }\r\nB { }\r\n", true, "A/A B/B ", {}},
+        CountCase{"TooHigh", "3\r\nA { }\r\nB { }\r\n", false, "A/A B/B ",
+                  {"Unexpected end of file in data.txt"}},
+        CountCase{"TooLow", "1\r\nA { }\r\nB { }\r\n", true, "A/A ",
+                  {"File data.txt did not end when expected.\r\nSome data past line 3 may be "
+                   "unimported."}},
+        CountCase{"NoCount", "; nothing\r\n", false, "", {"Unexpected end of file in data.txt"}},
+        CountCase{"Zero", "0", true, "", {}},
+        CountCase{"SameNameTwice", "2 Sword { } SWORD { }", true, "SWORD/SWORD SWORD1/SWORD1 ",
+                  {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct ProblemCase {
+  const char* name;
+  std::string data;
+  std::string message;
+  std::string keys;
+};
+
+class ImportProblemTest : public ::testing::TestWithParam<ProblemCase> {};
+
+TEST_P(ImportProblemTest, StopsTheImportWithAWarning) {
+  FileKit kit;
+  const auto& c = GetParam();
+  auto file = kit.Add(kUnnumbered, c.data);
+  file->Import(nullptr);
+  EXPECT_FALSE(file->Imported);
+  EXPECT_EQ(kit.Messages(), std::vector<std::string>{c.message});
+  EXPECT_EQ(Keys(*file), c.keys);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, ImportProblemTest,
+    ::testing::Values(
+        ProblemCase{"UnknownField", "A { V 1 }\r\nB {\r\n  attack 5 }\r\nC { }",
+                    "In file data.txt on line 3\r\nUnknown field name: attack", "A/A B/B "},
+        ProblemCase{"Unexpected", "A { }\r\n\r\nB V 1", "In file data.txt on line 3\r\nFound: V\r\n"
+                                                       "Expected: {",
+                    "A/A B/B "},
+        ProblemCase{"EarlyEOF", "A {\r\nV", "Unexpected end of file in data.txt", "A/A "}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FileImport, UnnumberedFileReadsToTheEnd) {
+  FileKit kit;
+  auto empty = kit.Add(kUnnumbered, "");
+  empty->Import(nullptr);
+  EXPECT_TRUE(empty->Imported);
+  EXPECT_EQ(empty->Entries().Count(), 0u);
+
+  auto three = kit.Add("three.str", kUnnumbered, "three.txt", nullptr);
+  kit.Dir.Write("three.txt", "A { } B { F } C { V 2 }");
+  three->Import(nullptr);
+  EXPECT_EQ(Keys(*three), "A/A B/B C/C ");
+  EXPECT_TRUE(kit.Events.empty());
+}
+
+TEST(FileImport, ImportingAgainReplacesTheEntries) {
+  FileKit kit;
+  auto file = kit.Add(kUnnumbered, "A { }");
+  file->Import(nullptr);
+  kit.Dir.Write("data.txt", "B { }");
+  file->Import(nullptr);
+  EXPECT_EQ(Keys(*file), "B/B ");
+}
+
+TEST(FileImport, CountThatIsNotANumberNamesTheFileAndLine) {
+  FileKit kit;
+  auto file = kit.Add(kNumbered, "\r\nmany\r\nA { }");
+  try {
+    file->Import(nullptr);
+    FAIL() << "no error";
+  } catch (const VarnError& error) {
+    EXPECT_EQ(error.Number(), ErrorNumber::NotANumber);
+    EXPECT_NE(error.Description().find("data.txt, line 2"), std::string::npos);
+  }
+  EXPECT_FALSE(file->DataSource().IsOpen());
+  EXPECT_FALSE(file->Imported);
+}
+
+TEST(FileImport, ShowsStatusAndBusyPointerAndRestoresThemAfterAnError) {
+  FileKit kit;
+  auto file = kit.Add(kUnnumbered, "A { V 1 V 2 }");
+  EXPECT_THROW(file->Import(nullptr), VarnError);  // V given twice
+  EXPECT_EQ(kit.Host.StatusTexts, (std::vector<std::string>{"Importing data.txt", ""}));
+  EXPECT_EQ(kit.Host.BusyDepth, 0);
+  EXPECT_EQ(file->EventEntry, nullptr);
+}
+
+TEST(FileImport, MissingDataFileRaises1069) {
+  FileKit kit;
+  auto file = kit.Add("data.str", kUnnumbered, "absent.txt", nullptr);
+  try {
+    file->Import(nullptr);
+    FAIL() << "no error";
+  } catch (const VarnError& error) {
+    EXPECT_EQ(error.Number(), ErrorNumber::FileNotFound);
+  }
+}
+
+TEST(FileImport, PlainTextDropsOnlyTheLastLineEnd) {
+  FileKit kit;
+  auto file = kit.Add(kPlain, "a\r\nb\r\nc\r\n");
+  file->Import(nullptr);
+  EXPECT_TRUE(file->Imported);
+  EXPECT_EQ(file->FileAsString, "a\r\nb\r\nc");
+  file->Export(nullptr);
+  EXPECT_EQ(kit.Dir.Read("data.txt"), "a\r\nb\r\nc");
+}
+
+TEST(FileImport, DummyFileIsReadAsPlainText) {
+  FileKit kit;
+  kit.Dir.Write("notes.txt", "free text");
+  FileReference data, structure;
+  data.Setup(kit.Dir.Path(), "notes.txt");
+  structure.Setup("null\\", "notes");
+  auto file = kit.Files.Add(data, " ", ";", structure, true, 0, "notes");
+  EXPECT_TRUE(file->DummyFile);
+  file->Import(nullptr);
+  EXPECT_EQ(file->FileAsString, "free text");
+  EXPECT_FALSE(kit.Add(kPlain, "")->DummyFile);
+}
+
+TEST(FileExport, RefusesFilesNotImportedOrNotEditableOrOfTheStringsFormat) {
+  FileKit kit;
+  const std::string original = "A { }";
+  auto locked = kit.Add("locked.str", kUnnumbered, "locked.txt", &original, false);
+  auto strings = kit.Add("strings.str", Tabbed("0.1~2~gl_str.txt~"), "strings.txt", &original);
+
+  struct Case {
+    File* file;
+    int number;
+    const char* description;
+  };
+  // Not imported comes first, even for a file that is also not editable.
+  for (const Case& c : {Case{locked.get(), ErrorNumber::ExportBeforeImport,
+                             "Tried to export before importing"},
+                        Case{strings.get(), ErrorNumber::ExportBeforeImport,
+                             "Tried to export before importing"}}) {
+    try {
+      c.file->Export(nullptr);
+      ADD_FAILURE() << "no error";
+    } catch (const VarnError& error) {
+      EXPECT_EQ(error.Number(), c.number);
+      EXPECT_EQ(error.Description(), c.description);
+      EXPECT_EQ(error.Source(), "VarnProject.File");
+    }
+  }
+  locked->Import(nullptr);
+  strings->Import(nullptr);
+  for (const Case& c : {Case{locked.get(), ErrorNumber::ExportUneditable,
+                             "Tried to export uneditable file"},
+                        Case{strings.get(), ErrorNumber::InvalidFormat,
+                             "Invalid file format in sub Export"}}) {
+    try {
+      c.file->Export(nullptr);
+      ADD_FAILURE() << "no error";
+    } catch (const VarnError& error) {
+      EXPECT_EQ(error.Number(), c.number);
+      EXPECT_EQ(error.Description(), c.description);
+    }
+  }
+  EXPECT_EQ(kit.Dir.Read("locked.txt"), original);
+  EXPECT_EQ(kit.Dir.Read("strings.txt"), original);
+}
+
+TEST(FileExport, FailingPartWayLeavesTheOldFileByteForByte) {
+  FileKit kit;
+  const std::string original = "; hand-written\r\nA { V 1 }\tB { F }\r\n";
+  auto file = kit.Add(kUnnumbered, original);
+  file->Import(nullptr);
+  // An entry whose structure cannot be written (format 0) comes after the good ones.
+  auto plain = test::LoadStructureText(kit.Dir, "plain.str", kPlain);
+  std::string key = "Broken";
+  file->Entries().Add(plain, key);
+  try {
+    file->Export(nullptr);
+    FAIL() << "no error";
+  } catch (const VarnError& error) {
+    EXPECT_EQ(error.Number(), ErrorNumber::InvalidWriteFormat);
+  }
+  EXPECT_EQ(kit.Dir.Read("data.txt"), original);
+  EXPECT_FALSE(file->DataSource().IsOpen());
+  EXPECT_EQ(kit.Host.BusyDepth, 0);
+
+  // Once the bad entry is gone the export goes through.
+  file->Entries().Remove("BROKEN");
+  file->Export(nullptr);
+  EXPECT_EQ(kit.Dir.Read("data.txt"), "A {\r\n V 1\r\n}\r\n\r\nB {\r\n F\r\n}\r\n\r\n");
+}
+
+TEST(FileExport, NumberedFormatThreeStructureWritesNoCount) {
+  // The count flag is read only for format 1; a format-3 file never carries a count.
+  FileKit kit;
+  auto file = kit.Add(Tabbed("0.1~3~V|0|1|0|1|0|0|v~"), "A 1 B 2");
+  file->Structure()->Numbered = true;
+  file->Import(nullptr);
+  file->Export(nullptr);
+  EXPECT_EQ(kit.Dir.Read("data.txt"), "A 1\r\nB 2\r\n");
+}
+
+TEST(DataSourceCopies, AreNamedWithTheCopyNumber) {
+  FileKit kit;
+  auto file = kit.Add("units.str", kUnnumbered, "units.txt", nullptr, true, 2);
+  auto first = file->DataSource(0);
+  EXPECT_EQ(first->FileName(), "units0.txt");
+  EXPECT_EQ(first->Path(), kit.Dir.Path());
+  EXPECT_EQ(first->CommentChar(), ";");
+  EXPECT_EQ(first->DelimiterChar(), " \t");
+  EXPECT_NE(file->DataSource(1), file->DataSource(1));
+  EXPECT_EQ(file->DataSource(1)->FileName(), "units1.txt");
+  for (int outside : {-1, 2, 7}) EXPECT_EQ(file->DataSource(outside).get(), &file->DataSource());
+
+  auto bare = kit.Add("bare.str", kUnnumbered, "units.data.txt", nullptr, true, 3);
+  EXPECT_EQ(bare->DataSource(2)->FileName(), "units2.data.txt");
+  auto noDot = kit.Add("nodot.str", kUnnumbered, "UNITS", nullptr, true, 1);
+  EXPECT_EQ(noDot->DataSource(0)->FileName(), "UNITS0");
+}
+
+TEST(FilesCollection, LookupRules) {
+  FileKit kit;
+  auto units = kit.Add("units.str", kUnnumbered, "Units.txt", nullptr);
+  kit.Add("cities.str", kUnnumbered, "cities.txt", nullptr);
+  EXPECT_EQ(kit.Files.Item("units.str"), units);
+  EXPECT_EQ(kit.Files.Item("UNITS.STR3"), units);
+  EXPECT_EQ(kit.Files.Item(1), units);
+  EXPECT_THROW(kit.Files.Item("units.st"), VarnError);
+  EXPECT_EQ(kit.Files.ItemByDataSource("Units.txt"), units);
+  EXPECT_EQ(kit.Files.ItemByDataSource("units.txt"), nullptr);
+  EXPECT_THROW(kit.Add("units.str", kUnnumbered, "again.txt", nullptr), VarnError);
+
+  auto first = kit.Files.Item(1);
+  kit.Files.Clear();
+  EXPECT_EQ(kit.Files.Count(), 0u);
+  EXPECT_EQ(first->Structure()->Fields().Count(), 0u) << "Clear destroys each file";
+}
+
+TEST(AddDefault, TakesAFreeKeyAndKeepsTheName) {
+  FileKit kit;
+  auto file = kit.Add(kUnnumbered, "NewEntry { } Other { }");
+  file->Import(nullptr);
+  auto added = file->AddDefault("NewEntry", nullptr);
+  EXPECT_EQ(added->Key, "NEWENTRY1");
+  EXPECT_EQ(added->Name, "NewEntry");
+  EXPECT_EQ(added->Structure(), file->Structure());
+  ASSERT_EQ(added->FieldInstances().Count(), 1u);
+  EXPECT_EQ(added->FieldInstances().Item("V")->ValueAsString(), "0");
+  EXPECT_EQ(file->Entries().Item(3), added);
+
+  auto before = file->AddDefault("", file->Entries().Item("OTHER"));
+  EXPECT_EQ(before->Key, "X");
+  EXPECT_EQ(Keys(*file), "NEWENTRY/NEWENTRY X/ OTHER/OTHER NEWENTRY1/NewEntry ");
+}
+
+TEST(AddDefault, FailureAddsNothing) {
+  FileKit kit;
+  kit.Dir.Write("self.str", Tabbed("0.1~1~0~0~0~0~IN|0|1|0|1|*self.str|x|i~@"));
+  auto file = kit.Add("self.str", kit.Dir.Read("self.str"), "self.txt", nullptr);
+  try {
+    file->AddDefault("A", nullptr);
+    FAIL() << "no error";
+  } catch (const VarnError& error) {
+    EXPECT_EQ(error.Number(), ErrorNumber::TooDeep);
+  }
+  EXPECT_EQ(file->Entries().Count(), 0u);
+}
+
+TEST(ImportWarningText, TheFourMessages) {
+  ImportEvent e;
+  e.FileName = "units.txt";
+  e.LineNumber = 12;
+  e.Found = "ATTACK";
+  e.Sought = "{";
+  e.Field = "atack";
+  e.Kind = ImportEventKind::EarlyEOF;
+  EXPECT_EQ(ImportWarningText(e), "Unexpected end of file in units.txt");
+  e.Kind = ImportEventKind::LateEOF;
+  EXPECT_EQ(ImportWarningText(e),
+            "File units.txt did not end when expected.\r\nSome data past line 12 may be unimported.");
+  e.Kind = ImportEventKind::Unexpected;
+  EXPECT_EQ(ImportWarningText(e), "In file units.txt on line 12\r\nFound: ATTACK\r\nExpected: {");
+  e.Kind = ImportEventKind::UnknownField;
+  EXPECT_EQ(ImportWarningText(e), "In file units.txt on line 12\r\nUnknown field name: atack");
+}
+
+}  // namespace
+}  // namespace varn
