@@ -126,7 +126,8 @@ class TemplateExpander {
     while (pos < end) {
       const void* found = std::memchr(text_.data() + pos, '[', end - pos);
       if (found == nullptr) break;
-      const std::size_t open = static_cast<std::size_t>(static_cast<const char*>(found) - text_.data());
+      const std::size_t open =
+          static_cast<std::size_t>(static_cast<const char*>(found) - text_.data());
       Append(out, Slice(pos, open));  // the lead
       const std::size_t close = match_[open];
       if (close == kNone || close >= end) {
@@ -253,7 +254,8 @@ class TemplateExpander {
                              std::string& out) {
     const void* found = std::memchr(text_.data() + begin, ' ', end - begin);
     const std::size_t blank =
-        found == nullptr ? end : static_cast<std::size_t>(static_cast<const char*>(found) - text_.data());
+        found == nullptr ? end
+                         : static_cast<std::size_t>(static_cast<const char*>(found) - text_.data());
     const std::string_view key = Slice(begin, blank);
     const std::size_t subBegin = blank == end ? end : blank + 1;
 

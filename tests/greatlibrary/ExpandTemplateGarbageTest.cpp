@@ -15,11 +15,27 @@ namespace {
 
 // Pseudo-random templates built from the language's own characters and words.
 std::string RandomTemplate(std::mt19937& random) {
-  static const std::vector<std::string> kPieces = {
-      "[", "[", "[", "]", "]", "]", ".", ".", "~", "?", "|", "|", "=", " ", " ", " ",
-      "0", "1", "7", "-", "+", "*", "/", "%", "a", "Z", "COST", "PREREQ", "FLAVOR", "FLAG",
-      "BONUS", "AMOUNT", "GHOST", "UNIT", "LINK", "Name", "DB", "Consequences", "cost",
-      "\r\n", "\xff", std::string(1, '\0')};
+  static const std::vector<std::string> kPieces = {"[",      "[",
+                                                   "[",      "]",
+                                                   "]",      "]",
+                                                   ".",      ".",
+                                                   "~",      "?",
+                                                   "|",      "|",
+                                                   "=",      " ",
+                                                   " ",      " ",
+                                                   "0",      "1",
+                                                   "7",      "-",
+                                                   "+",      "*",
+                                                   "/",      "%",
+                                                   "a",      "Z",
+                                                   "COST",   "PREREQ",
+                                                   "FLAVOR", "FLAG",
+                                                   "BONUS",  "AMOUNT",
+                                                   "GHOST",  "UNIT",
+                                                   "LINK",   "Name",
+                                                   "DB",     "Consequences",
+                                                   "cost",   "\r\n",
+                                                   "\xff",   std::string(1, '\0')};
   std::uniform_int_distribution<std::size_t> length(0, 120);
   std::uniform_int_distribution<std::size_t> pick(0, kPieces.size() - 1);
   std::string text;
@@ -32,8 +48,8 @@ std::string RandomTemplate(std::mt19937& random) {
 // levels, with stray brackets and bars mixed in, so that most of the text is interpreted.
 std::string RandomPlaceholders(std::mt19937& random, int depth) {
   static const std::vector<std::string> kWords = {
-      "", "COST", "PREREQ", "FLAVOR", "FLAG", "BONUS", "AMOUNT", "GHOST", "UNIT", "LINK",
-      "Name", "DB", "Consequences", "cost", "x", "120", "-3.5", "1e400", "["};
+      "",     "COST", "PREREQ",       "FLAVOR", "FLAG", "BONUS", "AMOUNT", "GHOST", "UNIT", "LINK",
+      "Name", "DB",   "Consequences", "cost",   "x",    "120",   "-3.5",   "1e400", "["};
   static const std::vector<std::string> kOperators = {"+", "-", "*", "/", "%", "^", "", " "};
   std::uniform_int_distribution<int> kind(0, depth > 0 ? 9 : 3);
   std::uniform_int_distribution<std::size_t> word(0, kWords.size() - 1);
@@ -42,10 +58,18 @@ std::string RandomPlaceholders(std::mt19937& random, int depth) {
   std::string text;
   for (int n = count(random); n >= 0; --n) {
     switch (kind(random)) {
-      case 0: text += kWords[word(random)]; break;
-      case 1: text += " "; break;
-      case 2: text += (random() % 2 == 0) ? "[" : "]"; break;
-      case 3: text += "|"; break;
+      case 0:
+        text += kWords[word(random)];
+        break;
+      case 1:
+        text += " ";
+        break;
+      case 2:
+        text += (random() % 2 == 0) ? "[" : "]";
+        break;
+      case 3:
+        text += "|";
+        break;
       case 4:
       case 5: {
         text += "[.";
@@ -63,8 +87,9 @@ std::string RandomPlaceholders(std::mt19937& random, int depth) {
         break;
       case 7:
         text += "[?" + RandomPlaceholders(random, depth - 1) + (random() % 2 == 0 ? "=" : "") +
-                RandomPlaceholders(random, depth - 1) + "|" + RandomPlaceholders(random, depth - 1) +
-                "|" + RandomPlaceholders(random, depth - 1) + "]";
+                RandomPlaceholders(random, depth - 1) + "|" +
+                RandomPlaceholders(random, depth - 1) + "|" +
+                RandomPlaceholders(random, depth - 1) + "]";
         break;
       default:
         text += "[" + RandomPlaceholders(random, depth - 1) + "]";
@@ -90,7 +115,7 @@ TEST(ExpandTemplateGarbage, RandomTemplatesReturnAndRepeatThemselves) {
   Entry standIn;
   standIn.Name = "STANDIN";
   std::vector<Entry*> entries = {&data.Adv("ADV_A"), &data.Adv("ADV_E"), &data.Unit("UNIT_W"),
-                                 &data.Loop("X"), &data.Loop("Z"), &standIn};
+                                 &data.Loop("X"),    &data.Loop("Z"),    &standIn};
   for (std::uint32_t seed = 1; seed <= 10000; ++seed) {
     std::mt19937 random(seed);
     const std::string text = seed % 2 == 0 ? RandomTemplate(random) : RandomPlaceholders(random, 6);

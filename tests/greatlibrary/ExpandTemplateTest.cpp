@@ -1,5 +1,3 @@
-#include "greatlibrary/ExpandTemplate.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +5,7 @@
 #include "entries/Entry.h"
 #include "entries/FieldInstance.h"
 #include "entries/FieldInstances.h"
+#include "greatlibrary/ExpandTemplate.h"
 #include "greatlibrary/ExpandTemplateTestProject.h"
 #include "textio/VarnError.h"
 
@@ -32,144 +31,111 @@ TEST_P(ExpandTemplateForAdvA, GivesExpectedText) {
   EXPECT_EQ(ExpandTemplate(c.Template, Data.Adv("ADV_A")), c.Expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, ExpandTemplateForAdvA, ::testing::Values(
-    TemplateCase{"[.]", "ADV_A"},
-    TemplateCase{"[.Name]", "Alpha"},
-    TemplateCase{"[.DB]", "ADVANCE"},
-    TemplateCase{"[.COST]", "120"},
-    TemplateCase{"Cost: [.COST] gold.", "Cost: 120 gold."},
-    TemplateCase{"[.PREREQ]", "ADV_B"},
-    TemplateCase{"[.PREREQ.Name]", "Beta"},
-    TemplateCase{"[.PREREQ.DB]", "ADVANCE"},
-    TemplateCase{"[.UNIT.DB]", "UNIT"},
-    TemplateCase{"[.UNIT.Name]", "Warrior"},
-    // A field segment reads the template's entry, not the entry the walk has reached.
-    TemplateCase{"[.PREREQ.COST]", "120"},
-    TemplateCase{"[.UNIT.PREREQ.Name]", "Beta"},
-    TemplateCase{"[.PREREQ.]", "ADV_B"},
-    TemplateCase{"[.PREREQ..Name]", "ADV_B"},
-    // A segment that ends the walk: what follows is ignored.
-    TemplateCase{"[.COST.Name]", "120"},
-    TemplateCase{".[.Name.DB]", ".Alpha"},
-    TemplateCase{"[.FLAVOR]", "red"},
-    TemplateCase{"[.NOSUCHFIELD]", ""},
-    TemplateCase{"[.cost]", ""},
-    TemplateCase{"[.FLAG]", ""},
-    TemplateCase{"[.BONUS]", ""},
-    TemplateCase{"[.BONUS.DB]", ""},
-    TemplateCase{"[.Consequences]", "ADV_C"},
-    TemplateCase{"[.Consequences.Name]", "Gamma"},
-    TemplateCase{"[.Consequences.Consequences]", ""},
-    TemplateCase{"[.PREREQ.Consequences]", "ADV_A"},
-    TemplateCase{"[.UNIT.Consequences]", ""},
-    // The inside is expanded before it is read as a path.
-    TemplateCase{"[.[?COST|COST|PREREQ]]", "120"},
-    TemplateCase{"[.[?NOPE|COST|PREREQ].Name]", "Beta"}));
+INSTANTIATE_TEST_SUITE_P(
+    Values, ExpandTemplateForAdvA,
+    ::testing::Values(
+        TemplateCase{"[.]", "ADV_A"}, TemplateCase{"[.Name]", "Alpha"},
+        TemplateCase{"[.DB]", "ADVANCE"}, TemplateCase{"[.COST]", "120"},
+        TemplateCase{"Cost: [.COST] gold.", "Cost: 120 gold."}, TemplateCase{"[.PREREQ]", "ADV_B"},
+        TemplateCase{"[.PREREQ.Name]", "Beta"}, TemplateCase{"[.PREREQ.DB]", "ADVANCE"},
+        TemplateCase{"[.UNIT.DB]", "UNIT"}, TemplateCase{"[.UNIT.Name]", "Warrior"},
+        // A field segment reads the template's entry, not the entry the walk has reached.
+        TemplateCase{"[.PREREQ.COST]", "120"}, TemplateCase{"[.UNIT.PREREQ.Name]", "Beta"},
+        TemplateCase{"[.PREREQ.]", "ADV_B"}, TemplateCase{"[.PREREQ..Name]", "ADV_B"},
+        // A segment that ends the walk: what follows is ignored.
+        TemplateCase{"[.COST.Name]", "120"}, TemplateCase{".[.Name.DB]", ".Alpha"},
+        TemplateCase{"[.FLAVOR]", "red"}, TemplateCase{"[.NOSUCHFIELD]", ""},
+        TemplateCase{"[.cost]", ""}, TemplateCase{"[.FLAG]", ""}, TemplateCase{"[.BONUS]", ""},
+        TemplateCase{"[.BONUS.DB]", ""}, TemplateCase{"[.Consequences]", "ADV_C"},
+        TemplateCase{"[.Consequences.Name]", "Gamma"},
+        TemplateCase{"[.Consequences.Consequences]", ""},
+        TemplateCase{"[.PREREQ.Consequences]", "ADV_A"}, TemplateCase{"[.UNIT.Consequences]", ""},
+        // The inside is expanded before it is read as a path.
+        TemplateCase{"[.[?COST|COST|PREREQ]]", "120"},
+        TemplateCase{"[.[?NOPE|COST|PREREQ].Name]", "Beta"}));
 
-INSTANTIATE_TEST_SUITE_P(Arithmetic, ExpandTemplateForAdvA, ::testing::Values(
-    TemplateCase{"[.COST + 30]", "150"},
-    TemplateCase{"[.COST - 200]", "-80"},
-    TemplateCase{"[.COST * 2 + 1]", "241"},
-    TemplateCase{"[.COST + 1 * 2]", "242"},
-    TemplateCase{"[.COST / 7]", "17.1428571428571"},
-    TemplateCase{"[.COST * 0.5]", "60"},
-    TemplateCase{"[.COST / 8]", "15"},
-    TemplateCase{"[.COST / 16]", "7.5"},
-    TemplateCase{"[.COST % 7]", "17"},
-    TemplateCase{"[.COST % 240]", "0"},
-    TemplateCase{"[.COST % 80]", "2"},
-    TemplateCase{"[.COST % 48]", "2"},
-    TemplateCase{"[.COST % 16]", "8"},
-    TemplateCase{"[.COST % -16]", "-8"},
-    TemplateCase{"[.COST   + 30  ]", "150"},
-    TemplateCase{"[.COST + 1e1]", "130"},
-    // No blank after the operator, or two: nothing is done.
-    TemplateCase{"[.COST +30]", "120"},
-    TemplateCase{"[.COST +  30]", "120"},
-    TemplateCase{"[.COST + x + 1]", "120"},
-    TemplateCase{"[.COST ^ 2]", "120"},
-    TemplateCase{"[.COST + 1 ^ 2 + 5]", "121"},
-    TemplateCase{"[.COST ]", "120"},
-    TemplateCase{"[.COST +]", "120"},
-    // Only a numeric result takes arithmetic; a name is left alone.
-    TemplateCase{"[.PREREQ + 1]", "ADV_B"},
-    TemplateCase{"[.NOSUCHFIELD + 1]", ""},
-    // Operands may come from placeholders.
-    TemplateCase{"[.COST + [.PREREQ.COST]]", "240"},
-    // What the language leaves open: a step that cannot be done stops the arithmetic.
-    TemplateCase{"[.COST / 0]", "120"},
-    TemplateCase{"[.COST - 20 / 0 + 1]", "100"},
-    TemplateCase{"[.COST % 0]", "120"},
-    TemplateCase{"[.COST * 1000 % 1]", "120000"},
-    TemplateCase{"[.COST * -1000 % 1]", "-120000"},
-    TemplateCase{"[.COST % 0.001]", "120"},
-    TemplateCase{"[.COST * 1e308 + 1]", "120"},
-    TemplateCase{"[.COST * 0]", "0"},
-    TemplateCase{"[.COST * -0]", "0"}));
+INSTANTIATE_TEST_SUITE_P(
+    Arithmetic, ExpandTemplateForAdvA,
+    ::testing::Values(
+        TemplateCase{"[.COST + 30]", "150"}, TemplateCase{"[.COST - 200]", "-80"},
+        TemplateCase{"[.COST * 2 + 1]", "241"}, TemplateCase{"[.COST + 1 * 2]", "242"},
+        TemplateCase{"[.COST / 7]", "17.1428571428571"}, TemplateCase{"[.COST * 0.5]", "60"},
+        TemplateCase{"[.COST / 8]", "15"}, TemplateCase{"[.COST / 16]", "7.5"},
+        TemplateCase{"[.COST % 7]", "17"}, TemplateCase{"[.COST % 240]", "0"},
+        TemplateCase{"[.COST % 80]", "2"}, TemplateCase{"[.COST % 48]", "2"},
+        TemplateCase{"[.COST % 16]", "8"}, TemplateCase{"[.COST % -16]", "-8"},
+        TemplateCase{"[.COST   + 30  ]", "150"}, TemplateCase{"[.COST + 1e1]", "130"},
+        // No blank after the operator, or two: nothing is done.
+        TemplateCase{"[.COST +30]", "120"}, TemplateCase{"[.COST +  30]", "120"},
+        TemplateCase{"[.COST + x + 1]", "120"}, TemplateCase{"[.COST ^ 2]", "120"},
+        TemplateCase{"[.COST + 1 ^ 2 + 5]", "121"}, TemplateCase{"[.COST ]", "120"},
+        TemplateCase{"[.COST +]", "120"},
+        // Only a numeric result takes arithmetic; a name is left alone.
+        TemplateCase{"[.PREREQ + 1]", "ADV_B"}, TemplateCase{"[.NOSUCHFIELD + 1]", ""},
+        // Operands may come from placeholders.
+        TemplateCase{"[.COST + [.PREREQ.COST]]", "240"},
+        // What the language leaves open: a step that cannot be done stops the arithmetic.
+        TemplateCase{"[.COST / 0]", "120"}, TemplateCase{"[.COST - 20 / 0 + 1]", "100"},
+        TemplateCase{"[.COST % 0]", "120"}, TemplateCase{"[.COST * 1000 % 1]", "120000"},
+        TemplateCase{"[.COST * -1000 % 1]", "-120000"}, TemplateCase{"[.COST % 0.001]", "120"},
+        TemplateCase{"[.COST * 1e308 + 1]", "120"}, TemplateCase{"[.COST * 0]", "0"},
+        TemplateCase{"[.COST * -0]", "0"}));
 
-INSTANTIATE_TEST_SUITE_P(Conditions, ExpandTemplateForAdvA, ::testing::Values(
-    TemplateCase{"[?COST|has cost|no cost]", "has cost"},
-    TemplateCase{"[?NOSUCHFIELD|has cost|no cost]", "no cost"},
-    TemplateCase{"[?COST|yes]", "yes"},
-    TemplateCase{"[?NOSUCHFIELD|yes]", "yes"},
-    TemplateCase{"[?COST]", "COST"},
-    TemplateCase{"[?cost|y|n]", "n"},
-    // A field without value counts when present.
-    TemplateCase{"[?FLAG|f|nf]", "f"},
-    TemplateCase{"[?[.COST]=120|a|b]", "a"},
-    TemplateCase{"[?[.COST]=120.0|a|b]", "b"},
-    TemplateCase{"[?[.Name]=alpha|a|b]", "b"},
-    TemplateCase{"[?a=b=c|t|f]", "f"},
-    TemplateCase{"[?=|t|f]", "t"},
-    TemplateCase{"[?x|a|b|c]", "b|c"},
-    TemplateCase{"[?Consequences|c|nc]", "c"},
-    TemplateCase{"[?[.Name]=Alpha|[.COST]|none]", "120"},
-    TemplateCase{"<[?NOPE|a|]>", "<>"}));
+INSTANTIATE_TEST_SUITE_P(
+    Conditions, ExpandTemplateForAdvA,
+    ::testing::Values(TemplateCase{"[?COST|has cost|no cost]", "has cost"},
+                      TemplateCase{"[?NOSUCHFIELD|has cost|no cost]", "no cost"},
+                      TemplateCase{"[?COST|yes]", "yes"}, TemplateCase{"[?NOSUCHFIELD|yes]", "yes"},
+                      TemplateCase{"[?COST]", "COST"}, TemplateCase{"[?cost|y|n]", "n"},
+                      // A field without value counts when present.
+                      TemplateCase{"[?FLAG|f|nf]", "f"}, TemplateCase{"[?[.COST]=120|a|b]", "a"},
+                      TemplateCase{"[?[.COST]=120.0|a|b]", "b"},
+                      TemplateCase{"[?[.Name]=alpha|a|b]", "b"}, TemplateCase{"[?a=b=c|t|f]", "f"},
+                      TemplateCase{"[?=|t|f]", "t"}, TemplateCase{"[?x|a|b|c]", "b|c"},
+                      TemplateCase{"[?Consequences|c|nc]", "c"},
+                      TemplateCase{"[?[.Name]=Alpha|[.COST]|none]", "120"},
+                      TemplateCase{"<[?NOPE|a|]>", "<>"}));
 
-INSTANTIATE_TEST_SUITE_P(Repetitions, ExpandTemplateForAdvA, ::testing::Values(
-    TemplateCase{"[~PREREQ [.Name], ]", "Beta, "},
-    TemplateCase{"[~FLAVOR <[.]>]", "<red><green><blue>"},
-    // The key of a repetition ignores letter case.
-    TemplateCase{"[~flavor [.]]", "redgreenblue"},
-    TemplateCase{"[~Consequences [.]]", "ADV_CADV_CADV_DUNIT_W"},
-    TemplateCase{"[~Consequences [.Name];]", "Gamma;Gamma;;Warrior;"},
-    TemplateCase{"[~PREREQ [~Consequences [.];]]", "ADV_A;ADV_C;UNIT_X;"},
-    TemplateCase{"[~BONUS [.AMOUNT];]", "5;7;"},
-    TemplateCase{"[~NOSUCHFIELD [.]]", ""},
-    TemplateCase{"[~PREREQ]", ""},
-    TemplateCase{"[~FLAG x]", "x"},
-    TemplateCase{"a[~FLAVOR ]b", "ab"},
-    // A value whose file is not in the project repeats as its text.
-    TemplateCase{"[~GHOST [.]]", "ADV_B"},
-    // The stand-in entry of a plain value has no fields, display name or consequences.
-    TemplateCase{"[~FLAVOR [.Name]|]", "|||"},
-    TemplateCase{"[~FLAVOR [.COST]]", ""},
-    TemplateCase{"[~FLAVOR [?COST|y|n]]", "nnn"},
-    TemplateCase{"[~FLAVOR [?Consequences|y|n]]", "nnn"},
-    TemplateCase{"[~FLAVOR [?[.]=green|G|-]]", "-G-"},
-    TemplateCase{"[~FLAVOR [~FLAVOR x]]", ""},
-    TemplateCase{"[~FLAVOR [~Consequences x]]", ""},
-    TemplateCase{"[~FLAVOR [.DB]]", ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Repetitions, ExpandTemplateForAdvA,
+    ::testing::Values(
+        TemplateCase{"[~PREREQ [.Name], ]", "Beta, "},
+        TemplateCase{"[~FLAVOR <[.]>]", "<red><green><blue>"},
+        // The key of a repetition ignores letter case.
+        TemplateCase{"[~flavor [.]]", "redgreenblue"},
+        TemplateCase{"[~Consequences [.]]", "ADV_CADV_CADV_DUNIT_W"},
+        TemplateCase{"[~Consequences [.Name];]", "Gamma;Gamma;;Warrior;"},
+        TemplateCase{"[~PREREQ [~Consequences [.];]]", "ADV_A;ADV_C;UNIT_X;"},
+        TemplateCase{"[~BONUS [.AMOUNT];]", "5;7;"}, TemplateCase{"[~NOSUCHFIELD [.]]", ""},
+        TemplateCase{"[~PREREQ]", ""}, TemplateCase{"[~FLAG x]", "x"},
+        TemplateCase{"a[~FLAVOR ]b", "ab"},
+        // A value whose file is not in the project repeats as its text.
+        TemplateCase{"[~GHOST [.]]", "ADV_B"},
+        // The stand-in entry of a plain value has no fields, display name or consequences.
+        TemplateCase{"[~FLAVOR [.Name]|]", "|||"}, TemplateCase{"[~FLAVOR [.COST]]", ""},
+        TemplateCase{"[~FLAVOR [?COST|y|n]]", "nnn"},
+        TemplateCase{"[~FLAVOR [?Consequences|y|n]]", "nnn"},
+        TemplateCase{"[~FLAVOR [?[.]=green|G|-]]", "-G-"},
+        TemplateCase{"[~FLAVOR [~FLAVOR x]]", ""}, TemplateCase{"[~FLAVOR [~Consequences x]]", ""},
+        TemplateCase{"[~FLAVOR [.DB]]", ""}));
 
-INSTANTIATE_TEST_SUITE_P(PlainText, ExpandTemplateForAdvA, ::testing::Values(
-    TemplateCase{"", ""},
-    TemplateCase{"no placeholders", "no placeholders"},
-    TemplateCase{"[END]", "[END]"},
-    TemplateCase{"[[.]]", "[ADV_A]"},
-    TemplateCase{"[]", "[]"},
-    TemplateCase{"a[b", "a[b"},
-    TemplateCase{"[ [.] ", "[ ADV_A "},
-    TemplateCase{"[.COST [.]", "[.COST ADV_A"},
-    TemplateCase{"]", "]"},
-    TemplateCase{"a]b[.]", "a]bADV_A"},
-    TemplateCase{"[[[", "[[["},
-    TemplateCase{"%n", "%n"},
-    TemplateCase{"Line 1\r\n[.Name]\r\n", "Line 1\r\nAlpha\r\n"}));
+INSTANTIATE_TEST_SUITE_P(
+    PlainText, ExpandTemplateForAdvA,
+    ::testing::Values(TemplateCase{"", ""}, TemplateCase{"no placeholders", "no placeholders"},
+                      TemplateCase{"[END]", "[END]"}, TemplateCase{"[[.]]", "[ADV_A]"},
+                      TemplateCase{"[]", "[]"}, TemplateCase{"a[b", "a[b"},
+                      TemplateCase{"[ [.] ", "[ ADV_A "},
+                      TemplateCase{"[.COST [.]", "[.COST ADV_A"}, TemplateCase{"]", "]"},
+                      TemplateCase{"a]b[.]", "a]bADV_A"}, TemplateCase{"[[[", "[[["},
+                      TemplateCase{"%n", "%n"},
+                      TemplateCase{"Line 1\r\n[.Name]\r\n", "Line 1\r\nAlpha\r\n"}));
 
 TEST(ExpandTemplate, KeepsEveryByteOutsidePlaceholders) {
   ExpandTemplateTestProject data;
   const std::string text("\xff\x00\x80[.]\x00\x9d", 8);
-  EXPECT_EQ(ExpandTemplate(text, data.Adv("ADV_A")), std::string("\xff\x00\x80" "ADV_A\x00\x9d", 10));
+  EXPECT_EQ(ExpandTemplate(text, data.Adv("ADV_A")), std::string("\xff\x00\x80"
+                                                                 "ADV_A\x00\x9d",
+                                                                 10));
 }
 
 TEST(ExpandTemplate, LeavesAValueOfAFileOutsideTheProjectAsText) {
@@ -201,9 +167,23 @@ TEST(ExpandTemplate, FindsReferringEntriesOnceForEveryReferringValue) {
   EXPECT_EQ(ExpandTemplate("[~Consequences [.],]", data.Adv("ADV_B")), "ADV_A,ADV_C,UNIT_X,");
   EXPECT_EQ(ExpandTemplate("[?Consequences|c|nc]", data.Adv("ADV_E")), "nc");
   // A structure without cross references has no consequences.
-  EXPECT_EQ(ExpandTemplate("[~Consequences x][.Consequences][?Consequences|c|nc]",
-                           data.Unit("UNIT_W")),
-            "nc");
+  EXPECT_EQ(
+      ExpandTemplate("[~Consequences x][.Consequences][?Consequences|c|nc]", data.Unit("UNIT_W")),
+      "nc");
+}
+
+TEST(ExpandTemplate, PassesOnTheErrorOfACrossReferenceToAMissingFile) {
+  ExpandTemplateTestProject data;
+  Entry& broken = data.Broken();
+  EXPECT_EQ(ExpandTemplate("[.] [.NOTE]", broken), "BROKEN n");
+  for (const char* text : {"[~Consequences x]", "[.Consequences]", "[?Consequences|y|n]"}) {
+    try {
+      ExpandTemplate(text, broken);
+      ADD_FAILURE() << text << " gave no error";
+    } catch (const VarnError& e) {
+      EXPECT_EQ(e.Number(), ErrorNumber::MissingKey) << text;
+    }
+  }
 }
 
 TEST(ExpandTemplate, GivesEmptyTextForAnEntryWithoutStructure) {

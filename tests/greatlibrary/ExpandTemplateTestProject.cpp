@@ -89,6 +89,20 @@ const std::string kLoopStructure = Lines({
     "@",
 });
 
+const std::string kBrokenStructure = Lines({
+    "0.1",
+    "1",
+    "0\t// numbered",
+    "1\t// tree",
+    "0\t// Great Library names",
+    "0\t// icon file",
+    "NOTE\t0\t0\t0\t1\t0\t0\tNote",
+    "@",
+    "NOTE",
+    "Haunts\tghost.str\tNOTE",
+    "@",
+});
+
 }  // namespace
 
 ExpandTemplateTestProject::ExpandTemplateTestProject() {
@@ -99,11 +113,17 @@ ExpandTemplateTestProject::ExpandTemplateTestProject() {
   File& adv = AddFile("adv.str", kAdvStructure);
   File& units = AddFile("units.str", kUnitStructure);
   File& loop = AddFile("loop.str", kLoopStructure);
+  File& broken = AddFile("broken.str", kBrokenStructure);
 
-  const std::shared_ptr<Entry> a =
-      AddEntry(adv, "ADV_A", "Alpha",
-               {{"COST", "120"}, {"PREREQ", "ADV_B"}, {"FLAVOR", "red"}, {"FLAVOR", "green"},
-                {"FLAVOR", "blue"}, {"FLAG", ""}, {"UNIT", "UNIT_W"}, {"GHOST", "ADV_B"}});
+  const std::shared_ptr<Entry> a = AddEntry(adv, "ADV_A", "Alpha",
+                                            {{"COST", "120"},
+                                             {"PREREQ", "ADV_B"},
+                                             {"FLAVOR", "red"},
+                                             {"FLAVOR", "green"},
+                                             {"FLAVOR", "blue"},
+                                             {"FLAG", ""},
+                                             {"UNIT", "UNIT_W"},
+                                             {"GHOST", "ADV_B"}});
   AddBonus(*a, "5");
   AddBonus(*a, "7");
   AddEntry(adv, "ADV_B", "Beta", {{"COST", "80"}});
@@ -118,6 +138,8 @@ ExpandTemplateTestProject::ExpandTemplateTestProject() {
   AddEntry(loop, "Y", "", {{"LINK", "X"}, {"LINK", "X"}});
   AddEntry(loop, "Z", "", {{"LINK", "W"}});
   AddEntry(loop, "W", "", {{"LINK", "Z"}});
+
+  AddEntry(broken, "BROKEN", "", {{"NOTE", "n"}});
 }
 
 ExpandTemplateTestProject::~ExpandTemplateTestProject() {
@@ -170,6 +192,10 @@ Entry& ExpandTemplateTestProject::Adv(const std::string& name) {
 
 Entry& ExpandTemplateTestProject::Unit(const std::string& name) {
   return *Project.Files().Item("units.str")->Entries().Item(name);
+}
+
+Entry& ExpandTemplateTestProject::Broken() {
+  return *Project.Files().Item("broken.str")->Entries().Item("BROKEN");
 }
 
 Entry& ExpandTemplateTestProject::Loop(const std::string& name) {
