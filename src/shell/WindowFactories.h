@@ -12,7 +12,7 @@ class frmMain;
 
 // How the main window makes the windows that live in other parts of the UI library
 // (project windows, editing windows, mass modify, Great Library). Each part fills its
-// hooks in an installer function that StandardWindows.cpp calls:
+// hooks in an installer function that InstallStandardWindows (WindowFactories.cpp) calls:
 //   projectwin/ProjectWindowFactories.h  void InstallProjectWindowFactories(WindowFactories&);
 //   editor/EditorWindowFactories.h       void InstallEditorWindowFactories(WindowFactories&);
 //   massmodify/MassModifyFactories.h     void InstallMassModifyFactories(WindowFactories&);

@@ -68,8 +68,9 @@ class frmMain : public QMainWindow, public Host {
 
   // --- Dialogs for every window ----------------------------------------------------
   UserInterface& UI() { return *ui_; }
-  MsgAnswer Message(const QString& text, MsgButtons buttons = MsgButtons::OK,
-                    MsgIcon icon = MsgIcon::None);
+  // A message box captioned "Varn Editor" for text that is already a QString.
+  MsgAnswer MessageBox(const QString& text, MsgButtons buttons = MsgButtons::OK,
+                       MsgIcon icon = MsgIcon::None);
   // Runs Command; a VarnError or other exception escaping it is shown by its description
   // ("Varn Editor", exclamation icon) and the busy pointer is reset. True when Command
   // finished without an error.
@@ -149,6 +150,8 @@ class frmMain : public QMainWindow, public Host {
   // True when the user cancelled.
   bool CheckSave();
   void DropProject();
+  // Gives up a project that New or Read from Gamefile.txt had just loaded.
+  void AbandonNewProject();
   void ToolsMassModify();
   void ToolsGreatLibrary();
 
@@ -160,6 +163,7 @@ class frmMain : public QMainWindow, public Host {
   varn::File* eventFile_ = nullptr;
   ImportEventCollector eventListener_;
   bool isHost_ = false;
+  int busyDepth_ = 0;
 
   QMdiArea* mdiArea_ = nullptr;
   QPointer<QWidget> projectWindow_;

@@ -1,0 +1,624 @@
+#include "shell/frmMain.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMetaMethod>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include "project/File.h"
+#include "project/VarnProject.h"
+#include "shell/ChildWindow.h"
+#include "shell/QtUserInterface.h"
+#include "shell/TextCodec.h"
+#include "structure/Structure.h"
+#include "textio/FileAccess.h"
+#include "textio/FileReference.h"
+#include "textio/FileSystem.h"
+#include "textio/Useful.h"
+#include "textio/VarnError.h"
+
+#ifndef VARN_VERSION
+#define VARN_VERSION "0.1"
+#endif
+#ifndef VARN_RELEASE_DATE
+#define VARN_RELEASE_DATE ""
+#endif
+
+namespace varn {
+
+namespace {
+
+const char* const kSource = "VarnEditor.frmMain";
+const char* const kProjectFilter = "Project files (*.vep)|*.vep|All files (*.*)|*.*";
+const char* const kGamefileFilter = "Gamefiles (*gamefile.txt)|*gamefile.txt|All files (*.*)|*.*";
+
+QString Latin(const char* text) { return QString::fromLatin1(text); }
+
+// The hourglass for the length of a scope, taken back also when an error leaves it.
+class BusyPointer {
+ public:
+  explicit BusyPointer(Host& host) : host_(host) { host_.SetBusy(true); }
+  ~BusyPointer() { host_.SetBusy(false); }
+  BusyPointer(const BusyPointer&) = delete;
+  BusyPointer& operator=(const BusyPointer&) = delete;
+
+ private:
+  Host& host_;
+};
+
+}  // namespace
+
+frmMain::frmMain(std::unique_ptr<UserInterface> ui, QWidget* parent)
+    : QMainWindow(parent),
+      ui_(std::move(ui)),
+      editingForms_(std::make_unique<varn::EditingForms>(*this)),
+      eventListener_([this](const ImportEvent& event) { ShowImportEvent(event); }) {
+  if (!ui_) ui_ = std::make_unique<QtUserInterface>(this);
+  setObjectName(Latin("frmMain"));
+  setWindowTitle(Latin("Varn Editor"));
+
+  mdiArea_ = new QMdiArea(this);
+  mdiArea_->setObjectName(Latin("mdiArea"));
+  mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setCentralWidget(mdiArea_);
+
+  // The toolbar's own context menu would hide it behind the back of View > Toolbar.
+  setContextMenuPolicy(Qt::NoContextMenu);
+  clbToolBar_ = new QToolBar(Latin("Toolbar"), this);
+  clbToolBar_->setObjectName(Latin("clbToolBar"));
+  clbToolBar_->setMovable(false);
+  addToolBar(Qt::TopToolBarArea, clbToolBar_);
+  clbToolBar_->hide();
+
+  BuildMenus();
+  BuildStatusBar();
+  InstallStandardWindows(factories_);
+}
+
+frmMain::~frmMain() {
+  // The windows go first: they may still refer to the project.
+  editingForms_->Clear();
+  if (project_) DropProject();
+  if (isHost_) SetHost(nullptr);
+}
+
+bool frmMain::Start(const std::string& iniFolder, const std::string& iniFileName) {
+  SetHost(this);
+  isHost_ = true;
+  return ReadSettings(*this, settings_, iniFolder, iniFileName) == SettingsResult::Loaded;
+}
+
+// --- Host ------------------------------------------------------------------------------
+
+void frmMain::Status(const std::string& text) { statusText_->setText(TextCodec::ToQString(text)); }
+
+void frmMain::SetBusy(bool busy) {
+  if (busy) {
+    ++busyDepth_;
+  } else if (busyDepth_ > 0) {
+    --busyDepth_;
+  } else {
+    return;
+  }
+  ui_->SetBusy(busy);
+}
+
+MsgAnswer frmMain::Message(const std::string& text, MsgButtons buttons, MsgIcon icon) {
+  return ui_->MessageBox(TextCodec::ToQString(text), buttons, icon);
+}
+
+MsgAnswer frmMain::MessageBox(const QString& text, MsgButtons buttons, MsgIcon icon) {
+  return ui_->MessageBox(text, buttons, icon);
+}
+
+std::string frmMain::ChooseFileToOpen(const std::string& title, const std::string& filter,
+                                      const std::string& initialFolder) {
+  FileDialogRequest request;
+  request.Title = TextCodec::ToQString(title);
+  request.Filter = TextCodec::ToQString(filter);
+  request.InitialFolder = TextCodec::PathToQString(initialFolder);
+  return TextCodec::PathFromQString(ui_->OpenFileDialog(request));
+}
+
+bool frmMain::FileAbsent(const std::string& path, const std::string& fileName) const {
+  return FileSystem::FileAbsent(path, fileName);
+}
+
+// --- Guard ------------------------------------------------------------------------------
+
+bool frmMain::Guard(const std::function<void()>& command) {
+  QString description;
+  try {
+    command();
+    return true;
+  } catch (const VarnError& error) {
+    description = TextCodec::ToQString(error.Description());
+  } catch (const std::exception& error) {
+    description = QString::fromLocal8Bit(error.what());
+  }
+  // An error may leave the hourglass up; the user must get the pointer back.
+  while (busyDepth_ > 0) SetBusy(false);
+  ui_->MessageBox(description, MsgButtons::OK, MsgIcon::Exclamation);
+  return false;
+}
+
+// --- Menus and status bar ---------------------------------------------------------------
+
+QAction* frmMain::AddItem(QMenu* menu, const char* name, const QString& caption,
+                          const std::function<void()>& command) {
+  QAction* action = menu->addAction(caption);
+  action->setObjectName(Latin(name));
+  connect(action, &QAction::triggered, this, [this, command] { Guard(command); });
+  return action;
+}
+
+void frmMain::BuildMenus() {
+  QMenuBar* bar = menuBar();
+  bar->setObjectName(Latin("mnuBar"));
+
+  QMenu* project = bar->addMenu(Latin("&Project"));
+  project->setObjectName(Latin("mnuProject"));
+  AddItem(project, "mnuProjectNew", Latin("&New"), [this] { NewProject(); });
+  AddItem(project, "mnuProjectOpen", Latin("&Open"), [this] { PromptOpenProject(); });
+  AddItem(project, "mnuProjectGamefile", Latin("Read from &Gamefile.txt"),
+          [this] { ReadFromGamefile(); });
+  AddItem(project, "mnuProjectProperties", Latin("&Properties"),
+          [this] { DisplayProjectProperties(); });
+  project->addSeparator();
+  AddItem(project, "mnuProjectExit", Latin("E&xit"), [this] { close(); });
+
+  QMenu* view = bar->addMenu(Latin("&View"));
+  view->setObjectName(Latin("mnuView"));
+  QAction* toolbar = AddItem(view, "mnuViewToolbar", Latin("&Toolbar"), [] {});
+  toolbar->setCheckable(true);
+  toolbar->setChecked(false);
+  connect(toolbar, &QAction::toggled, clbToolBar_, &QToolBar::setVisible);
+  QAction* statusBarItem = AddItem(view, "mnuViewStatusBar", Latin("&Status bar"), [] {});
+  statusBarItem->setCheckable(true);
+  statusBarItem->setChecked(true);
+  connect(statusBarItem, &QAction::toggled, this,
+          [this](bool shown) { statusBar()->setVisible(shown); });
+
+  QMenu* tools = bar->addMenu(Latin("&Tools"));
+  tools->setObjectName(Latin("mnuTools"));
+  AddItem(tools, "mnuToolsMassModify", Latin("&Mass modify"), [this] { ToolsMassModify(); })
+      ->setEnabled(false);
+  AddItem(tools, "mnuToolsGL", Latin("&Great Library"), [this] { ToolsGreatLibrary(); })
+      ->setEnabled(false);
+
+  mnuWindow_ = bar->addMenu(Latin("&Window"));
+  mnuWindow_->setObjectName(Latin("mnuWindow"));
+  AddItem(mnuWindow_, "mnuWindowProject", Latin("&Project window"),
+          [this] { DisplayProjectWindow(); });
+  AddItem(mnuWindow_, "mnuWindowCloseAll", Latin("Close &All"), [this] { CloseAllWindows(); });
+  connect(mnuWindow_, &QMenu::aboutToShow, this, &frmMain::FillWindowMenu);
+
+  // Context menus of the entry editor: never in the menu bar. Each item runs the
+  // operation of its own name on the active child window.
+  const auto passOn = [this](QMenu* menu, const char* name, const QString& caption) {
+    AddItem(menu, name, caption, [this, name] { PassToActiveChild(name); });
+  };
+  mnuTree_ = new QMenu(Latin("Tree"), this);
+  mnuTree_->setObjectName(Latin("mnuTree"));
+  passOn(mnuTree_, "mnuTreeJumpTo", Latin("&Jump to"));
+  passOn(mnuTree_, "mnuTreeConnect", Latin("&Connect to existing"));
+  passOn(mnuTree_, "mnuTreeAddNew", Latin("&Add new"));
+  passOn(mnuTree_, "mnuTreeInsert", Latin("&Insert between"));
+  passOn(mnuTree_, "mnuTreeRemove", Latin("&Remove"));
+  mnuField_ = new QMenu(Latin("Field"), this);
+  mnuField_->setObjectName(Latin("mnuField"));
+  passOn(mnuField_, "mnuFieldMassModify", Latin("&Mass modify..."));
+  passOn(mnuField_, "mnuFieldJumpTo", Latin("&Jump to"));
+  mnuEntry_ = new QMenu(Latin("Entry"), this);
+  mnuEntry_->setObjectName(Latin("mnuEntry"));
+  passOn(mnuEntry_, "mnuEntryPrerequisite", Latin("Add as &Prerequisite"));
+  passOn(mnuEntry_, "mnuEntryConsequence", Latin("Add as &Consequence"));
+}
+
+void frmMain::BuildStatusBar() {
+  QStatusBar* bar = statusBar();
+  bar->setObjectName(Latin("stbStatus"));
+  bar->setSizeGripEnabled(true);
+  statusText_ = new QLabel(bar);
+  statusText_->setObjectName(Latin("stbStatusText"));
+  bar->addWidget(statusText_, 1);
+  const auto panel = [bar](const char* name, const QString& text) {
+    auto* label = new QLabel(text, bar);
+    label->setObjectName(Latin(name));
+    label->setFrameShape(QFrame::StyledPanel);
+    label->setFrameShadow(QFrame::Sunken);
+    label->setMargin(1);
+    bar->addPermanentWidget(label);
+  };
+  panel("stbStatusIns", Latin("INS"));
+  panel("stbStatusCaps", Latin("CAPS"));
+  QString version = Latin("Version ") + Latin(VARN_VERSION);
+  if (*VARN_RELEASE_DATE != '\0') version += Latin(", ") + Latin(VARN_RELEASE_DATE);
+  panel("stbStatusVersion", version);
+}
+
+QAction* frmMain::MenuItem(const QString& name) const { return findChild<QAction*>(name); }
+
+void frmMain::FillWindowMenu() {
+  for (QAction* action : std::as_const(windowListActions_)) {
+    mnuWindow_->removeAction(action);
+    action->deleteLater();
+  }
+  windowListActions_.clear();
+  const QList<QMdiSubWindow*> windows = mdiArea_->subWindowList();
+  int number = 0;
+  for (QMdiSubWindow* window : windows) {
+    if (window->isHidden()) continue;
+    if (number == 0) windowListActions_ << mnuWindow_->addSeparator();
+    ++number;
+    const QString title = window->widget() ? window->widget()->windowTitle() : window->windowTitle();
+    QString caption = number < 10 ? Latin("&") + QString::number(number) + Latin(" ") + title
+                                  : QString::number(number) + Latin(" ") + title;
+    QAction* action = mnuWindow_->addAction(caption);
+    action->setObjectName(Latin("mnuWindowList") + QString::number(number));
+    action->setCheckable(true);
+    action->setChecked(window == mdiArea_->currentSubWindow());
+    const QPointer<QMdiSubWindow> target = window;
+    connect(action, &QAction::triggered, this, [this, target] {
+      if (target) mdiArea_->setActiveSubWindow(target);
+    });
+    windowListActions_ << action;
+  }
+}
+
+void frmMain::PassToActiveChild(const char* operation) {
+  QWidget* child = ActiveChild();
+  if (child == nullptr) return;
+  const QMetaObject* meta = child->metaObject();
+  const QByteArray signature = QByteArray(operation) + "()";
+  const int index = meta->indexOfMethod(signature.constData());
+  // Only the entry editor offers these operations; other windows ignore the items.
+  if (index < 0) return;
+  meta->method(index).invoke(child, Qt::DirectConnection);
+}
+
+// --- Child windows ----------------------------------------------------------------------
+
+QMdiSubWindow* frmMain::ShowChild(QWidget* child) {
+  QMdiSubWindow* sub = SubWindowOf(child);
+  if (sub == nullptr) {
+    sub = mdiArea_->addSubWindow(child);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setObjectName(child->objectName() + Latin("Window"));
+  }
+  sub->show();
+  child->show();
+  mdiArea_->setActiveSubWindow(sub);
+  child->setFocus();
+  return sub;
+}
+
+QWidget* frmMain::ActiveChild() const {
+  QMdiSubWindow* sub = mdiArea_->currentSubWindow();
+  return sub == nullptr ? nullptr : sub->widget();
+}
+
+void frmMain::CloseAllWindows() {
+  editingForms_->Clear();
+  const QList<QMdiSubWindow*> windows = mdiArea_->subWindowList();
+  for (QMdiSubWindow* window : windows) delete window;
+}
+
+// --- Project commands -------------------------------------------------------------------
+
+bool frmMain::OpenProject(const FileReference* fromFile) {
+  const FileReference& file = fromFile != nullptr ? *fromFile : settings_.DefaultProjectRef;
+  if (FileAbsent(file.Path(), file.FileName())) {
+    Message("Could not locate the file:\r\n" + file.Path() + file.FileName() +
+                "\r\nEnsure that the ini file ProjectPath is correctly set.",
+            MsgButtons::OK, MsgIcon::Exclamation);
+    return true;
+  }
+  if (project_) {
+    CloseAllWindows();
+    DropProject();
+  }
+  project_ = std::make_unique<VarnProject>();
+  bool wrongVersion = false;
+  try {
+    BusyPointer busy(*this);
+    wrongVersion = project_->LoadFromFile(file, "//", std::string(1, kTab));
+  } catch (...) {
+    // A project that failed half-way through loading is never left open: the next
+    // Properties would write it over its own project file.
+    DropProject();
+    throw;
+  }
+  MenuItem(Latin("mnuToolsGL"))->setEnabled(true);
+  if (wrongVersion) {
+    DropProject();
+    return true;
+  }
+  return false;
+}
+
+bool frmMain::CheckSave() {
+  if (!project_) return false;
+  switch (Message("Export all files now?", MsgButtons::YesNoCancel, MsgIcon::Question)) {
+    case MsgAnswer::Cancel:
+      return true;
+    case MsgAnswer::Yes: {
+      SaveAllWindows();
+      BusyPointer busy(*this);
+      project_->ExportAll();
+      return false;
+    }
+    case MsgAnswer::No:
+      return false;
+    case MsgAnswer::OK:
+      break;
+  }
+  throw VarnError(ErrorNumber::WriteOnce, kSource, "Invalid MsgBox result in CheckSave");
+}
+
+void frmMain::SaveAllWindows() {
+  for (const auto& form : *editingForms_) form->Save();
+}
+
+void frmMain::DropProject() {
+  SetEventFile(nullptr);
+  if (project_) project_->Destroy();
+  project_.reset();
+}
+
+void frmMain::AbandonNewProject() {
+  CloseAllWindows();
+  DropProject();
+  Status(std::string());
+}
+
+bool frmMain::CloseProject() {
+  if (!project_) return false;
+  if (CheckSave()) return true;
+  CloseAllWindows();
+  DropProject();
+  return false;
+}
+
+bool frmMain::ChooseProjectFile() {
+  if (!project_) throw VarnError(ErrorNumber::NoProject, kSource, "No project loaded");
+  FileDialogRequest request;
+  request.Title = Latin("Save project as...");
+  request.InitialFolder = TextCodec::PathToQString(project_->ProjectFile()->Path());
+  request.Filter = Latin(kProjectFilter);
+  request.DefaultExtension = Latin(".vep");
+  for (;;) {
+    const QString chosen = ui_->SaveFileDialog(request);
+    // A cancel is the way out; the dialog only comes back for a choice that names no file.
+    if (chosen.isEmpty()) return true;
+    std::string folder;
+    std::string name;
+    SplitAtLastSeparator(TextCodec::PathFromQString(chosen), folder, name);
+    if (!folder.empty() && !name.empty()) {
+      project_->ProjectFile()->SetFileByName(name, folder);
+      return false;
+    }
+  }
+}
+
+void frmMain::NewProject() {
+  if (CloseProject()) return;
+  if (OpenProject(nullptr)) return;
+  if (ChooseProjectFile()) {
+    AbandonNewProject();
+    return;
+  }
+  DisplayProjectProperties();
+  DisplayProjectWindow();
+}
+
+void frmMain::PromptOpenProject() {
+  if (CheckSave()) return;
+  FileDialogRequest request;
+  request.Title = Latin("Open project");
+  request.InitialFolder = TextCodec::PathToQString(settings_.ProjectPath);
+  request.Filter = Latin(kProjectFilter);
+  request.DefaultExtension = Latin(".vep");
+  std::string folder;
+  std::string name;
+  SplitAtLastSeparator(TextCodec::PathFromQString(ui_->OpenFileDialog(request)), folder, name);
+  if (folder.empty() || name.empty()) return;
+  if (FileAbsent(folder, name)) {
+    Message("File not found", MsgButtons::OK, MsgIcon::Exclamation);
+    return;
+  }
+  CloseAllWindows();
+  if (project_) DropProject();
+  FileReference reference;
+  reference.Setup(folder, name);
+  OpenProject(&reference);
+  DisplayProjectWindow();
+}
+
+void frmMain::ReadFromGamefile() {
+  FileDialogRequest request;
+  request.Title = Latin("Open gamefile");
+  request.InitialFolder = TextCodec::PathToQString(
+      project_ && project_->Gamefile() != nullptr ? project_->Gamefile()->Path()
+                                                  : settings_.VarnPath);
+  request.Filter = Latin(kGamefileFilter);
+  std::string folder;
+  std::string name;
+  SplitAtLastSeparator(TextCodec::PathFromQString(ui_->OpenFileDialog(request)), folder, name);
+  if (folder.empty() || name.empty()) return;
+  if (FileAbsent(folder, name)) {
+    Message("File not found", MsgButtons::OK, MsgIcon::Exclamation);
+    return;
+  }
+  if (CloseProject()) return;
+  if (OpenProject(nullptr)) return;
+  try {
+    auto gamefile = std::make_unique<FileAccess>();
+    gamefile->Setup("", "", 0);
+    gamefile->SetFileByName(name, folder);
+    project_->SetGamefile(std::move(gamefile));
+    BusyPointer busy(*this);
+    project_->LoadFromGamefile();
+  } catch (...) {
+    // Half read, the project would still be the default project under its own file name.
+    AbandonNewProject();
+    throw;
+  }
+  if (ChooseProjectFile()) {
+    AbandonNewProject();
+    return;
+  }
+  DisplayProjectProperties();
+  DisplayProjectWindow();
+}
+
+void frmMain::DisplayProjectProperties() {
+  if (!project_) {
+    Message("No project loaded", MsgButtons::OK, MsgIcon::None);
+    return;
+  }
+  project_->SaveBasic();
+  if (factories_.RunProjectProperties) {
+    factories_.RunProjectProperties(*this);
+  } else {
+    Message("The project properties dialog is not part of this version of Varn Editor.",
+            MsgButtons::OK, MsgIcon::Information);
+  }
+  if (!project_) return;
+  for (const auto& form : *editingForms_) {
+    varn::File* file = form->File();
+    if (file == nullptr || file->Imported) continue;
+    {
+      BusyPointer busy(*this);
+      file->Import(project_.get());
+    }
+    if (!file->Imported) {
+      throw VarnError(ErrorNumber::ImportAfterProperties, kSource, "Error while importing was fatal.");
+    }
+  }
+  UpdateAll();
+}
+
+void frmMain::DisplayProjectWindow() {
+  if (!project_) {
+    Message("No project loaded", MsgButtons::OK, MsgIcon::None);
+    return;
+  }
+  if (!projectWindow_) {
+    if (!factories_.CreateProjectWindow) {
+      Message("The project window is not part of this version of Varn Editor.", MsgButtons::OK,
+              MsgIcon::Information);
+      return;
+    }
+    projectWindow_ = factories_.CreateProjectWindow(*this);
+  }
+  ShowChild(projectWindow_);
+}
+
+void frmMain::UpdateAll() {
+  if (projectWindow_) {
+    if (factories_.UpdateProjectWindow) factories_.UpdateProjectWindow(projectWindow_);
+  } else if (project_ && factories_.CreateProjectWindow) {
+    // Creating the window fills it.
+    projectWindow_ = factories_.CreateProjectWindow(*this);
+    ShowChild(projectWindow_);
+  }
+  for (const auto& form : *editingForms_) form->Update();
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+  bool cancel = true;
+  Guard([&] { cancel = CheckSave(); });
+  if (cancel) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+}
+
+// --- Editing windows --------------------------------------------------------------------
+
+void frmMain::SetEventFile(varn::File* file) {
+  if (eventFile_ == file) return;
+  if (eventFile_ != nullptr && eventFile_->Listener() == &eventListener_) {
+    eventFile_->SetListener(nullptr);
+  }
+  eventFile_ = file;
+  if (eventFile_ != nullptr) eventFile_->SetListener(&eventListener_);
+}
+
+void frmMain::ShowImportEvent(const ImportEvent& event) {
+  Message(ImportWarningText(event), MsgButtons::OK, MsgIcon::Exclamation);
+}
+
+void frmMain::DisplayEditingWindow(varn::File* file, const std::string& entryNameTo) {
+  if (file == nullptr) return;
+  if (file->DummyFile) {
+    Message("No structure file has been provided for this file.\r\n"
+            "You must create one or edit it manually.",
+            MsgButtons::OK, MsgIcon::Information);
+    return;
+  }
+  const int format = file->Structure() ? file->Structure()->Format() : -1;
+  if ((format == 1 || format == 3) && !editingForms_->CanEdit(format)) {
+    Message("The file " + file->DataSource().FileName() +
+                " is made of entries and opens in the entry editor, which this version of "
+                "Varn Editor does not have yet.\r\nIt can still be imported and exported "
+                "from the project window.",
+            MsgButtons::OK, MsgIcon::Information);
+    return;
+  }
+  SetEventFile(file);
+  if (!file->Imported) {
+    {
+      BusyPointer busy(*this);
+      file->Import(project_.get());
+    }
+    if (!file->Imported) {
+      Message("Error while importing, aborting", MsgButtons::OK, MsgIcon::Exclamation);
+      return;
+    }
+  }
+  for (const auto& form : *editingForms_) {
+    if (form->Key() != file->Key) continue;
+    form->Show();
+    form->SetFocus();
+    if (!entryNameTo.empty()) form->JumpTo(entryNameTo);
+    return;
+  }
+  EditingForm& form = editingForms_->Add(project_.get(), file, file->Key);
+  form.SetFocus();
+  if (!entryNameTo.empty()) form.JumpTo(entryNameTo);
+}
+
+EditingForm* frmMain::EditingFormByFile(const varn::File* file) const {
+  if (file == nullptr) return nullptr;
+  for (const auto& form : *editingForms_) {
+    if (form->File() == file) return form.get();
+  }
+  return nullptr;
+}
+
+// --- Tools ------------------------------------------------------------------------------
+
+void frmMain::ToolsMassModify() {
+  if (factories_.RunMassModify) factories_.RunMassModify(*this, ActiveChild());
+}
+
+void frmMain::ToolsGreatLibrary() {
+  if (factories_.RunGreatLibrary) {
+    factories_.RunGreatLibrary(*this, ActiveChild());
+  } else {
+    Message("The Great Library window is not part of this version of Varn Editor.",
+            MsgButtons::OK, MsgIcon::Information);
+  }
+}
+
+}  // namespace varn

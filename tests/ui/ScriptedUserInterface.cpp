@@ -1,0 +1,68 @@
+#include "ui/ScriptedUserInterface.h"
+
+#include <gtest/gtest.h>
+
+namespace varn::test {
+
+MsgAnswer ScriptedUserInterface::MessageBox(const QString& text, MsgButtons buttons, MsgIcon icon) {
+  Messages.push_back({text, buttons, icon});
+  if (buttons == MsgButtons::OK) return MsgAnswer::OK;
+  if (Answers.empty()) {
+    ADD_FAILURE() << "Unexpected question: " << text.toStdString();
+    return buttons == MsgButtons::YesNoCancel ? MsgAnswer::Cancel : MsgAnswer::No;
+  }
+  const MsgAnswer answer = Answers.front();
+  Answers.pop_front();
+  return answer;
+}
+
+QString ScriptedUserInterface::InputBox(const QString& prompt, const QString&, const QString&) {
+  Prompts << prompt;
+  if (Inputs.empty()) {
+    ADD_FAILURE() << "Unexpected input box: " << prompt.toStdString();
+    return {};
+  }
+  const QString input = Inputs.front();
+  Inputs.pop_front();
+  return input;
+}
+
+QString ScriptedUserInterface::NextChoice(bool save, const FileDialogRequest& request) {
+  Dialogs.push_back({save, request});
+  if (FileChoices.empty()) {
+    ADD_FAILURE() << "Unexpected file dialog: " << request.Title.toStdString();
+    return {};
+  }
+  const QString choice = FileChoices.front();
+  FileChoices.pop_front();
+  return choice;
+}
+
+QString ScriptedUserInterface::OpenFileDialog(const FileDialogRequest& request) {
+  return NextChoice(false, request);
+}
+
+QString ScriptedUserInterface::SaveFileDialog(const FileDialogRequest& request) {
+  return NextChoice(true, request);
+}
+
+QStringList ScriptedUserInterface::MessageTexts() const {
+  QStringList texts;
+  for (const Shown& shown : Messages) texts << shown.Text;
+  return texts;
+}
+
+bool ScriptedUserInterface::Showed(const QString& part) const {
+  for (const Shown& shown : Messages) {
+    if (shown.Text.contains(part)) return true;
+  }
+  return false;
+}
+
+void ScriptedUserInterface::ClearRecord() {
+  Messages.clear();
+  Dialogs.clear();
+  Prompts.clear();
+}
+
+}  // namespace varn::test
