@@ -1,0 +1,17 @@
+#include "editor/EditorWindowFactories.h"
+
+#include "editor/frmEditingNoStructure.h"
+#include "shell/WindowFactories.h"
+
+namespace varn {
+
+void InstallEditorWindowFactories(WindowFactories& factories) {
+  // Formats 0 and 2 are not split into entries: the plain-text window edits them whole.
+  for (const int format : {0, 2}) {
+    factories.CreateEditingWindow[format] = [](frmMain& main) -> EditingForm* {
+      return new frmEditingNoStructure(main);
+    };
+  }
+}
+
+}  // namespace varn

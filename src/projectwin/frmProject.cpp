@@ -1,0 +1,199 @@
+#include "projectwin/frmProject.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QResizeEvent>
+
+#include "project/File.h"
+#include "project/VarnProject.h"
+#include "projectwin/ListView.h"
+#include "shell/TextCodec.h"
+#include "shell/Twips.h"
+#include "shell/frmMain.h"
+#include "textio/FileAccess.h"
+#include "textio/Useful.h"
+
+namespace varn {
+
+namespace {
+
+QString Latin(const char* text) { return QString::fromLatin1(text); }
+
+template <class Control>
+Control* Place(Control* control, const char* name, int left, int top, int width, int height) {
+  control->setObjectName(Latin(name));
+  control->setGeometry(TwipsToRect(left, top, width, height));
+  return control;
+}
+
+}  // namespace
+
+frmProject::frmProject(frmMain& main, QWidget* parent) : QWidget(parent), main_(main) { Load(); }
+
+void frmProject::Load() {
+  setObjectName(Latin("frmProject"));
+  setWindowTitle(Latin("Project"));
+
+  cmdProperties_ = Place(new QPushButton(Latin("&Properties"), this), "cmdProperties", 120, 120, 975, 375);
+  cmdImport_ = Place(new QPushButton(Latin("&Import selected"), this), "cmdImport", 1200, 120, 975, 495);
+  cmdExport_ = Place(new QPushButton(Latin("&Export selected"), this), "cmdExport", 2280, 120, 975, 495);
+  cmdSelectAll_ = Place(new QPushButton(Latin("&Select all"), this), "cmdSelectAll", 120, 600, 975, 375);
+  chkHideDummyFiles_ =
+      Place(new QCheckBox(Latin("Hide &dummy files"), this), "chkHideDummyFiles", 120, 1080, 1575, 255);
+  chkHideUneditableFiles_ = Place(new QCheckBox(Latin("Hide &uneditable files"), this),
+                                  "chkHideUneditableFiles", 1680, 1080, 1815, 255);
+  chkHideDummyFiles_->setChecked(true);
+  chkHideUneditableFiles_->setChecked(false);
+
+  lstFiles_ = Place(new ListView(this), "lstFiles", 0, kListTop, kListSize.Width, kListSize.Height);
+  lstFiles_->AddColumn(Latin("FileName"), Latin("File name"), 2500);
+  lstFiles_->AddColumn(Latin("Editable"), Latin("Editable"), 1440);
+  lstFiles_->OnDoubleClick = [this] { lstFiles_DblClick(); };
+  lstFiles_->OnEnterKey = [this] { lstFiles_KeyPress(13); };
+
+  connect(cmdProperties_, &QPushButton::clicked, this, [this] { cmdProperties_Click(); });
+  connect(cmdImport_, &QPushButton::clicked, this, [this] { cmdImport_Click(); });
+  connect(cmdExport_, &QPushButton::clicked, this, [this] { cmdExport_Click(); });
+  connect(cmdSelectAll_, &QPushButton::clicked, this, [this] { cmdSelectAll_Click(); });
+  connect(chkHideDummyFiles_, &QCheckBox::clicked, this, [this] { chkHideDummyFiles_Click(); });
+  connect(chkHideUneditableFiles_, &QCheckBox::clicked, this,
+          [this] { chkHideUneditableFiles_Click(); });
+
+  // The window takes its designed outer size; the list keeps its designed size inside it,
+  // and the margins between the two hold from now on.
+  margins_ = ResizeMargins(kWindowSize, kListSize);
+  const TwipSize client = ResizeMargins::ClientFromOuter(kWindowSize);
+  resize(TwipsToSize(client.Width, client.Height));
+
+  Update();
+}
+
+QSize frmProject::sizeHint() const {
+  const TwipSize client = ResizeMargins::ClientFromOuter(kWindowSize);
+  return TwipsToSize(client.Width, client.Height);
+}
+
+void frmProject::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (lstFiles_ == nullptr) return;
+  const TwipSize outer = ResizeMargins::OuterFromClient(
+      {PixelsToTwips(event->size().width()), PixelsToTwips(event->size().height())});
+  const TwipSize list = margins_.ControlSize(outer);
+  lstFiles_->setGeometry(TwipsToRect(0, kListTop, list.Width, list.Height));
+}
+
+std::vector<std::string> frmProject::VisibleFileKeys(const VarnProject& project, bool hideDummy,
+                                                     bool hideUneditable) {
+  std::vector<std::string> keys;
+  for (const auto& file : project.Files()) {
+    if (hideUneditable && !file->Editable) continue;
+    if (hideDummy && file->DummyFile) continue;
+    keys.push_back(file->Key);
+  }
+  return keys;
+}
+
+File* frmProject::FileOfKey(const std::string& key) const {
+  VarnProject* project = main_.Project();
+  return project == nullptr ? nullptr : project->Files().Find(key);
+}
+
+void frmProject::Update() {
+  VarnProject* project = main_.Project();
+  if (project == nullptr) {
+    lstFiles_->ClearItems();
+    return;
+  }
+  setWindowTitle(TextCodec::ToQString(project->Title));
+
+  const std::vector<std::string> keys = VisibleFileKeys(
+      *project, chkHideDummyFiles_->isChecked(), chkHideUneditableFiles_->isChecked());
+  // The list keeps its items between refreshes. When the files that pass the filters are
+  // no longer those it holds (a file became editable or uneditable in the properties
+  // dialog, or the project changed), it is rebuilt, keeping the selection.
+  bool same = static_cast<int>(keys.size()) == lstFiles_->ItemCount();
+  for (std::size_t i = 0; same && i < keys.size(); ++i) {
+    same = ListView::KeyOf(lstFiles_->ItemAt(static_cast<int>(i))) == keys[i];
+  }
+  if (!same) {
+    std::vector<std::string> selected;
+    for (QTreeWidgetItem* item : lstFiles_->SelectedItemsInOrder()) {
+      selected.push_back(ListView::KeyOf(item));
+    }
+    lstFiles_->ClearItems();
+    for (const std::string& key : keys) {
+      QTreeWidgetItem* item = lstFiles_->AddItem(key, QString());
+      for (const std::string& was : selected) {
+        if (was == key) item->setSelected(true);
+      }
+    }
+  }
+  for (const std::string& key : keys) {
+    File* file = project->Files().Find(key);
+    QTreeWidgetItem* item = lstFiles_->FindItem(key);
+    if (file == nullptr || item == nullptr) continue;
+    lstFiles_->SetItemText(item, TextCodec::ToQString(file->DataSource().FileName()));
+    item->setText(1, TextCodec::ToQString(BoolToYesNo(file->Editable)));
+  }
+}
+
+void frmProject::Rebuild() {
+  lstFiles_->ClearItems();
+  Update();
+}
+
+void frmProject::chkHideDummyFiles_Click() {
+  main_.Guard([this] { Rebuild(); });
+}
+
+void frmProject::chkHideUneditableFiles_Click() {
+  main_.Guard([this] { Rebuild(); });
+}
+
+void frmProject::cmdSelectAll_Click() {
+  for (QTreeWidgetItem* item : lstFiles_->Items()) item->setSelected(true);
+}
+
+void frmProject::cmdImport_Click() {
+  main_.Guard([this] {
+    VarnProject* project = main_.Project();
+    for (QTreeWidgetItem* item : lstFiles_->SelectedItemsInOrder()) {
+      File* file = FileOfKey(ListView::KeyOf(item));
+      if (file == nullptr || file->Imported || file->DummyFile) continue;
+      file->Import(project);
+    }
+  });
+}
+
+void frmProject::cmdExport_Click() {
+  main_.Guard([this] {
+    VarnProject* project = main_.Project();
+    for (QTreeWidgetItem* item : lstFiles_->SelectedItemsInOrder()) {
+      File* file = FileOfKey(ListView::KeyOf(item));
+      if (file == nullptr || !file->Imported || !file->Editable) continue;
+      file->Export(project);
+    }
+  });
+}
+
+void frmProject::cmdProperties_Click() {
+  main_.Guard([this] { main_.DisplayProjectProperties(); });
+}
+
+void frmProject::lstFiles_DblClick() { OpenCurrentItem(); }
+
+void frmProject::lstFiles_KeyPress(int keyAscii) {
+  if (keyAscii == 13) OpenCurrentItem();
+}
+
+void frmProject::OpenCurrentItem() {
+  QTreeWidgetItem* item = lstFiles_->currentItem();
+  if (item == nullptr || !item->isSelected()) return;
+  const std::string key = ListView::KeyOf(item);
+  main_.Guard([this, key] {
+    File* file = FileOfKey(key);
+    if (file != nullptr) main_.DisplayEditingWindow(file, "");
+  });
+}
+
+}  // namespace varn

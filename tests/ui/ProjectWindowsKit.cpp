@@ -1,0 +1,99 @@
+#include "ui/ProjectWindowsKit.h"
+
+#include <QDialog>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QTimer>
+#include <chrono>
+
+#include "project/File.h"
+#include "project/VarnProject.h"
+#include "projectwin/ListView.h"
+#include "shell/TextCodec.h"
+#include "textio/FileReference.h"
+
+namespace varn::test {
+
+void ProjectWindowsTest::SetUp() {
+  std::filesystem::copy(VARN_SAMPLE, Dir.Path(), std::filesystem::copy_options::recursive);
+  previousFolder_ = std::filesystem::current_path();
+  std::filesystem::current_path(Dir.Path());
+  auto ui = std::make_unique<ScriptedUserInterface>();
+  Ui = ui.get();
+  Main = std::make_unique<frmMain>(std::move(ui));
+  ASSERT_TRUE(Main->Start());
+}
+
+void ProjectWindowsTest::TearDown() {
+  EXPECT_TRUE(AllModalsSeen()) << "a dialog the test waited for never came";
+  Main.reset();
+  std::filesystem::current_path(previousFolder_);
+}
+
+void ProjectWindowsTest::Open(const std::string& projectFile) {
+  FileReference reference;
+  const auto slash = projectFile.rfind('/');
+  reference.Setup(Dir.Path() + projectFile.substr(0, slash + 1), projectFile.substr(slash + 1));
+  ASSERT_FALSE(Main->OpenProject(&reference));
+  ASSERT_NE(Main->Project(), nullptr);
+}
+
+varn::File& ProjectWindowsTest::FileOf(const std::string& fileKey) {
+  return *Main->Project()->Files().Item(fileKey);
+}
+
+void ProjectWindowsTest::WhenModal(const QString& name, std::function<void(QWidget*)> action) {
+  ++*pending_;
+  auto* timer = new QTimer;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  auto pending = pending_;
+  QObject::connect(timer, &QTimer::timeout, timer, [=] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal != nullptr && modal->objectName() == name) {
+      timer->stop();
+      timer->deleteLater();
+      --*pending;
+      action(modal);
+      return;
+    }
+    if (std::chrono::steady_clock::now() > deadline) {
+      timer->stop();
+      timer->deleteLater();
+      ADD_FAILURE() << "The dialog " << name.toStdString() << " did not come";
+      // Whatever dialog holds the test is ended, so that the test fails instead of hanging.
+      if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->QDialog::done(QDialog::Rejected);
+    }
+  });
+  timer->start(5);
+}
+
+std::vector<std::string> ItemTexts(const ListView& list) {
+  std::vector<std::string> texts;
+  for (QTreeWidgetItem* item : list.Items()) texts.push_back(TextCodec::FromQString(item->text(0)));
+  return texts;
+}
+
+QTreeWidgetItem* ItemOf(const ListView& list, const std::string& key) {
+  QTreeWidgetItem* item = list.FindItem(key);
+  EXPECT_NE(item, nullptr) << key;
+  return item;
+}
+
+void ClickCheckBox(QTreeWidgetItem* item) {
+  // What the view does for a click on the box: the check state changes through the model.
+  item->setCheckState(0, item->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+}
+
+void PressKey(QWidget* widget, int key) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+  QApplication::sendEvent(widget, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+  QApplication::sendEvent(widget, &release);
+}
+
+void LeaveFocus(QWidget* widget) {
+  QFocusEvent focusOut(QEvent::FocusOut, Qt::MouseFocusReason);
+  QApplication::sendEvent(widget, &focusOut);
+}
+
+}  // namespace varn::test
