@@ -75,15 +75,6 @@ void VarnProject::ExportGLNames(Entries& entries) {
   if (entries.Count() == 0) return;
   FileAccess& strings = StringsFileAccess(glStrFile_.get());
 
-  if (OriginalGLStr) {
-    const MsgAnswer answer = TheHost().Message(
-        std::string("You are about to modify the original gl_str.txt.") + kCrLf +
-            "Are you sure you wish to do this?",
-        MsgButtons::YesNo, MsgIcon::Question);
-    if (answer != MsgAnswer::Yes) return;
-    OriginalGLStr = false;
-  }
-
   const auto& structure = entries.Item(1)->Structure();
   const std::string glPrefix = structure ? structure->GLPrefix() : std::string();
   const bool hasArticle = structure && structure->HasArticle;
@@ -102,6 +93,16 @@ void VarnProject::ExportGLNames(Entries& entries) {
                         "\" names no prefix; the strings file " + strings.FileName() +
                         " was not changed");
   }
+
+  if (OriginalGLStr) {
+    const MsgAnswer answer = TheHost().Message(
+        std::string("You are about to modify the original gl_str.txt.") + kCrLf +
+            "Are you sure you wish to do this?",
+        MsgButtons::YesNo, MsgIcon::Question);
+    if (answer != MsgAnswer::Yes) return;
+    OriginalGLStr = false;
+  }
+
   const std::string delimiter = strings.DelimiterChar();
 
   FileAccess temp;

@@ -245,14 +245,20 @@ void VarnProject::LoadFromGamefile() {
     std::string what;
     if (missing < fileCount) {
       what = "the name of data file " + std::to_string(missing + 1) + " of " +
-             std::to_string(fileCount) + " is missing (the project's default list has " +
-             std::to_string(fileCount) + " files)";
+             std::to_string(fileCount) + " is missing";
     } else if (missing == fileCount) {
       what = "the project title is missing";
     } else if (missing == fileCount + 1) {
       what = "the newsprite file's name is missing";
     } else {
       what = "the Great Library file's name is missing";
+    }
+    for (const auto& line : lines) {
+      if (line.find('\n') != std::string::npos) {
+        what += " (its lines end in a bare line feed, which does not end a line here; save "
+                "the list with CR LF line ends)";
+        break;
+      }
     }
     fail(missing, what);
   }

@@ -131,6 +131,8 @@ TEST(GamefileTest, DamagedListIsRefusedBeforeAnythingChanges) {
        "line 2: the file name \"\" is empty"},
       {"empty title", CrLfLines({"a.txt", "b.txt", "strings.txt", "d.txt", "", "n.txt", "g.txt"}),
        "line 5: the project title is empty"},
+      {"line feeds only", "a.txt\nb.txt\nstrings.txt\nd.txt\nT\nn.txt\ng.txt\n",
+       "line 2: the name of data file 2 of 4 is missing (its lines end in a bare line feed"},
       {"folder in name",
        CrLfLines({"a.txt", "../../b.txt", "strings.txt", "d.txt", "T", "n.txt", "g.txt"}),
        "line 2: the file name \"../../b.txt\" contains a folder separator"},
