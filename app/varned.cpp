@@ -1,5 +1,6 @@
 // The graphical editor: the main window over the current folder's VarnEd.ini.
 #include <QApplication>
+#include <QScreen>
 
 #include "shell/frmMain.h"
 
@@ -10,6 +11,9 @@ int main(int argc, char* argv[]) {
   // Without a settings file (the user gave up locating it) or with one of the wrong
   // version the program ends before its window is shown.
   if (!window.Start()) return 0;
+  // Covering the screen first keeps the window full size where no window manager
+  // honours the maximised state.
+  if (QScreen* screen = window.screen()) window.setGeometry(screen->availableGeometry());
   window.showMaximized();
   return QApplication::exec();
 }

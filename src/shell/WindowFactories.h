@@ -11,14 +11,15 @@ class EditingForm;
 class frmMain;
 
 // How the main window makes the windows that live in other parts of the UI library
-// (project windows, editing windows, mass modify, Great Library). Each part fills its
-// hooks in an installer function that InstallStandardWindows (WindowFactories.cpp) calls:
+// (project windows, editing windows, mass modify, Great Library). Each part offers an
+// installer that fills its hooks, and InstallStandardWindows (WindowFactories.cpp) calls
+// every installer:
 //   projectwin/ProjectWindowFactories.h  void InstallProjectWindowFactories(WindowFactories&);
 //   editor/EditorWindowFactories.h       void InstallEditorWindowFactories(WindowFactories&);
-//   massmodify/MassModifyFactories.h     void InstallMassModifyFactories(WindowFactories&);
-//   greatlibrary/ui/GreatLibraryFactories.h void InstallGreatLibraryFactories(WindowFactories&);
-// A hook left empty means that window is not part of this build, and the main window says
-// so instead of pretending. Tests may replace hooks on frmMain::Factories().
+// Parts still to come (the entry editor for formats 1 and 3, mass modify, the Great
+// Library window) add their hooks the same way. A hook left empty means that window is
+// not part of this build, and the main window says so instead of pretending. Tests may
+// replace hooks on frmMain::Factories().
 struct WindowFactories {
   // Creates the project window, unparented and not yet shown (frmMain places it with
   // ShowChild). Called when the window is needed and none is open.
