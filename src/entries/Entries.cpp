@@ -43,16 +43,17 @@ void Entries::MoveToBeforeEntry(const std::shared_ptr<Entry>& moveArgument,
   const std::shared_ptr<Entry> beforeThis = beforeArgument;
   const std::size_t from = PositionOf(moveThis.get());
   if (from == 0) {
-    throw VarnError(ErrorNumber::MissingKey, kSource,
-                    "The entry " + (moveThis ? moveThis->Name : std::string()) + " is not in the file");
+    throw VarnError(
+        ErrorNumber::MissingKey, kSource,
+        "The entry " + (moveThis ? moveThis->Name : std::string()) + " is not in the file");
   }
   // Moving an entry before itself leaves it where it is; checking the target before taking
   // the entry out means a failed move never loses it.
   if (moveThis == beforeThis) return;
   if (PositionOf(beforeThis.get()) == 0) {
-    throw VarnError(ErrorNumber::MissingKey, kSource,
-                    "The entry " + (beforeThis ? beforeThis->Name : std::string()) +
-                        " is not in the file");
+    throw VarnError(
+        ErrorNumber::MissingKey, kSource,
+        "The entry " + (beforeThis ? beforeThis->Name : std::string()) + " is not in the file");
   }
   const std::string key = KeyAt(from);
   Remove(from);
@@ -65,9 +66,9 @@ void Entries::ReplaceEntry(const std::shared_ptr<Entry>& replaceArgument,
   const std::shared_ptr<Entry> withThis = withArgument;
   const std::size_t at = PositionOf(replaceThis.get());
   if (at == 0) {
-    throw VarnError(ErrorNumber::MissingKey, kSource,
-                    "The entry " + (replaceThis ? replaceThis->Name : std::string()) +
-                        " is not in the file");
+    throw VarnError(
+        ErrorNumber::MissingKey, kSource,
+        "The entry " + (replaceThis ? replaceThis->Name : std::string()) + " is not in the file");
   }
   if (!withThis || PositionOf(withThis.get()) != 0) {
     throw VarnError(ErrorNumber::DuplicateKey, kSource,

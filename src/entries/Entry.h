@@ -16,7 +16,8 @@ class EntryListener {
  public:
   virtual ~EntryListener() = default;
   virtual void EarlyEOF(FileAccess& file) = 0;
-  virtual void Unexpected(FileAccess& file, const std::string& found, const std::string& sought) = 0;
+  virtual void Unexpected(FileAccess& file, const std::string& found,
+                          const std::string& sought) = 0;
   virtual void UnknownField(FileAccess& file, const std::string& field) = 0;
 };
 

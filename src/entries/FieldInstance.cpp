@@ -33,9 +33,7 @@ class NestedEntryForwarder : public EntryListener {
   FieldInstanceListener* target_;
 };
 
-std::string Delimiter(const FileAccess& file) {
-  return file.DelimiterChar().substr(0, 1);
-}
+std::string Delimiter(const FileAccess& file) { return file.DelimiterChar().substr(0, 1); }
 
 }  // namespace
 

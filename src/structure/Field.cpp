@@ -57,8 +57,8 @@ void Field::ReadFromFile(FileAccess& file) {
     std::string w = file.Read();
     if (file.IsEnd(w)) {
       throw VarnError(ErrorNumber::InvalidFormat, kSource,
-                      "The structure file ends inside the definition of field " + Name +
-                          " (its " + what + " is missing)" + Where(file));
+                      "The structure file ends inside the definition of field " + Name + " (its " +
+                          what + " is missing)" + Where(file));
     }
     return w;
   };

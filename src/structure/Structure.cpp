@@ -26,8 +26,7 @@ void InFile(const FileAccess& file, Action action) {
     if (error.Number() != ErrorNumber::DuplicateKey && error.Number() != ErrorNumber::MissingKey) {
       throw;
     }
-    throw VarnError(error.Number(), error.Source(),
-                    error.Description() + " (" + Where(file) + ")");
+    throw VarnError(error.Number(), error.Source(), error.Description() + " (" + Where(file) + ")");
   }
 }
 
@@ -52,7 +51,8 @@ void Structure::Load(FileAccess& file) {
   if (CheckVersion(version, "0.1", file.FileName(), "structure file")) {
     // The warning has been shown; the error ends the load without ending the program.
     throw VarnError(ErrorNumber::WrongVersion, kSource,
-                    file.FileName() + " is not a structure file of version 0.1: its version word is \"" +
+                    file.FileName() +
+                        " is not a structure file of version 0.1: its version word is \"" +
                         version + "\"");
   }
   const std::string formatWord = file.Read();
@@ -99,9 +99,9 @@ void Structure::Load(FileAccess& file) {
     if (file.IsEnd(keyword)) {
       // Every entry of such a file is read through its one field; without it no entry
       // could be read or written.
-      throw VarnError(ErrorNumber::InvalidFormat, kSource,
-                      "A format-3 structure needs one field definition, and " + file.FileName() +
-                          " has none");
+      throw VarnError(
+          ErrorNumber::InvalidFormat, kSource,
+          "A format-3 structure needs one field definition, and " + file.FileName() + " has none");
     }
     fields_.Add(keyword, keyword)->ReadFromFile(file);
   }

@@ -1,7 +1,6 @@
-#include "entries/Entries.h"
-
 #include <gtest/gtest.h>
 
+#include "entries/Entries.h"
 #include "textio/VarnError.h"
 
 namespace varn {
@@ -29,9 +28,9 @@ TEST(UnusedKey, UpperCasesAndNumbersTakenKeys) {
     const char* sample;
     const char* expected;
   };
-  for (const Case& c : {Case{{}, "", "X"}, Case{{}, "sword", "SWORD"},
-                        Case{{"SWORD", "SWORD1"}, "sword", "SWORD2"},
-                        Case{{"X", "X1", "X2"}, "", "X3"}, Case{{"A1"}, "a", "A"}}) {
+  for (const Case& c :
+       {Case{{}, "", "X"}, Case{{}, "sword", "SWORD"}, Case{{"SWORD", "SWORD1"}, "sword", "SWORD2"},
+        Case{{"X", "X1", "X2"}, "", "X3"}, Case{{"A1"}, "a", "A"}}) {
     EXPECT_EQ(With(c.keys).UnusedKey(c.sample), c.expected) << c.sample;
   }
 }

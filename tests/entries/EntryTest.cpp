@@ -1,7 +1,6 @@
-#include "entries/Entry.h"
-
 #include <gtest/gtest.h>
 
+#include "entries/Entry.h"
 #include "entries/EntryTestKit.h"
 #include "structure/Structure.h"
 #include "structure/StructureTestKit.h"
@@ -82,8 +81,7 @@ TEST_F(EntryTest, NestedEntriesAreWrittenOnTheFieldsLine) {
 
 TEST_F(EntryTest, RoundTripsKeepEveryValueInOrder) {
   auto structure = Load("sword.str");
-  const std::string text =
-      "S { TAG a ATTACK 5 TAG b W { RANGE 9 ATTACK 1 } FLAG TAG c V 2 }";
+  const std::string text = "S { TAG a ATTACK 5 TAG b W { RANGE 9 ATTACK 1 } FLAG TAG c V 2 }";
   auto first = Read(structure, text);
   const std::string written = WrittenText(dir, *first);
   auto second = Read(structure, written);
@@ -93,7 +91,8 @@ TEST_F(EntryTest, RoundTripsKeepEveryValueInOrder) {
   const auto& values = second->FieldInstances();
   ASSERT_EQ(values.Count(), 7u);
   std::string seen;
-  for (const auto& value : values) seen += value->Field()->Name + "=" + value->ValueAsString() + ";";
+  for (const auto& value : values)
+    seen += value->Field()->Name + "=" + value->ValueAsString() + ";";
   EXPECT_EQ(seen, "TAG=a;ATTACK=5;TAG=b;W=;FLAG=;TAG=c;V=;");
   // Repeated values have no key; single ones are under the field's key.
   EXPECT_EQ(values.Item(1)->Key, "");

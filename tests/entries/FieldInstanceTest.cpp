@@ -1,9 +1,8 @@
-#include "entries/FieldInstance.h"
-
 #include <gtest/gtest.h>
 
 #include "entries/Entries.h"
 #include "entries/EntryTestKit.h"
+#include "entries/FieldInstance.h"
 #include "entries/FieldInstances.h"
 #include "project/VarnProject.h"
 #include "structure/Structure.h"
@@ -173,8 +172,8 @@ TEST_F(ValueToObjectTest, ResolvesANamedEntryAndWritesItsCurrentName) {
 }
 
 TEST_F(ValueToObjectTest, LeavesOtherValuesAsText) {
-  for (auto [field, text] : {std::pair{"REF", "knight"}, std::pair{"REF", "Nobody"},
-                             std::pair{"N", "KNIGHT"}}) {
+  for (auto [field, text] :
+       {std::pair{"REF", "knight"}, std::pair{"REF", "Nobody"}, std::pair{"N", "KNIGHT"}}) {
     FieldInstance value = Value(field, text);
     value.ValueToObject();
     EXPECT_EQ(value.ValueEntry(), nullptr) << text;

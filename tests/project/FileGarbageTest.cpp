@@ -17,9 +17,9 @@ using test::FileKit;
 // Pseudo-random data text over the words of the structures below, with arbitrary bytes
 // mixed in.
 std::string GarbageData(unsigned seed) {
-  static const char* pieces[] = {"{", "}", "{", "}", "ATTACK", "FLAG", "TAG", "W", "V", "INNER",
-                                 "RANGE", "VALUE", "5", "x", " ", " ", "\t", "\r\n", "\r", "\n",
-                                 ";", "2", "-3", "Sword", "attack"};
+  static const char* pieces[] = {
+      "{", "}", "{", "}",  "ATTACK", "FLAG", "TAG", "W", "V", "INNER", "RANGE", "VALUE", "5",
+      "x", " ", " ", "\t", "\r\n",   "\r",   "\n",  ";", "2", "-3",    "Sword", "attack"};
   std::mt19937 random(seed);
   std::string text;
   const int length = static_cast<int>(random() % 80);
@@ -57,9 +57,10 @@ TEST(FileGarbage, ImportsReportsOrRaisesForAnyBytes) {
     files.push_back(file);
   }
   // A numbered copy of the first structure reads the count word too.
-  auto numbered = kit.Add("n.str", "0.1\r\n1\r\n1\r\n0\r\n0\r\n0\r\n" +
-                                       FileSystem::ReadAll(entries + "sword.str").substr(20),
-                          "n.txt", nullptr);
+  auto numbered = kit.Add(
+      "n.str",
+      "0.1\r\n1\r\n1\r\n0\r\n0\r\n0\r\n" + FileSystem::ReadAll(entries + "sword.str").substr(20),
+      "n.txt", nullptr);
   ASSERT_TRUE(numbered->Structure()->Numbered);
   files.push_back(numbered);
 

@@ -1,7 +1,6 @@
-#include "project/File.h"
-
 #include <gtest/gtest.h>
 
+#include "project/File.h"
 #include "project/FileTestKit.h"
 #include "project/Files.h"
 #include "support/ScriptedHost.h"

@@ -1,7 +1,6 @@
-#include "project/File.h"
-
 #include <gtest/gtest.h>
 
+#include "project/File.h"
 #include "project/FileTestKit.h"
 #include "project/Files.h"
 #include "structure/Structure.h"
@@ -50,15 +49,21 @@ INSTANTIATE_TEST_SUITE_P(
     Numbered, EntryCountTest,
     ::testing::Values(
         CountCase{"Exact", "2\r\nA { }\r\nB { }\r\n", true, "A/A B/B ", {}},
-        CountCase{"TooHigh", "3\r\nA { }\r\nB { }\r\n", false, "A/A B/B ",
+        CountCase{"TooHigh",
+                  "3\r\nA { }\r\nB { }\r\n",
+                  false,
+                  "A/A B/B ",
                   {"Unexpected end of file in data.txt"}},
-        CountCase{"TooLow", "1\r\nA { }\r\nB { }\r\n", true, "A/A ",
+        CountCase{"TooLow",
+                  "1\r\nA { }\r\nB { }\r\n",
+                  true,
+                  "A/A ",
                   {"File data.txt did not end when expected.\r\nSome data past line 3 may be "
                    "unimported."}},
         CountCase{"NoCount", "; nothing\r\n", false, "", {"Unexpected end of file in data.txt"}},
         CountCase{"Zero", "0", true, "", {}},
-        CountCase{"SameNameTwice", "2 Sword { } SWORD { }", true, "SWORD/SWORD SWORD1/SWORD1 ",
-                  {}}),
+        CountCase{
+            "SameNameTwice", "2 Sword { } SWORD { }", true, "SWORD/SWORD SWORD1/SWORD1 ", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ProblemCase {
@@ -85,8 +90,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ProblemCase{"UnknownField", "A { V 1 }\r\nB {\r\n  attack 5 }\r\nC { }",
                     "In file data.txt on line 3\r\nUnknown field name: attack", "A/A B/B "},
-        ProblemCase{"Unexpected", "A { }\r\n\r\nB V 1", "In file data.txt on line 3\r\nFound: V\r\n"
-                                                       "Expected: {",
+        ProblemCase{"Unexpected", "A { }\r\n\r\nB V 1",
+                    "In file data.txt on line 3\r\nFound: V\r\n"
+                    "Expected: {",
                     "A/A B/B "},
         ProblemCase{"EarlyEOF", "A {\r\nV", "Unexpected end of file in data.txt", "A/A "}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -183,10 +189,9 @@ TEST(FileExport, RefusesFilesNotImportedOrNotEditableOrOfTheStringsFormat) {
     const char* description;
   };
   // Not imported comes first, even for a file that is also not editable.
-  for (const Case& c : {Case{locked.get(), ErrorNumber::ExportBeforeImport,
-                             "Tried to export before importing"},
-                        Case{strings.get(), ErrorNumber::ExportBeforeImport,
-                             "Tried to export before importing"}}) {
+  for (const Case& c :
+       {Case{locked.get(), ErrorNumber::ExportBeforeImport, "Tried to export before importing"},
+        Case{strings.get(), ErrorNumber::ExportBeforeImport, "Tried to export before importing"}}) {
     try {
       c.file->Export(nullptr);
       ADD_FAILURE() << "no error";
@@ -198,10 +203,9 @@ TEST(FileExport, RefusesFilesNotImportedOrNotEditableOrOfTheStringsFormat) {
   }
   locked->Import(nullptr);
   strings->Import(nullptr);
-  for (const Case& c : {Case{locked.get(), ErrorNumber::ExportUneditable,
-                             "Tried to export uneditable file"},
-                        Case{strings.get(), ErrorNumber::InvalidFormat,
-                             "Invalid file format in sub Export"}}) {
+  for (const Case& c :
+       {Case{locked.get(), ErrorNumber::ExportUneditable, "Tried to export uneditable file"},
+        Case{strings.get(), ErrorNumber::InvalidFormat, "Invalid file format in sub Export"}}) {
     try {
       c.file->Export(nullptr);
       ADD_FAILURE() << "no error";
@@ -325,8 +329,9 @@ TEST(ImportWarningText, TheFourMessages) {
   e.Kind = ImportEventKind::EarlyEOF;
   EXPECT_EQ(ImportWarningText(e), "Unexpected end of file in units.txt");
   e.Kind = ImportEventKind::LateEOF;
-  EXPECT_EQ(ImportWarningText(e),
-            "File units.txt did not end when expected.\r\nSome data past line 12 may be unimported.");
+  EXPECT_EQ(
+      ImportWarningText(e),
+      "File units.txt did not end when expected.\r\nSome data past line 12 may be unimported.");
   e.Kind = ImportEventKind::Unexpected;
   EXPECT_EQ(ImportWarningText(e), "In file units.txt on line 12\r\nFound: ATTACK\r\nExpected: {");
   e.Kind = ImportEventKind::UnknownField;

@@ -1,8 +1,7 @@
-#include "structure/CrossRef.h"
-
 #include <gtest/gtest.h>
 
 #include "project/VarnProject.h"
+#include "structure/CrossRef.h"
 #include "structure/Structure.h"
 #include "structure/StructureTestKit.h"
 #include "support/ScriptedHost.h"

@@ -1,8 +1,7 @@
-#include "structure/Field.h"
-
 #include <gtest/gtest.h>
 
 #include "entries/Entry.h"
+#include "structure/Field.h"
 #include "structure/Fields.h"
 #include "structure/Structure.h"
 #include "structure/StructureTestKit.h"
@@ -62,21 +61,20 @@ TEST_P(FieldDefinitionTest, ReadsTheDefinition) {
 
 INSTANTIATE_TEST_SUITE_P(
     Grammar, FieldDefinitionTest,
-    ::testing::Values(
-        DefinitionCase{"FreeWord", "1|1|0|1|0|10|Hit points", true, true, false, true, 0, "",
-                       "10", "Hit points"},
-        DefinitionCase{"NoValue", "0|0|0|0|A flag", false, false, false, false, 0, "", "",
-                       "A flag"},
-        DefinitionCase{"KindZeroByFirstCharacter", "0|0|1|1|0abc|d|c", false, false, true, true,
-                       0, "", "d", "c"},
-        DefinitionCase{"NestedStructure", "0|0|0|1|*sub.txt|d|c", false, false, false, true, 2,
-                       "sub.txt", "d", "c"},
-        DefinitionCase{"EntryOfAnotherFile", "0|0|0|1|units.str|NONE|c", false, false, false,
-                       true, 1, "units.str", "NONE", "c"},
-        DefinitionCase{"NoReadsAsTrue", "No|false|F|Yes|0|d|c", true, false, false, true, 0, "",
-                       "d", "c"},
-        DefinitionCase{"LineBreaksCarryNoMeaning", "1~1~0~0~split comment", true, true, false,
-                       false, 0, "", "", "split comment"}),
+    ::testing::Values(DefinitionCase{"FreeWord", "1|1|0|1|0|10|Hit points", true, true, false, true,
+                                     0, "", "10", "Hit points"},
+                      DefinitionCase{"NoValue", "0|0|0|0|A flag", false, false, false, false, 0, "",
+                                     "", "A flag"},
+                      DefinitionCase{"KindZeroByFirstCharacter", "0|0|1|1|0abc|d|c", false, false,
+                                     true, true, 0, "", "d", "c"},
+                      DefinitionCase{"NestedStructure", "0|0|0|1|*sub.txt|d|c", false, false, false,
+                                     true, 2, "sub.txt", "d", "c"},
+                      DefinitionCase{"EntryOfAnotherFile", "0|0|0|1|units.str|NONE|c", false, false,
+                                     false, true, 1, "units.str", "NONE", "c"},
+                      DefinitionCase{"NoReadsAsTrue", "No|false|F|Yes|0|d|c", true, false, false,
+                                     true, 0, "", "d", "c"},
+                      DefinitionCase{"LineBreaksCarryNoMeaning", "1~1~0~0~split comment", true,
+                                     true, false, false, 0, "", "", "split comment"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FieldDefinition, MultipleWithoutValueStopsAfterTheFourthFlag) {
@@ -144,7 +142,8 @@ TEST(SetToDefault, LeavesExactlyOneDefaultAtTheEnd) {
   Entry entry;
   auto tag = s->Fields().Item("TAG");
   auto hp = s->Fields().Item("HP");
-  for (const char* value : {"a", "b"}) entry.FieldInstances().Add(tag, "")->SetValue(std::string(value));
+  for (const char* value : {"a", "b"})
+    entry.FieldInstances().Add(tag, "")->SetValue(std::string(value));
   entry.FieldInstances().Add(hp, "HP")->SetValue(std::string("3"));
   entry.FieldInstances().Add(tag, "")->SetValue(std::string("c"));
 

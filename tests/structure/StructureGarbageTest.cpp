@@ -19,9 +19,9 @@ using test::TempDir;
 // Pseudo-random structure text: mostly the pieces of the grammar (so the reader gets deep
 // into it), with arbitrary bytes mixed in.
 std::string GarbageStructure(unsigned seed) {
-  static const char* pieces[] = {"0.1", "1", "0", "3", "2", "\t", "\t", "\r\n", "\r\n", "@",
-                                 "*g.str", "*other.str", "units.str", "//", "F", "A", "B",
-                                 "-1", "1e9", " ", "\r", "\n", "0x", "9999999999"};
+  static const char* pieces[] = {
+      "0.1",       "1",  "0", "3", "2", "\t", "\t",  "\r\n", "\r\n", "@",  "*g.str", "*other.str",
+      "units.str", "//", "F", "A", "B", "-1", "1e9", " ",    "\r",   "\n", "0x",     "9999999999"};
   std::mt19937 random(seed);
   std::string text = random() % 4 == 0 ? "" : "0.1\r\n";
   const int length = static_cast<int>(random() % 60);

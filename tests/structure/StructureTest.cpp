@@ -1,8 +1,7 @@
-#include "structure/Structure.h"
-
 #include <gtest/gtest.h>
 
 #include "entries/Entry.h"
+#include "structure/Structure.h"
 #include "structure/StructureTestKit.h"
 #include "support/ScriptedHost.h"
 #include "support/TempDir.h"
