@@ -40,7 +40,11 @@ File::File()
       structureSource_(std::make_unique<FileAccess>()),
       dataSource_(std::make_shared<FileAccess>()) {}
 
-File::~File() = default;
+File::~File() {
+  // Entries may refer to one another (prerequisites of the same file); destroying them
+  // drops those references, so a file dropped without Destroy frees its entries too.
+  entries_.Clear();
+}
 
 void File::SetStructureSource(const FileReference& reference) {
   auto source = std::make_unique<FileAccess>();

@@ -319,6 +319,22 @@ TEST(AddDefault, FailureAddsNothing) {
   EXPECT_EQ(file->Entries().Count(), 0u);
 }
 
+TEST(FileLifetime, EntriesReferringToEachOtherAreFreedWithTheFile) {
+  std::weak_ptr<Entry> watched;
+  {
+    FileKit kit;
+    auto file = kit.Add(kUnnumbered, "A { V 1 } B { V 2 }");
+    file->Import(nullptr);
+    auto a = file->Entries().Item("A");
+    auto b = file->Entries().Item("B");
+    a->FieldInstances().Item("V")->SetValue(b);
+    b->FieldInstances().Item("V")->SetValue(a);
+    watched = a;
+    kit.Files.Remove(1);
+  }
+  EXPECT_TRUE(watched.expired());
+}
+
 TEST(ImportWarningText, TheFourMessages) {
   ImportEvent e;
   e.FileName = "units.txt";
