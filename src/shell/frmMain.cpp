@@ -8,6 +8,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMetaMethod>
+#include <QPainter>
+#include <QPixmap>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -52,6 +54,24 @@ class BusyPointer {
   Host& host_;
 };
 
+// The program's own window icon: a "V" on a marsh-green square, drawn rather than shipped.
+QIcon ProgramIcon() {
+  QPixmap pixmap(32, 32);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setBrush(QColor(0x3b, 0x6e, 0x4f));
+  painter.setPen(Qt::NoPen);
+  painter.drawRoundedRect(QRectF(1, 1, 30, 30), 5, 5);
+  QFont font = painter.font();
+  font.setBold(true);
+  font.setPixelSize(22);
+  painter.setFont(font);
+  painter.setPen(Qt::white);
+  painter.drawText(QRect(0, 0, 32, 32), Qt::AlignCenter, QStringLiteral("V"));
+  return QIcon(pixmap);
+}
+
 }  // namespace
 
 frmMain::frmMain(std::unique_ptr<UserInterface> ui, QWidget* parent)
@@ -62,6 +82,7 @@ frmMain::frmMain(std::unique_ptr<UserInterface> ui, QWidget* parent)
   if (!ui_) ui_ = std::make_unique<QtUserInterface>(this);
   setObjectName(Latin("frmMain"));
   setWindowTitle(Latin("Varn Editor"));
+  setWindowIcon(ProgramIcon());
 
   mdiArea_ = new QMdiArea(this);
   mdiArea_->setObjectName(Latin("mdiArea"));
@@ -292,6 +313,7 @@ QMdiSubWindow* frmMain::ShowChild(QWidget* child) {
     sub = mdiArea_->addSubWindow(child);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setObjectName(child->objectName() + Latin("Window"));
+    if (!child->testAttribute(Qt::WA_SetWindowIcon)) sub->setWindowIcon(windowIcon());
   }
   sub->show();
   child->show();

@@ -228,6 +228,30 @@ TEST_F(ShellTest, OpenShowsTheProjectWindowOfTheChosenProject) {
   EXPECT_TRUE(Ui->Messages.empty());
 }
 
+TEST_F(ShellTest, AProjectThatFailsToLoadIsNotLeftHalfOpen) {
+  std::string bytes = ReadBytes(SamplePath("projects/demo.vep"));
+  const auto at = bytes.find("units.str");
+  ASSERT_NE(at, std::string::npos);
+  bytes.replace(at, 9, "gone.str");
+  std::ofstream(SamplePath("projects/broken.vep"), std::ios::binary) << bytes;
+
+  Ui->FileChoices.push_back(SampleQPath("projects/broken.vep"));
+  Click("mnuProjectOpen");
+  EXPECT_EQ(Main->Project(), nullptr);
+  // The error ends the command; its description names the missing structure file.
+  ASSERT_EQ(Ui->Messages.size(), 1u);
+  EXPECT_TRUE(Ui->Messages[0].Text.contains(QStringLiteral("gone.str")))
+      << Ui->Messages[0].Text.toStdString();
+  EXPECT_TRUE(Main->MdiArea()->subWindowList().isEmpty());
+}
+
+TEST_F(ShellTest, ExitWithoutAProjectAsksNothing) {
+  Main->show();
+  Click("mnuProjectExit");
+  EXPECT_FALSE(Main->isVisible());
+  EXPECT_TRUE(Ui->Messages.empty());
+}
+
 TEST_F(ShellTest, OpenOfAMissingFileSaysFileNotFoundAndKeepsTheProject) {
   OpenDemo();
   VarnProject* before = Main->Project();
@@ -310,13 +334,16 @@ TEST_F(ShellTest, ExportYesSavesEveryWindowAndWritesTheFiles) {
 TEST_F(ShellTest, AnExportErrorKeepsTheProgramAndTheProjectOpen) {
   Main->show();
   OpenDemo();
-  // The strings file list (format 2) is read but never written back: exporting it fails.
-  Main->DisplayEditingWindow(&FileOf("textdb.str"), "");
+  // A folder where the game file list should be: the export cannot write it.
+  std::filesystem::remove(SamplePath("game/DEMO_gamefile.txt"));
+  std::filesystem::create_directory(SamplePath("game/DEMO_gamefile.txt"));
   Ui->Answers.push_back(MsgAnswer::Yes);
   EXPECT_FALSE(Main->close());
   EXPECT_TRUE(Main->isVisible());
   EXPECT_NE(Main->Project(), nullptr);
-  EXPECT_EQ(Ui->Messages.back().Icon, MsgIcon::Exclamation);
+  ASSERT_EQ(Ui->Messages.size(), 2u);
+  EXPECT_EQ(Ui->Messages[1].Icon, MsgIcon::Exclamation);
+  EXPECT_EQ(Ui->BusyDepth, 0);
 }
 
 TEST_F(ShellTest, ClosingTheMainWindowFollowsTheExportAnswer) {
