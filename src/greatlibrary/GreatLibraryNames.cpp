@@ -128,11 +128,25 @@ void VarnProject::ExportGLNames(Entries& entries) {
       }
     }
 
-    // The rest of the old group goes; every other line stays.
+    // The rest of the old group goes; every other line stays. Empty lines that stand
+    // between two lines of the group (the one before the articles) belong to the group:
+    // the new block brings its own, so an export without changes keeps the file as it was.
+    std::size_t pendingEmpty = 0;
+    bool afterGroupLine = true;  // the first line of the group was just passed
     while (!strings.EOfF()) {
       const std::string line = strings.ReadLine();
-      if (!LineMatchesGLPrefix(line, prefix, condition)) temp.WriteLine(line);
+      if (LineMatchesGLPrefix(line, prefix, condition)) {
+        pendingEmpty = 0;
+        afterGroupLine = true;
+      } else if (line.empty() && afterGroupLine) {
+        ++pendingEmpty;
+      } else {
+        for (; pendingEmpty > 0; --pendingEmpty) temp.WriteLine("");
+        temp.WriteLine(line);
+        afterGroupLine = false;
+      }
     }
+    for (; pendingEmpty > 0; --pendingEmpty) temp.WriteLine("");
   } catch (...) {
     temp.AbortOutput();
     strings.CloseFile();

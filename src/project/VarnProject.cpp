@@ -193,7 +193,11 @@ bool VarnProject::LoadFromFile(const FileReference& fromFile, const std::string&
 void VarnProject::ExportAll() {
   WriteGamefile();
   for (const auto& file : files_) {
-    if (file->Imported && file->Editable) file->Export(this);
+    if (!file->Imported || !file->Editable) continue;
+    // The strings file (format 2) is never written back; refusing it here would stop the
+    // export halfway and leave every later file unsaved.
+    if (file->Structure() && file->Structure()->Format() == 2) continue;
+    file->Export(this);
   }
 }
 

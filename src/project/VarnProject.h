@@ -46,7 +46,8 @@ class VarnProject {
   // VarnError naming the file and line for a file cut short or a count that is no number.
   bool LoadFromFile(const FileReference& fromFile, const std::string& commentChar,
                     const std::string& delimiterChar);
-  // Writes the game file list, then exports every imported, editable file.
+  // Writes the game file list, then exports every imported, editable file but the strings
+  // file (format 2), which is never written back.
   void ExportAll();
   // Reads the game file list now set as Gamefile into this (default) project. A list
   // with too few lines, or a name with a folder part, is refused before anything changes.

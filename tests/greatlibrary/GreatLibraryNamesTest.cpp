@@ -11,7 +11,6 @@
 #include "project/VarnProjectTestKit.h"
 #include "structure/Structure.h"
 #include "textio/FileAccess.h"
-#include "textio/Useful.h"
 #include "textio/VarnError.h"
 
 namespace varn::test {
@@ -132,10 +131,15 @@ TEST(GreatLibraryNamesExportTest, BlockReplacesTheGroup) {
       {"no group, no final line break", "ADV_", false, "LAST\t\"l\"",
        CrLfLines({"LAST\t\"l\"", "ADV_A\t\"Alpha\"", "ADV_B\t\"Beta\""})},
       {"empty file", "ADV_", false, "", CrLfLines({"ADV_A\t\"Alpha\"", "ADV_B\t\"Beta\""})},
+      // The empty line between the old names and articles goes with the group; other
+      // empty lines stay.
       {"articles", "ADV_", true,
-       CrLfLines({"H", "ADV_A\t\"old\"", "", "ADV_A_ART\t\"old art\"", "F"}),
-       CrLfLines({"H", "ADV_A\t\"Alpha\"", "ADV_B\t\"Beta\"", "", "ADV_A_ART\t\"Art A\"",
-                  "ADV_B_ART\t\"\"", "", "F"})},
+       CrLfLines({"H", "", "ADV_A\t\"old\"", "", "", "ADV_A_ART\t\"old art\"", "", "F", ""}),
+       CrLfLines({"H", "", "ADV_A\t\"Alpha\"", "ADV_B\t\"Beta\"", "", "ADV_A_ART\t\"Art A\"",
+                  "ADV_B_ART\t\"\"", "", "F", ""})},
+      {"empty lines at the end of the group", "ADV_", false,
+       CrLfLines({"ADV_OLD\t\"o\"", "", ""}),
+       CrLfLines({"ADV_A\t\"Alpha\"", "ADV_B\t\"Beta\"", "", ""})},
       // Level 1 only: deeper lines stay where they are.
       {"level condition", "ADV_*<1", false,
        CrLfLines({"ADV_OLD\t\"o\"", "ADV_DEEP_LINE\t\"d\"", "ADV_OTHER\t\"x\""}),
@@ -152,12 +156,9 @@ TEST(GreatLibraryNamesExportTest, BlockReplacesTheGroup) {
     AddEntries(entries, structure, {{"ADV_A", "Alpha", "Art A"}, {"ADV_B", "Beta", ""}});
     project->ExportGLNames(entries);
     EXPECT_EQ(kit.Dir.Read(kStrings), c.Expected) << c.Name;
-    // A second export of the same entries changes nothing more, except that the empty
-    // line before the articles is not part of the group and stays.
+    // A second export of the same entries changes nothing more.
     project->ExportGLNames(entries);
-    std::string again = c.Expected;
-    if (c.Articles) again = ReplaceAll(again, "\r\n\r\nF", "\r\n\r\n\r\nF");
-    EXPECT_EQ(kit.Dir.Read(kStrings), again) << c.Name << " (again)";
+    EXPECT_EQ(kit.Dir.Read(kStrings), c.Expected) << c.Name << " (again)";
     EXPECT_TRUE(kit.Host.Messages.empty()) << c.Name;
   }
 }

@@ -67,6 +67,24 @@ TEST(GamefileTest, ExportAllWritesTheListThatLoadFromGamefileReadsBack) {
   EXPECT_EQ(fresh->GLFile(), fresh->Files().Item(1).get());
 }
 
+TEST(GamefileTest, ExportAllExportsImportedEditableFilesAndPassesOverTheStringsFile) {
+  GameKit kit;
+  auto project = kit.Load();
+  const auto& strings = project->Files().Item("strings.str");
+  const auto& readme = project->Files().Item("readme.txt");
+  strings->Editable = true;
+  strings->Import(project.get());
+  strings->FileAsString = "changed";
+  readme->Editable = true;
+  readme->Import(project.get());
+  readme->FileAsString = "New text";
+  project->ExportAll();
+  EXPECT_EQ(kit.Dir.Read("prj/readme.txt"), "New text");
+  EXPECT_EQ(kit.Dir.Read("prj/strings.txt"), CrLfLines({"\"gl_str.txt\"", "\"other_str.txt\""}));
+  // Files not imported are not written.
+  EXPECT_EQ(kit.Dir.Read("prj/units.txt"), "0\r\n");
+}
+
 TEST(GamefileTest, PrefixComesFromTheListName) {
   const std::string list = CrLfLines({"icons.txt", "units.txt", "strings.txt", "readme.txt",
                                       "Title", "newsprite.txt", "gl.txt"});
