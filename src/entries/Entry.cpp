@@ -17,6 +17,21 @@ std::string Where(const FileAccess& file) {
   return file.FileName() + ", line " + std::to_string(file.LineNumber());
 }
 
+// Why Word would not read back as the same single word from File, or "" when it would.
+std::string UnreadableWordReason(const FileAccess& file, const std::string& word) {
+  if (word.empty()) return "it is empty";
+  if (word.find_first_of(file.DelimiterChar()) != std::string::npos) {
+    return "it holds a delimiter (a space or tab where the file separates words)";
+  }
+  if (!file.CommentChar().empty() && word.find(file.CommentChar()) != std::string::npos) {
+    return "it holds the comment mark " + file.CommentChar();
+  }
+  if (word.find('\r') != std::string::npos) return "it holds a line break";
+  const auto edge = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  if (edge(word.front()) || edge(word.back())) return "it begins or ends with white space";
+  return {};
+}
+
 }  // namespace
 
 void Entry::SetStructure(std::shared_ptr<varn::Structure> structure) {
@@ -101,9 +116,36 @@ bool Entry::ReadValue(const std::shared_ptr<varn::Field>& field, const std::stri
   return instance->ReadFromFile(file, depth);
 }
 
+void Entry::CheckWritable(const FileAccess& file, bool topLevel) const {
+  // Written as it is, such a word would be read back as something else and shift every
+  // word after it: the next import (and the game) would misread the rest of the file.
+  if (topLevel) {
+    const std::string reason = UnreadableWordReason(file, Name);
+    if (!reason.empty()) {
+      throw VarnError(ErrorNumber::InvalidWriteFormat, kSource,
+                      "The entry name \"" + Name + "\" cannot be written to " + file.FileName() +
+                          ": " + reason + ". Please rename the entry.");
+    }
+  }
+  for (const auto& instance : fieldInstances_) {
+    const auto& field = instance->Field();
+    if (!field || !field->HasArg || field->ArgumentTypeType() == 2) continue;
+    const std::string value = instance->ValueAsString();
+    const std::string reason = UnreadableWordReason(file, value);
+    if (!reason.empty()) {
+      throw VarnError(ErrorNumber::InvalidWriteFormat, kSource,
+                      "The value \"" + value + "\" of field " + field->Name + " in entry " +
+                          (Name.empty() ? std::string("(nested)") : Name) +
+                          " cannot be written to " + file.FileName() + ": " + reason +
+                          ". Please correct the value.");
+    }
+  }
+}
+
 void Entry::WriteToFile(FileAccess& file, const std::string& indent) const {
   const int format = structure_ ? structure_->Format() : 0;
   const std::string d = Delimiter(file);
+  if (format == 1 || format == 3) CheckWritable(file, indent.empty());
   if (format == 1) {
     file.WriteLine(indent + Name + d + "{");
     for (const auto& instance : fieldInstances_) instance->WriteToFile(file, true, indent + d);

@@ -41,7 +41,9 @@ class Entry : private FieldInstanceListener {
   // and reading must stop. Depth is this entry's nesting level (0 for a top-level entry).
   bool ReadFromFile(FileAccess& file, int depth = 0);
   // Writes name and body. A format-3 entry without its value is written with the field's
-  // default, so the file reads back in step.
+  // default, so the file reads back in step. A name (of a top-level entry, Indent empty)
+  // or a value that would not read back as the same one word (empty, holding a delimiter,
+  // the comment mark or a line break, or white space at either end) raises 1061 naming it.
   void WriteToFile(FileAccess& file, const std::string& indent) const;
 
   // The entry of the Great Library icon file that this entry's Great Library field names.
@@ -58,6 +60,7 @@ class Entry : private FieldInstanceListener {
   void EarlyEOF(FileAccess& file) override;
   void Unexpected(FileAccess& file, const std::string& found, const std::string& sought) override;
   void UnknownField(FileAccess& file, const std::string& field) override;
+  void CheckWritable(const FileAccess& file, bool topLevel) const;
   bool ReadValue(const std::shared_ptr<varn::Field>& field, const std::string& key,
                  FileAccess& file, int depth);
 

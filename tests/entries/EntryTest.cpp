@@ -230,6 +230,38 @@ TEST_F(EntryTest, OtherFormatsRaise1060And1061) {
   }
 }
 
+TEST_F(EntryTest, WordsThatWouldNotReadBackAreRefused) {
+  auto structure = Load("sword.str");
+  struct Case {
+    std::string name, value, reason;
+  };
+  for (const Case& c :
+       {Case{"Long Bow", "5", "delimiter"}, Case{"", "5", "empty"}, Case{"BOW", "", "empty"},
+        Case{"BOW", "5 6", "delimiter"}, Case{"BOW", "5;note", "comment mark"},
+        Case{"BOW", "a\rb", "line break"}, Case{"BOW", "5\n", "white space"}}) {
+    Entry entry;
+    entry.SetStructure(structure);
+    entry.Name = c.name;
+    entry.FieldInstances().Add(structure->Fields().Item("ATTACK"), "ATTACK")->SetValue(c.value);
+    try {
+      WrittenText(dir, entry);
+      ADD_FAILURE() << "no error for " << c.name << "/" << c.value;
+    } catch (const VarnError& error) {
+      EXPECT_EQ(error.Number(), ErrorNumber::InvalidWriteFormat);
+      EXPECT_NE(error.Description().find(c.reason), std::string::npos) << error.Description();
+      EXPECT_NE(error.Description().find("written.txt"), std::string::npos);
+    }
+  }
+  // With a tab as the only delimiter a value may hold spaces.
+  Entry spaced;
+  spaced.SetStructure(structure);
+  spaced.Name = "Long Bow";
+  spaced.FieldInstances()
+      .Add(structure->Fields().Item("ATTACK"), "ATTACK")
+      ->SetValue(std::string("5 6"));
+  EXPECT_EQ(WrittenText(dir, spaced, "\t"), "Long Bow\t{\r\n\tATTACK\t5 6\r\n}\r\n\r\n");
+}
+
 TEST_F(EntryTest, StructureIsWriteOnce) {
   Entry entry;
   entry.SetStructure(Load("value.str"));
