@@ -13,10 +13,14 @@ const QString kCaption = QStringLiteral("Varn Editor");
 
 QMessageBox::Icon ToQtIcon(MsgIcon icon) {
   switch (icon) {
-    case MsgIcon::Exclamation: return QMessageBox::Warning;
-    case MsgIcon::Information: return QMessageBox::Information;
-    case MsgIcon::Question: return QMessageBox::Question;
-    case MsgIcon::None: break;
+    case MsgIcon::Exclamation:
+      return QMessageBox::Warning;
+    case MsgIcon::Information:
+      return QMessageBox::Information;
+    case MsgIcon::Question:
+      return QMessageBox::Question;
+    case MsgIcon::None:
+      break;
   }
   return QMessageBox::NoIcon;
 }
@@ -62,10 +66,14 @@ MsgAnswer QtUserInterface::MessageBox(const QString& text, MsgButtons buttons, M
   const int answer = box.exec();
   if (busy) QApplication::restoreOverrideCursor();
   switch (answer) {
-    case QMessageBox::Yes: return MsgAnswer::Yes;
-    case QMessageBox::No: return MsgAnswer::No;
-    case QMessageBox::Cancel: return MsgAnswer::Cancel;
-    default: break;
+    case QMessageBox::Yes:
+      return MsgAnswer::Yes;
+    case QMessageBox::No:
+      return MsgAnswer::No;
+    case QMessageBox::Cancel:
+      return MsgAnswer::Cancel;
+    default:
+      break;
   }
   return buttons == MsgButtons::YesNoCancel ? MsgAnswer::Cancel
          : buttons == MsgButtons::YesNo     ? MsgAnswer::No

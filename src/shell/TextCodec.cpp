@@ -43,11 +43,14 @@ std::string TextCodec::FromQString(const QString& text) {
     std::string shown;
     for (const uint codePoint : refused.toUcs4()) {
       if (!shown.empty()) shown += ", ";
-      shown += "U+" + QString::number(codePoint, 16).toUpper().rightJustified(4, QLatin1Char('0')).toStdString();
+      shown += "U+" + QString::number(codePoint, 16)
+                          .toUpper()
+                          .rightJustified(4, QLatin1Char('0'))
+                          .toStdString();
     }
-    throw VarnError(ErrorNumber::InvalidWriteFormat, "VarnEditor.TextCodec",
-                    "The text holds characters that the game's files cannot store (" + shown +
-                        ").");
+    throw VarnError(
+        ErrorNumber::InvalidWriteFormat, "VarnEditor.TextCodec",
+        "The text holds characters that the game's files cannot store (" + shown + ").");
   }
   return bytes;
 }
@@ -86,8 +89,7 @@ QString TextCodec::MultilineToQString(const std::string& bytes) {
   return ToQString(lines);
 }
 
-bool TextCodec::TryMultilineFromQString(const QString& text, std::string& bytes,
-                                        QString& refused) {
+bool TextCodec::TryMultilineFromQString(const QString& text, std::string& bytes, QString& refused) {
   std::string plain;
   const bool ok = TryFromQString(text, plain, refused);
   bytes.clear();

@@ -209,10 +209,12 @@ void frmMain::BuildMenus() {
 
   QMenu* tools = bar->addMenu(Latin("&Tools"));
   tools->setObjectName(Latin("mnuTools"));
-  AddItem(tools, "mnuToolsMassModify", Latin("&Mass modify"), [this] { ToolsMassModify(); })
-      ->setEnabled(false);
-  AddItem(tools, "mnuToolsGL", Latin("&Great Library"), [this] { ToolsGreatLibrary(); })
-      ->setEnabled(false);
+  AddItem(tools, "mnuToolsMassModify", Latin("&Mass modify"), [this] {
+    ToolsMassModify();
+  })->setEnabled(false);
+  AddItem(tools, "mnuToolsGL", Latin("&Great Library"), [this] {
+    ToolsGreatLibrary();
+  })->setEnabled(false);
 
   mnuWindow_ = bar->addMenu(Latin("&Window"));
   mnuWindow_->setObjectName(Latin("mnuWindow"));
@@ -279,7 +281,8 @@ void frmMain::FillWindowMenu() {
     if (window->isHidden()) continue;
     if (number == 0) windowListActions_ << mnuWindow_->addSeparator();
     ++number;
-    const QString title = window->widget() ? window->widget()->windowTitle() : window->windowTitle();
+    const QString title =
+        window->widget() ? window->widget()->windowTitle() : window->windowTitle();
     QString caption = number < 10 ? Latin("&") + QString::number(number) + Latin(" ") + title
                                   : QString::number(number) + Latin(" ") + title;
     QAction* action = mnuWindow_->addAction(caption);
@@ -467,9 +470,9 @@ void frmMain::PromptOpenProject() {
 void frmMain::ReadFromGamefile() {
   FileDialogRequest request;
   request.Title = Latin("Open gamefile");
-  request.InitialFolder = TextCodec::PathToQString(
-      project_ && project_->Gamefile() != nullptr ? project_->Gamefile()->Path()
-                                                  : settings_.VarnPath);
+  request.InitialFolder = TextCodec::PathToQString(project_ && project_->Gamefile() != nullptr
+                                                       ? project_->Gamefile()->Path()
+                                                       : settings_.VarnPath);
   request.Filter = Latin(kGamefileFilter);
   std::string folder;
   std::string name;
@@ -522,7 +525,8 @@ void frmMain::DisplayProjectProperties() {
       file->Import(project_.get());
     }
     if (!file->Imported) {
-      throw VarnError(ErrorNumber::ImportAfterProperties, kSource, "Error while importing was fatal.");
+      throw VarnError(ErrorNumber::ImportAfterProperties, kSource,
+                      "Error while importing was fatal.");
     }
   }
   UpdateAll();
@@ -583,9 +587,10 @@ void frmMain::ShowImportEvent(const ImportEvent& event) {
 void frmMain::DisplayEditingWindow(varn::File* file, const std::string& entryNameTo) {
   if (file == nullptr) return;
   if (file->DummyFile) {
-    Message("No structure file has been provided for this file.\r\n"
-            "You must create one or edit it manually.",
-            MsgButtons::OK, MsgIcon::Information);
+    Message(
+        "No structure file has been provided for this file.\r\n"
+        "You must create one or edit it manually.",
+        MsgButtons::OK, MsgIcon::Information);
     return;
   }
   const int format = file->Structure() ? file->Structure()->Format() : -1;
@@ -638,8 +643,8 @@ void frmMain::ToolsGreatLibrary() {
   if (factories_.RunGreatLibrary) {
     factories_.RunGreatLibrary(*this, ActiveChild());
   } else {
-    Message("The Great Library window is not part of this version of Varn Editor.",
-            MsgButtons::OK, MsgIcon::Information);
+    Message("The Great Library window is not part of this version of Varn Editor.", MsgButtons::OK,
+            MsgIcon::Information);
   }
 }
 

@@ -24,13 +24,13 @@ class ScriptedUserInterface : public UserInterface {
     FileDialogRequest Request;
   };
 
-  std::deque<MsgAnswer> Answers;       // for questions (not for OK-only messages)
-  std::deque<QString> FileChoices;     // for open and save dialogs; "" is a cancel
-  std::deque<QString> Inputs;          // for input boxes
+  std::deque<MsgAnswer> Answers;    // for questions (not for OK-only messages)
+  std::deque<QString> FileChoices;  // for open and save dialogs; "" is a cancel
+  std::deque<QString> Inputs;       // for input boxes
 
-  std::vector<Shown> Messages;         // every message box, questions included
-  std::vector<Dialog> Dialogs;         // every file dialog
-  QStringList Prompts;                 // every input box prompt
+  std::vector<Shown> Messages;  // every message box, questions included
+  std::vector<Dialog> Dialogs;  // every file dialog
+  QStringList Prompts;          // every input box prompt
   int BusyDepth = 0;
 
   MsgAnswer MessageBox(const QString& text, MsgButtons buttons, MsgIcon icon) override;

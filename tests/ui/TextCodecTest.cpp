@@ -1,9 +1,9 @@
+#include <gtest/gtest.h>
+
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QTest>
-
-#include <gtest/gtest.h>
 
 #include "shell/CodePageGuard.h"
 #include "shell/TextCodec.h"
@@ -37,7 +37,10 @@ TEST(TextCodecTest, CharactersOutsideTheCodePageAreReportedNotDropped) {
     QString Refused;
   };
   const Case cases[] = {
-      {QStringLiteral("caf\u00e9 \u20ac5"), "caf\xe9 \x80" "5", QString()},
+      {QStringLiteral("caf\u00e9 \u20ac5"),
+       "caf\xe9 \x80"
+       "5",
+       QString()},
       {QStringLiteral("\u0410\u0411\u0410"), "", QStringLiteral("\u0410\u0411")},
       {QStringLiteral("a\U0001F600b\U0001F600"), "ab", QStringLiteral("\U0001F600")},
   };
@@ -67,7 +70,7 @@ TEST(TextCodecTest, PathsUseTheOperatingSystemsSpelling) {
 }
 
 TEST(TwipsTest, FifteenTwipsMakeOnePixel) {
-  const std::pair<int, int> cases[] = {{0, 0}, {15, 1}, {120, 8}, {3615, 241}, {7, 0},
+  const std::pair<int, int> cases[] = {{0, 0}, {15, 1},     {120, 8},  {3615, 241}, {7, 0},
                                        {8, 1}, {6300, 420}, {-15, -1}, {1, 0}};
   for (const auto& [twips, pixels] : cases) EXPECT_EQ(TwipsToPixels(twips), pixels) << twips;
   EXPECT_EQ(PixelsToTwips(241), 3615);

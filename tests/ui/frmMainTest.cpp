@@ -1,6 +1,4 @@
 #include <QAction>
-#include <fstream>
-#include <iterator>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -8,6 +6,8 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
+#include <fstream>
+#include <iterator>
 
 #include "project/Files.h"
 #include "project/VarnProject.h"
@@ -197,7 +197,8 @@ TEST_F(ShellTest, NewWithAMissingDefaultProjectSaysSoAndLeavesNoProject) {
   const QString text = Ui->Messages.back().Text;
   EXPECT_TRUE(text.startsWith(QStringLiteral("Could not locate the file:\r\n")));
   EXPECT_TRUE(text.contains(QStringLiteral("default.vep")));
-  EXPECT_TRUE(text.endsWith(QStringLiteral("Ensure that the ini file ProjectPath is correctly set.")));
+  EXPECT_TRUE(
+      text.endsWith(QStringLiteral("Ensure that the ini file ProjectPath is correctly set.")));
   EXPECT_EQ(Ui->Messages.back().Icon, MsgIcon::Exclamation);
 }
 
