@@ -81,6 +81,11 @@ void Field::ReadFromFile(FileAccess& file) {
     if (type[0] == '0') {
       argumentTypeType_ = 0;
     } else if (type[0] == '*') {
+      if (type.size() == 1) {
+        throw VarnError(ErrorNumber::InvalidFormat, kSource,
+                        "The field " + Name + " holds nested entries but names no structure file" +
+                            Where(file));
+      }
       argumentTypeType_ = 2;
       argumentTypeText_ = type.substr(1);
       argumentStructure_.reset();

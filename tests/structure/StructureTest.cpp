@@ -143,6 +143,8 @@ INSTANTIATE_TEST_SUITE_P(
                          ErrorNumber::MissingKey, "bad.str"},
         BadStructureCase{"DefinitionCutShort", "0.1~1~0~0~0~0~A|0|1", ErrorNumber::InvalidFormat,
                          "definition of field A"},
+        BadStructureCase{"NestedWithoutStructureName", "0.1~1~0~0~0~0~A|0|0|0|1|*|x|a~",
+                         ErrorNumber::InvalidFormat, "names no structure file (bad.str, line 7)"},
         BadStructureCase{"FormatThreeWithoutField", "0.1~3~", ErrorNumber::InvalidFormat,
                          "bad.str"},
         BadStructureCase{"EmptyFile", "", ErrorNumber::WrongVersion, "bad.str"}),
