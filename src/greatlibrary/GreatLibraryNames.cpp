@@ -95,10 +95,10 @@ void VarnProject::ExportGLNames(Entries& entries) {
   }
 
   if (OriginalGLStr) {
-    const MsgAnswer answer = TheHost().Message(
-        std::string("You are about to modify the original gl_str.txt.") + kCrLf +
-            "Are you sure you wish to do this?",
-        MsgButtons::YesNo, MsgIcon::Question);
+    const MsgAnswer answer =
+        TheHost().Message(std::string("You are about to modify the original gl_str.txt.") + kCrLf +
+                              "Are you sure you wish to do this?",
+                          MsgButtons::YesNo, MsgIcon::Question);
     if (answer != MsgAnswer::Yes) return;
     OriginalGLStr = false;
   }

@@ -130,7 +130,8 @@ bool VarnProject::LoadFromFile(const FileReference& fromFile, const std::string&
     newSprite_->Setup(dataComment, dataDelimiter, 0);
     {
       const std::string name = ReadItem(file, "the newsprite file's name");
-      const std::string folder = ExpandPathPlaceholders(ReadItem(file, "the newsprite file's folder"));
+      const std::string folder =
+          ExpandPathPlaceholders(ReadItem(file, "the newsprite file's folder"));
       newSprite_->SetFileByName(name, folder);
     }
 
@@ -150,10 +151,12 @@ bool VarnProject::LoadFromFile(const FileReference& fromFile, const std::string&
       const std::string record = " of the file record that begins on line " + LineText(recordLine);
 
       FileReference structureRef;
-      structureRef.Setup(ExpandPathPlaceholders(first), ReadItem(file, "the structure file name" + record));
+      structureRef.Setup(ExpandPathPlaceholders(first),
+                         ReadItem(file, "the structure file name" + record));
       FileReference dataRef;
       {
-        const std::string folder = ExpandPathPlaceholders(ReadItem(file, "the data folder" + record));
+        const std::string folder =
+            ExpandPathPlaceholders(ReadItem(file, "the data folder" + record));
         dataRef.Setup(folder, ReadItem(file, "the data file name" + record));
       }
       const bool editable = FlagValue(ReadItem(file, "the editable flag" + record));
@@ -164,8 +167,8 @@ bool VarnProject::LoadFromFile(const FileReference& fromFile, const std::string&
       if (duplicates < 0 || duplicates > kMaxDuplicates) {
         throw VarnError(ErrorNumber::NotANumber, kSource,
                         "Project file " + file.FileName() + ", line " +
-                            LineText(file.LineNumber()) + ": the number of duplicates \"" +
-                            count + "\" is out of range");
+                            LineText(file.LineNumber()) + ": the number of duplicates \"" + count +
+                            "\" is out of range");
       }
 
       std::shared_ptr<File> added;
@@ -259,8 +262,9 @@ void VarnProject::LoadFromGamefile() {
     }
     for (const auto& line : lines) {
       if (line.find('\n') != std::string::npos) {
-        what += " (its lines end in a bare line feed, which does not end a line here; save "
-                "the list with CR LF line ends)";
+        what +=
+            " (its lines end in a bare line feed, which does not end a line here; save "
+            "the list with CR LF line ends)";
         break;
       }
     }
@@ -422,8 +426,7 @@ bool VarnProject::LineMatchesGLPrefix(const std::string& line, const std::string
   // replaced.
   const auto bound = ParseNumber(levelCondition.substr(1));
   if (!bound) return false;
-  return kind == '>' ? static_cast<double>(level) >= *bound
-                     : static_cast<double>(level) <= *bound;
+  return kind == '>' ? static_cast<double>(level) >= *bound : static_cast<double>(level) <= *bound;
 }
 
 void VarnProject::LinkSpecialFiles() {

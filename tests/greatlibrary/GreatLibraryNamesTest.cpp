@@ -22,9 +22,9 @@ const char* kStrings = "game/data/english/gl_str.txt";
 std::shared_ptr<Structure> NamesStructure(GameKit& kit, const std::string& glPrefix,
                                           bool articles) {
   const std::string name = "names" + std::to_string(articles) + ".str";
-  std::string text = CrLfLines({"0.1", "1", "0", "0", "1", articles ? "1" : "0", "0",
-                                "GL\t0\t0\t0\t1\ticon.str\tNONE\tIcon entry", "@", "GL",
-                                glPrefix, "UNITS"});
+  std::string text =
+      CrLfLines({"0.1", "1", "0", "0", "1", articles ? "1" : "0", "0",
+                 "GL\t0\t0\t0\t1\ticon.str\tNONE\tIcon entry", "@", "GL", glPrefix, "UNITS"});
   if (articles) text += CrLfLines({"_ART"});
   kit.Dir.Write("structures/" + name, text);
   FileAccess file;
@@ -54,10 +54,10 @@ void AddEntries(Entries& entries, const std::shared_ptr<Structure>& structure,
 
 TEST(GreatLibraryNamesImportTest, DisplayNamesAndArticlesComeFromTheStringsFile) {
   GameKit kit;
-  kit.Dir.Write(kStrings, CrLfLines({"// the game's strings", "ADV_A\t\"Alpha\"",
-                                     "NOT_AN_ENTRY\t\"Ignored\"", "ADV_C\t\"Gamma Ray\"",
-                                     "adv_b\t\"lower case\"", "", "ADV_A_ART\t\"About alpha\"",
-                                     "ADV_C_ART\t\"\""}));
+  kit.Dir.Write(kStrings,
+                CrLfLines({"// the game's strings", "ADV_A\t\"Alpha\"", "NOT_AN_ENTRY\t\"Ignored\"",
+                           "ADV_C\t\"Gamma Ray\"", "adv_b\t\"lower case\"", "",
+                           "ADV_A_ART\t\"About alpha\"", "ADV_C_ART\t\"\""}));
   auto project = kit.Load();
   const auto structure = NamesStructure(kit, "ADV_", true);
   Entries entries;
@@ -77,10 +77,10 @@ TEST(GreatLibraryNamesImportTest, DisplayNamesAndArticlesComeFromTheStringsFile)
 
 TEST(GreatLibraryNamesImportTest, DamagedValuesDoNotStopTheImport) {
   const std::vector<std::string> files = {
-      "ADV_A",                                  // name at the very end, no value
-      "ADV_A\tX",                               // value too short for its quotes
-      CrLfLines({"ADV_A\t\"\"", "ADV_A"}),      // empty value, then a name alone
-      "\"\"\"\t\"\t\"",                          // quotes only
+      "ADV_A",                              // name at the very end, no value
+      "ADV_A\tX",                           // value too short for its quotes
+      CrLfLines({"ADV_A\t\"\"", "ADV_A"}),  // empty value, then a name alone
+      "\"\"\"\t\"\t\"",                     // quotes only
   };
   for (const auto& text : files) {
     GameKit kit;
@@ -137,8 +137,7 @@ TEST(GreatLibraryNamesExportTest, BlockReplacesTheGroup) {
        CrLfLines({"H", "", "ADV_A\t\"old\"", "", "", "ADV_A_ART\t\"old art\"", "", "F", ""}),
        CrLfLines({"H", "", "ADV_A\t\"Alpha\"", "ADV_B\t\"Beta\"", "", "ADV_A_ART\t\"Art A\"",
                   "ADV_B_ART\t\"\"", "", "F", ""})},
-      {"empty lines at the end of the group", "ADV_", false,
-       CrLfLines({"ADV_OLD\t\"o\"", "", ""}),
+      {"empty lines at the end of the group", "ADV_", false, CrLfLines({"ADV_OLD\t\"o\"", "", ""}),
        CrLfLines({"ADV_A\t\"Alpha\"", "ADV_B\t\"Beta\"", "", ""})},
       // Level 1 only: deeper lines stay where they are.
       {"level condition", "ADV_*<1", false,
@@ -196,8 +195,9 @@ TEST(GreatLibraryNamesExportTest, OriginalStringsFileIsChangedOnlyAfterYes) {
   EXPECT_EQ(kit.Dir.Read(kStrings), original);
   EXPECT_TRUE(project->OriginalGLStr);
   ASSERT_EQ(kit.Host.Messages.size(), 1u);
-  EXPECT_EQ(kit.Host.Messages[0].Text,
-            "You are about to modify the original gl_str.txt.\r\nAre you sure you wish to do this?");
+  EXPECT_EQ(
+      kit.Host.Messages[0].Text,
+      "You are about to modify the original gl_str.txt.\r\nAre you sure you wish to do this?");
   EXPECT_EQ(kit.Host.Messages[0].Buttons, MsgButtons::YesNo);
   EXPECT_EQ(kit.Host.Messages[0].Icon, MsgIcon::Question);
 

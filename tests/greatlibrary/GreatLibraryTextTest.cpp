@@ -39,8 +39,8 @@ TEST(GreatLibraryTextTest, ReadsTheArticleUnderItsKey) {
        "UNIT_A", "one"},
       {"key line last", CrLfLines({"x", "[UNIT_A]"}), "UNIT_A", ""},
       {"among others",
-       CrLfLines({"header", "[UNIT_B]", "b", "[END]", "", "[UNIT_A]", "a", "[END]", ""}),
-       "UNIT_A", "a"},
+       CrLfLines({"header", "[UNIT_B]", "b", "[END]", "", "[UNIT_A]", "a", "[END]", ""}), "UNIT_A",
+       "a"},
       // An article without "[END]" keeps its last line and ends before the next article.
       {"unterminated at the end", CrLfLines({"[UNIT_A]", "a", "b"}), "UNIT_A", "a\r\nb"},
       {"unterminated at the end without line break", "[UNIT_A]\r\na\r\nb", "UNIT_A", "a\r\nb"},

@@ -60,8 +60,7 @@ TEST(GamefileTest, ExportAllWritesTheListThatLoadFromGamefileReadsBack) {
   EXPECT_EQ(fresh->Title, "Round Trip");
   EXPECT_EQ(fresh->Prefix, "PRJ_");
   EXPECT_EQ(fresh->NewSprite()->FullName(), kit.Prj() + "PRJ_newsprite.txt");
-  EXPECT_EQ(fresh->GreatLibrary()->FullName(),
-            kit.Dir.Path() + "game/PRJ_Great_Library.txt");
+  EXPECT_EQ(fresh->GreatLibrary()->FullName(), kit.Dir.Path() + "game/PRJ_Great_Library.txt");
   // Folders stay those of the default project.
   EXPECT_EQ(fresh->Files().Item(2)->DataSource().FullName(), kit.Prj() + "PRJ_units.txt");
   EXPECT_EQ(fresh->GLFile(), fresh->Files().Item(1).get());
@@ -86,8 +85,8 @@ TEST(GamefileTest, ExportAllExportsImportedEditableFilesAndPassesOverTheStringsF
 }
 
 TEST(GamefileTest, PrefixComesFromTheListName) {
-  const std::string list = CrLfLines({"icons.txt", "units.txt", "strings.txt", "readme.txt",
-                                      "Title", "newsprite.txt", "gl.txt"});
+  const std::string list = CrLfLines(
+      {"icons.txt", "units.txt", "strings.txt", "readme.txt", "Title", "newsprite.txt", "gl.txt"});
   {
     GameKit kit;
     EXPECT_EQ(ReadList(kit, "PRJ_gamefile.txt", list)->Prefix, "PRJ_");
@@ -105,10 +104,10 @@ TEST(GamefileTest, PrefixComesFromTheListName) {
 TEST(GamefileTest, NamesWithUnderscoreMakeFilesEditable) {
   GameKit kit;
   kit.Dir.Write("prj/PRJ_strings.txt", CrLfLines({"\"PRJ_gl_str.txt\""}));
-  auto project = ReadList(kit, "PRJ_gamefile.txt",
-                          CrLfLines({"PRJ_icons.txt", "units.txt", "PRJ_strings.txt",
-                                     " readme.txt", "Title", "newsprite.txt", "gl.txt",
-                                     "extra line", "and another"}));
+  auto project =
+      ReadList(kit, "PRJ_gamefile.txt",
+               CrLfLines({"PRJ_icons.txt", "units.txt", "PRJ_strings.txt", " readme.txt", "Title",
+                          "newsprite.txt", "gl.txt", "extra line", "and another"}));
   EXPECT_TRUE(project->Files().Item(1)->Editable);
   // units.txt keeps the default project's flag (True), readme.txt its False.
   EXPECT_TRUE(project->Files().Item(2)->Editable);
@@ -142,8 +141,7 @@ TEST(GamefileTest, DamagedListIsRefusedBeforeAnythingChanges) {
        "line 3: the name of data file 3 of 4 is missing"},
       {"no title", CrLfLines({"a.txt", "b.txt", "strings.txt", "d.txt"}),
        "line 5: the project title is missing"},
-      {"no Great Library name",
-       CrLfLines({"a.txt", "b.txt", "strings.txt", "d.txt", "T", "n.txt"}),
+      {"no Great Library name", CrLfLines({"a.txt", "b.txt", "strings.txt", "d.txt", "T", "n.txt"}),
        "line 7: the Great Library file's name is missing"},
       {"empty name", CrLfLines({"a.txt", "", "strings.txt", "d.txt", "T", "n.txt", "g.txt"}),
        "line 2: the file name \"\" is empty"},

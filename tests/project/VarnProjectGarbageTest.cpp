@@ -40,9 +40,15 @@ std::string Mutate(std::mt19937& random, std::string text) {
     std::uniform_int_distribution<std::size_t> at(0, text.size() - 1);
     const std::size_t i = at(random);
     switch (std::uniform_int_distribution<int>(0, 2)(random)) {
-      case 0: text[i] = RandomByte(random); break;
-      case 1: text.erase(i, 1); break;
-      default: text.insert(i, 1, RandomByte(random)); break;
+      case 0:
+        text[i] = RandomByte(random);
+        break;
+      case 1:
+        text.erase(i, 1);
+        break;
+      default:
+        text.insert(i, 1, RandomByte(random));
+        break;
     }
   }
   return text;
@@ -63,9 +69,15 @@ TEST(VarnProjectGarbageTest, ProjectFileOfArbitraryBytes) {
     GameKit kit;
     std::string text;
     switch (seed % 3) {
-      case 0: text = RandomText(random, 600); break;
-      case 1: text = GameKit::Header() + RandomText(random, 300); break;
-      default: text = Mutate(random, GameKit::BaseProject()); break;
+      case 0:
+        text = RandomText(random, 600);
+        break;
+      case 1:
+        text = GameKit::Header() + RandomText(random, 300);
+        break;
+      default:
+        text = Mutate(random, GameKit::BaseProject());
+        break;
     }
     kit.Dir.Write("prj/garbage.vep", text);
     SCOPED_TRACE(seed);
@@ -80,9 +92,8 @@ TEST(VarnProjectGarbageTest, StringsFilesOfArbitraryBytes) {
     GameKit kit;
     SCOPED_TRACE(seed);
     // The list of string files that the strings file's data file holds.
-    kit.Dir.Write("prj/strings.txt", seed % 2 == 0
-                                         ? RandomText(random, 300)
-                                         : Mutate(random, CrLfLines({"\"gl_str.txt\""})));
+    kit.Dir.Write("prj/strings.txt", seed % 2 == 0 ? RandomText(random, 300)
+                                                   : Mutate(random, CrLfLines({"\"gl_str.txt\""})));
     std::unique_ptr<VarnProject> project;
     try {
       project = kit.Load();

@@ -1,11 +1,10 @@
-#include "project/VarnProject.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "project/File.h"
+#include "project/VarnProject.h"
 #include "project/VarnProjectTestKit.h"
 #include "structure/Structure.h"
 #include "textio/FileAccess.h"
@@ -101,8 +100,7 @@ TEST(VarnProjectLoadTest, EditableWordFollowsTheFlagRule) {
 
 TEST(VarnProjectLoadTest, RecordListMayEndAtTheEndOfTheFile) {
   GameKit kit;
-  kit.Dir.Write("prj/open.vep",
-                GameKit::Header() + GameKit::IconRecord() + GameKit::UnitsRecord());
+  kit.Dir.Write("prj/open.vep", GameKit::Header() + GameKit::IconRecord() + GameKit::UnitsRecord());
   auto project = kit.Load("open.vep");
   ASSERT_EQ(project->Files().Count(), 2u);
   EXPECT_EQ(project->Files().Item(2)->Key, "units.str");
@@ -125,18 +123,30 @@ TEST(VarnProjectLoadTest, DamagedProjectFilesRaiseErrorsNamingFileAndLine) {
   };
   const std::string header = GameKit::Header();
   const std::vector<Case> cases = {
-      {"cut record", header + GameKit::IconRecord() + "%s\r\nunits.str\r\n%p\r\n",
-       ErrorNumber::InvalidFormat, {"cut.vep", "line 18", "data file name", "line 16"}},
-      {"cut header", CrLfLines({"0.1", "PRJ_", "Title", "%047%047"}),
-       ErrorNumber::InvalidFormat, {"cut.vep", "line 4", "delimiter"}},
-      {"count not a number", header + GameKit::UnitsRecord("True", "two"),
-       ErrorNumber::NotANumber, {"cut.vep", "line 20", "two"}},
-      {"negative count", header + GameKit::UnitsRecord("True", "-3"),
-       ErrorNumber::NotANumber, {"cut.vep", "line 20", "-3"}},
-      {"structure named twice", header + GameKit::IconRecord() + GameKit::IconRecord(),
-       ErrorNumber::DuplicateKey, {"cut.vep", "line 16", "icon.str"}},
-      {"missing structure file", header + CrLfLines({"%s\tnone.str\t%p\tx.txt\tTrue\t0"}),
-       ErrorNumber::FileNotFound, {"none.str"}},
+      {"cut record",
+       header + GameKit::IconRecord() + "%s\r\nunits.str\r\n%p\r\n",
+       ErrorNumber::InvalidFormat,
+       {"cut.vep", "line 18", "data file name", "line 16"}},
+      {"cut header",
+       CrLfLines({"0.1", "PRJ_", "Title", "%047%047"}),
+       ErrorNumber::InvalidFormat,
+       {"cut.vep", "line 4", "delimiter"}},
+      {"count not a number",
+       header + GameKit::UnitsRecord("True", "two"),
+       ErrorNumber::NotANumber,
+       {"cut.vep", "line 20", "two"}},
+      {"negative count",
+       header + GameKit::UnitsRecord("True", "-3"),
+       ErrorNumber::NotANumber,
+       {"cut.vep", "line 20", "-3"}},
+      {"structure named twice",
+       header + GameKit::IconRecord() + GameKit::IconRecord(),
+       ErrorNumber::DuplicateKey,
+       {"cut.vep", "line 16", "icon.str"}},
+      {"missing structure file",
+       header + CrLfLines({"%s\tnone.str\t%p\tx.txt\tTrue\t0"}),
+       ErrorNumber::FileNotFound,
+       {"none.str"}},
   };
   for (const auto& c : cases) {
     GameKit kit;
@@ -144,8 +154,7 @@ TEST(VarnProjectLoadTest, DamagedProjectFilesRaiseErrorsNamingFileAndLine) {
     const VarnError error = CatchVarnError([&] { kit.Load("cut.vep"); });
     EXPECT_EQ(error.Number(), c.Number) << c.Name << ": " << error.Description();
     for (const auto& mention : c.Mentions) {
-      EXPECT_TRUE(Contains(error.Description(), mention)) << c.Name << ": "
-                                                          << error.Description();
+      EXPECT_TRUE(Contains(error.Description(), mention)) << c.Name << ": " << error.Description();
     }
     // Loading never writes.
     EXPECT_EQ(kit.Dir.Read("prj/cut.vep"), c.Text) << c.Name;
@@ -187,8 +196,8 @@ TEST(VarnProjectLoadTest, WrongVersionWarnsAndReadsNothingMore) {
   reference.Setup(kit.Prj(), "old.vep");
   EXPECT_TRUE(project->LoadFromFile(reference, "//", "\t"));
   ASSERT_EQ(kit.Host.Messages.size(), 1u);
-  EXPECT_TRUE(StartsWith(kit.Host.Messages[0].Text,
-                         "old.vep does not appear to be a valid project file,"));
+  EXPECT_TRUE(
+      StartsWith(kit.Host.Messages[0].Text, "old.vep does not appear to be a valid project file,"));
   EXPECT_EQ(kit.Host.Messages[0].Icon, MsgIcon::Exclamation);
   EXPECT_EQ(project->Prefix, "");
   EXPECT_EQ(project->Files().Count(), 0u);
@@ -251,13 +260,42 @@ TEST(VarnProjectSaveTest, SaveWritesExpandedFoldersAndReadsBackTheSame) {
   const std::string saved = kit.Dir.Read("prj/base.vep");
   const std::string prj = kit.Prj();
   const std::string structures = kit.Dir.Path() + "structures/";
-  const std::string expected = CrLfLines(
-      {"0.1", "PRJ_", "Test Title", "%047%047", "%009", "gamefile.txt", prj, "newsprite.txt", prj,
-       "Great_Library.txt", kit.Dir.Path() + "game/",
-       structures, "icon.str", prj, "icons.txt", "False", "0",
-       structures, "units.str", prj, "units.txt", "True", "2",
-       structures, "strings.str", prj, "strings.txt", "False", "0",
-       "null/", "readme.txt", prj, "readme.txt", "False", "0", "@"});
+  const std::string expected = CrLfLines({"0.1",
+                                          "PRJ_",
+                                          "Test Title",
+                                          "%047%047",
+                                          "%009",
+                                          "gamefile.txt",
+                                          prj,
+                                          "newsprite.txt",
+                                          prj,
+                                          "Great_Library.txt",
+                                          kit.Dir.Path() + "game/",
+                                          structures,
+                                          "icon.str",
+                                          prj,
+                                          "icons.txt",
+                                          "False",
+                                          "0",
+                                          structures,
+                                          "units.str",
+                                          prj,
+                                          "units.txt",
+                                          "True",
+                                          "2",
+                                          structures,
+                                          "strings.str",
+                                          prj,
+                                          "strings.txt",
+                                          "False",
+                                          "0",
+                                          "null/",
+                                          "readme.txt",
+                                          prj,
+                                          "readme.txt",
+                                          "False",
+                                          "0",
+                                          "@"});
   EXPECT_EQ(saved, expected);
 
   // Saving again gives the same bytes, and the saved file loads to the same project.
@@ -301,12 +339,9 @@ TEST(VarnProjectSaveTest, ValuesTheFileCannotHoldAreRefusedBeforeWriting) {
     std::string Title;
   };
   const std::vector<Case> cases = {
-      {"empty prefix", "", "Title"},
-      {"empty title", "PRJ_", ""},
-      {"tab in title", "PRJ_", "A\tB"},
-      {"comment in title", "PRJ_", "A // B"},
-      {"comment in prefix", "P//_", "Title"},
-      {"line break in title", "PRJ_", "A\r\nB"},
+      {"empty prefix", "", "Title"},          {"empty title", "PRJ_", ""},
+      {"tab in title", "PRJ_", "A\tB"},       {"comment in title", "PRJ_", "A // B"},
+      {"comment in prefix", "P//_", "Title"}, {"line break in title", "PRJ_", "A\r\nB"},
       {"leading space", "PRJ_", " Title"},
   };
   for (const auto& c : cases) {

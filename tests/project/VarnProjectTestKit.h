@@ -44,8 +44,7 @@ class GameKit {
                          "GLKEY\t0\t1\t0\t1\t0\tX_NONE\tArticle key", "@"}));
     Dir.Write("structures/units.str",
               CrLfLines({"0.1", "1", "1\t// numbered", "0\t// tree", "1\t// Great Library names",
-                         "1\t// articles", "0\t// icon file",
-                         "HP\t0\t1\t0\t1\t0\t10\tHit points",
+                         "1\t// articles", "0\t// icon file", "HP\t0\t1\t0\t1\t0\t10\tHit points",
                          "GL\t0\t0\t0\t1\ticon.str\tNONE\tIcon entry", "@", "GL", "ADV_", "UNITS",
                          "_ART"}));
     Dir.Write("structures/strings.str",
@@ -68,9 +67,9 @@ class GameKit {
 
   // The header of base.vep (version to Great Library folder), with "//" comments above.
   static std::string Header() {
-    return CrLfLines({"// Test project", "   // indented comment", "", "0.1", "PRJ_",
-                      "Test Title", "%047%047", "%009", "gamefile.txt", "%p", "newsprite.txt",
-                      "%p", "Great_Library.txt", "%c"});
+    return CrLfLines({"// Test project", "   // indented comment", "", "0.1", "PRJ_", "Test Title",
+                      "%047%047", "%009", "gamefile.txt", "%p", "newsprite.txt", "%p",
+                      "Great_Library.txt", "%c"});
   }
   static std::string IconRecord() { return CrLfLines({"%s\ticon.str\t%p\ticons.txt\tFalse\t0"}); }
   static std::string UnitsRecord(const std::string& editable = "True",
