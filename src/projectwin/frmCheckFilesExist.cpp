@@ -7,6 +7,7 @@
 
 #include "project/File.h"
 #include "project/VarnProject.h"
+#include "projectwin/DesignedControls.h"
 #include "projectwin/ListView.h"
 #include "shell/TextCodec.h"
 #include "shell/Twips.h"
@@ -24,15 +25,6 @@ namespace varn {
 namespace {
 
 const char* const kSource = "VarnEditor.frmCheckFilesExist";
-
-QString Latin(const char* text) { return QString::fromLatin1(text); }
-
-template <class Control>
-Control* Place(Control* control, const char* name, int left, int top, int width, int height) {
-  control->setObjectName(Latin(name));
-  control->setGeometry(TwipsToRect(left, top, width, height));
-  return control;
-}
 
 bool AllDigits(const std::string& text) {
   if (text.empty()) return false;
@@ -61,22 +53,24 @@ frmCheckFilesExist::frmCheckFilesExist(frmMain& main, QWidget* parent)
   setObjectName(Latin("frmCheckFilesExist"));
   setWindowTitle(Latin("Project Files"));
   setModal(true);
+  UseDesignFont(this);
   setFixedSize(TwipsToSize(kClientWidth, kClientHeight));
 
   auto* label = Place(new QLabel(Latin("The following files do not exist.  You must choose either "
                                        "to create blank versions or copy the default versions."),
                                  this),
-                      "Label1", 0, 0, 2655, 615);
+                      "Label1", 0, 0, 2625, 900);
   label->setWordWrap(true);
+  label->setMargin(2);  // text at the very edge of the window reads as cut off
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-  lstFiles_ = Place(new ListView(this), "lstFiles", 0, 600, 2625, 3855);
+  lstFiles_ = Place(new ListView(this), "lstFiles", 0, 900, 2625, 3555);
   lstFiles_->AddColumn(Latin("Name"), Latin("Name"), 2325);
 
   cmdCreateBlank_ =
-      Place(new QPushButton(Latin("Create &Blank"), this), "cmdCreateBlank", 120, 4560, 1095, 375);
+      Place(new QPushButton(Latin("Create &Blank"), this), "cmdCreateBlank", 120, 4560, 1155, 375);
   cmdCopyDefault_ =
-      Place(new QPushButton(Latin("Copy &Default"), this), "cmdCopyDefault", 1440, 4560, 1095, 375);
+      Place(new QPushButton(Latin("Copy &Default"), this), "cmdCopyDefault", 1350, 4560, 1155, 375);
   for (QPushButton* button : {cmdCreateBlank_, cmdCopyDefault_}) {
     button->setAutoDefault(false);
     button->setDefault(false);

@@ -6,6 +6,7 @@
 
 #include "project/File.h"
 #include "project/VarnProject.h"
+#include "projectwin/DesignedControls.h"
 #include "projectwin/ListView.h"
 #include "shell/TextCodec.h"
 #include "shell/Twips.h"
@@ -15,33 +16,23 @@
 
 namespace varn {
 
-namespace {
-
-QString Latin(const char* text) { return QString::fromLatin1(text); }
-
-template <class Control>
-Control* Place(Control* control, const char* name, int left, int top, int width, int height) {
-  control->setObjectName(Latin(name));
-  control->setGeometry(TwipsToRect(left, top, width, height));
-  return control;
-}
-
-}  // namespace
-
 frmProject::frmProject(frmMain& main, QWidget* parent) : QWidget(parent), main_(main) { Load(); }
 
 void frmProject::Load() {
   setObjectName(Latin("frmProject"));
   setWindowTitle(Latin("Project"));
+  UseDesignFont(this);
 
   cmdProperties_ = Place(new QPushButton(Latin("&Properties"), this), "cmdProperties", 120, 120, 975, 375);
   cmdImport_ = Place(new QPushButton(Latin("&Import selected"), this), "cmdImport", 1200, 120, 975, 495);
   cmdExport_ = Place(new QPushButton(Latin("&Export selected"), this), "cmdExport", 2280, 120, 975, 495);
   cmdSelectAll_ = Place(new QPushButton(Latin("&Select all"), this), "cmdSelectAll", 120, 600, 975, 375);
   chkHideDummyFiles_ =
-      Place(new QCheckBox(Latin("Hide &dummy files"), this), "chkHideDummyFiles", 120, 1080, 1575, 255);
+      Place(new QCheckBox(Latin("Hide &dummy files"), this), "chkHideDummyFiles", 120, 1080, 1875, 255);
   chkHideUneditableFiles_ = Place(new QCheckBox(Latin("Hide &uneditable files"), this),
-                                  "chkHideUneditableFiles", 1680, 1080, 1815, 255);
+                                  "chkHideUneditableFiles", 2040, 1080, 2115, 255);
+  WrapCaption(cmdImport_);
+  WrapCaption(cmdExport_);
   chkHideDummyFiles_->setChecked(true);
   chkHideUneditableFiles_->setChecked(false);
 

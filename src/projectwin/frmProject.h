@@ -21,10 +21,12 @@ class frmMain;
 // project properties.
 class frmProject : public QWidget {
  public:
-  // Outer size set at load and the list's designed place, in twips.
-  static constexpr TwipSize kWindowSize{3615, 6300};
+  // Outer size set at load and the list's designed place, in twips. The window is wider
+  // than first designed (3615) so that the check boxes' captions and both columns fit
+  // in the font of this platform.
+  static constexpr TwipSize kWindowSize{4335, 6300};
   static constexpr int kListTop = 1320;
-  static constexpr TwipSize kListSize{3495, 4575};
+  static constexpr TwipSize kListSize{4215, 4575};
 
   explicit frmProject(frmMain& main, QWidget* parent = nullptr);
 

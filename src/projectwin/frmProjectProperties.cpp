@@ -8,6 +8,7 @@
 
 #include "project/File.h"
 #include "project/VarnProject.h"
+#include "projectwin/DesignedControls.h"
 #include "projectwin/ListView.h"
 #include "projectwin/frmCheckFilesExist.h"
 #include "shell/CodePageGuard.h"
@@ -20,15 +21,6 @@
 namespace varn {
 
 namespace {
-
-QString Latin(const char* text) { return QString::fromLatin1(text); }
-
-template <class Control>
-Control* Place(Control* control, const char* name, int left, int top, int width, int height) {
-  control->setObjectName(Latin(name));
-  control->setGeometry(TwipsToRect(left, top, width, height));
-  return control;
-}
 
 bool HasControlCharacter(const std::string& text) {
   for (const char c : text) {
@@ -74,6 +66,7 @@ void frmProjectProperties::Load() {
   setObjectName(Latin("frmProjectProperties"));
   setWindowTitle(Latin("Project Properties"));
   setModal(true);
+  UseDesignFont(this);
   setFixedSize(TwipsToSize(kClientWidth, kClientHeight));
 
   lstFiles_ = Place(new ListView(this), "lstFiles", 0, 0, 4575, 4095);
@@ -95,7 +88,7 @@ void frmProjectProperties::Load() {
   Place(new QLabel(Latin("newsprite.txt:"), this), "Label5", 120, 5280, 1215, 255);
   txtNewsprite_ =
       Place(new QLineEdit(Latin("newsprite.txt"), this), "txtNewsprite", 1440, 5280, 1935, 285);
-  Place(new QLabel(Latin("Great_Library.txt:"), this), "Label4", 120, 5640, 1215, 255);
+  Place(new QLabel(Latin("Great Library:"), this), "Label4", 120, 5640, 1215, 255);
   txtGreatLibrary_ = Place(new QLineEdit(Latin("Great_Library.txt"), this), "txtGreatLibrary",
                            1440, 5640, 1935, 285);
   cmdClose_ = Place(new QPushButton(Latin("&Close"), this), "cmdClose", 3480, 5520, 975, 375);

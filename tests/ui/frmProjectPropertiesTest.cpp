@@ -130,6 +130,30 @@ TEST_F(frmProjectPropertiesTest, InPlaceRenamePointsTheDataFileAtTheNewNameOrIsR
   }
 }
 
+TEST_F(frmProjectPropertiesTest, EditingAnItemInPlaceGoesThroughTheSameChecks) {
+  Dialog->show();
+  QTreeWidgetItem* item = ItemOf(*List, "terrain.str");
+  const auto editTo = [&](const QString& text) {
+    List->setCurrentItem(item);
+    List->editItem(item, 0);
+    QLineEdit* editor = nullptr;  // the editor of an earlier edit may still wait to be deleted
+    for (QLineEdit* open : List->findChildren<QLineEdit*>()) {
+      if (open->isVisible()) editor = open;
+    }
+    ASSERT_NE(editor, nullptr);
+    editor->setText(text);
+    PressKey(editor, Qt::Key_Return);
+    QApplication::processEvents();  // the view commits the edit on its next turn
+  };
+  editTo(QStringLiteral("bad/name.txt"));
+  EXPECT_EQ(item->text(0), QStringLiteral("terrain.txt"));
+  EXPECT_EQ(DataName("terrain.str"), "terrain.txt");
+  EXPECT_EQ(Ui->Messages.size(), 1u);
+  editTo(QStringLiteral("fens.txt"));
+  EXPECT_EQ(item->text(0), QStringLiteral("fens.txt"));
+  EXPECT_EQ(DataName("terrain.str"), "fens.txt");
+}
+
 TEST_F(frmProjectPropertiesTest, NoToTheDefaultStringsFileKeepsTheDialogOpenAndUnapplied) {
   Dialog->show();
   ClickCheckBox(ItemOf(*List, "textdb.str"));

@@ -146,7 +146,8 @@ TEST_F(frmProjectTest, ListKeepsItsMarginsAndNeverShrinksBelowOneTwip) {
   Main->show();
   Open("projects/demo.vep");
   frmProject* window = ShowWindow();
-  EXPECT_EQ(List(window)->geometry(), TwipsToRect(0, 1320, 3495, 4575));
+  EXPECT_EQ(List(window)->geometry(),
+            TwipsToRect(0, 1320, frmProject::kListSize.Width, frmProject::kListSize.Height));
   // The user makes the child window larger: the list fills it below the buttons.
   SubWindowOf(window)->resize(TwipsToSize(6000, 9000));
   const int width = PixelsToTwips(window->width());
