@@ -39,6 +39,12 @@ frmEditingNoStructure::frmEditingNoStructure(frmMain& main, QWidget* parent)
   CodePageGuard::Watch(txtFile_, main_.UI());
 }
 
+frmEditingNoStructure::~frmEditingNoStructure() {
+  // The text box outlives this part of the window by a moment; its last focus change must
+  // not reach a window that is going.
+  txtFile_->removeEventFilter(this);
+}
+
 void frmEditingNoStructure::SetProject(VarnProject* project) {
   if (projectSet_) throw VarnError(ErrorNumber::WriteOnce, kSource, "Project property is write-once");
   project_ = project;

@@ -22,6 +22,7 @@ class frmEditingNoStructure : public QWidget, public EditingForm {
   static constexpr TwipSize kTextSize{4575, 3135};
 
   explicit frmEditingNoStructure(frmMain& main, QWidget* parent = nullptr);
+  ~frmEditingNoStructure() override;
 
   const std::string& Key() const override { return key_; }
   void SetKey(const std::string& key) override { key_ = key; }

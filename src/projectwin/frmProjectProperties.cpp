@@ -38,6 +38,11 @@ frmProjectProperties::frmProjectProperties(frmMain& main, QWidget* parent)
   Load();
 }
 
+frmProjectProperties::~frmProjectProperties() {
+  // Whatever focus change the closing brings is no longer a change of the prefix.
+  txtPrefix_->removeEventFilter(this);
+}
+
 std::string frmProjectProperties::FileNameProblem(const std::string& name) {
   if (name.empty()) return "is empty";
   if (name == "." || name == "..") return "is not a file name";

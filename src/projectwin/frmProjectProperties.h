@@ -26,6 +26,7 @@ class frmProjectProperties : public QDialog {
   static constexpr int kClientHeight = 6045;
 
   explicit frmProjectProperties(frmMain& main, QWidget* parent = nullptr);
+  ~frmProjectProperties() override;
 
   // Why Name cannot be a data file name ("" when it can): the project file and the file
   // system must hold it unchanged inside the file's folder.

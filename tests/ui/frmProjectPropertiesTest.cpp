@@ -159,7 +159,7 @@ TEST_F(frmProjectPropertiesTest, NoToTheDefaultStringsFileKeepsTheDialogOpenAndU
   ClickCheckBox(ItemOf(*List, "textdb.str"));
   Box("txtTitle")->setText(QStringLiteral("New Title"));
   Ui->Answers.push_back(MsgAnswer::No);
-  Child<QPushButton>(Dialog.get(), "cmdClose")->click();
+  Dialog->close();  // the close box asks the same as the Close button
   EXPECT_TRUE(Dialog->isVisible());
   EXPECT_EQ(Main->Project()->Title, "Deep Delta");
   ASSERT_EQ(Ui->Messages.size(), 1u);
