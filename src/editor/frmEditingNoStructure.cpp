@@ -46,7 +46,8 @@ frmEditingNoStructure::~frmEditingNoStructure() {
 }
 
 void frmEditingNoStructure::SetProject(VarnProject* project) {
-  if (projectSet_) throw VarnError(ErrorNumber::WriteOnce, kSource, "Project property is write-once");
+  if (projectSet_)
+    throw VarnError(ErrorNumber::WriteOnce, kSource, "Project property is write-once");
   project_ = project;
   projectSet_ = true;
 }
@@ -92,8 +93,8 @@ void frmEditingNoStructure::Show() {
 void frmEditingNoStructure::Update() {
   if (file_ == nullptr) return;
   const bool editable = file_->Editable;
-  setWindowTitle(TextCodec::ToQString((editable ? "Editing " : "Viewing ") +
-                                      file_->DataSource().FileName()));
+  setWindowTitle(
+      TextCodec::ToQString((editable ? "Editing " : "Viewing ") + file_->DataSource().FileName()));
   txtFile_->setReadOnly(!editable);
   txtFile_->setPlainText(TextCodec::MultilineToQString(file_->FileAsString));
   txtFile_->document()->setModified(false);

@@ -66,8 +66,8 @@ void ListView::SetLabelEdit(bool on) {
   labelEdit_ = on;
   if (on) {
     setItemDelegateForColumn(0, new LabelEditDelegate(this, [this](const QModelIndex& index) {
-      return itemFromIndex(index);
-    }));
+                               return itemFromIndex(index);
+                             }));
     setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
   } else {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -139,9 +139,7 @@ void ListView::SetChecked(QTreeWidgetItem* item, bool checked) {
   --quiet_;
 }
 
-bool ListView::IsChecked(const QTreeWidgetItem* item) {
-  return item->checkState(0) == Qt::Checked;
-}
+bool ListView::IsChecked(const QTreeWidgetItem* item) { return item->checkState(0) == Qt::Checked; }
 
 void ListView::SetItemText(QTreeWidgetItem* item, const QString& text) {
   ++quiet_;

@@ -128,7 +128,8 @@ void frmCheckFilesExist::BuildList() {
     AddMissing(project_->GLStrFile()->FileName(), kGLStrKey);
   }
   for (QTreeWidgetItem* item : lstFiles_->Items()) item->setSelected(true);
-  if (lstFiles_->ItemCount() > 0) lstFiles_->setCurrentItem(lstFiles_->ItemAt(0), 0, QItemSelectionModel::NoUpdate);
+  if (lstFiles_->ItemCount() > 0)
+    lstFiles_->setCurrentItem(lstFiles_->ItemAt(0), 0, QItemSelectionModel::NoUpdate);
 }
 
 void frmCheckFilesExist::PrefixGLStrFile(FileAccess& into) {

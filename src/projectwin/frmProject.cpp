@@ -23,12 +23,16 @@ void frmProject::Load() {
   setWindowTitle(Latin("Project"));
   UseDesignFont(this);
 
-  cmdProperties_ = Place(new QPushButton(Latin("&Properties"), this), "cmdProperties", 120, 120, 975, 375);
-  cmdImport_ = Place(new QPushButton(Latin("&Import selected"), this), "cmdImport", 1200, 120, 975, 495);
-  cmdExport_ = Place(new QPushButton(Latin("&Export selected"), this), "cmdExport", 2280, 120, 975, 495);
-  cmdSelectAll_ = Place(new QPushButton(Latin("&Select all"), this), "cmdSelectAll", 120, 600, 975, 375);
-  chkHideDummyFiles_ =
-      Place(new QCheckBox(Latin("Hide &dummy files"), this), "chkHideDummyFiles", 120, 1080, 1875, 255);
+  cmdProperties_ =
+      Place(new QPushButton(Latin("&Properties"), this), "cmdProperties", 120, 120, 975, 375);
+  cmdImport_ =
+      Place(new QPushButton(Latin("&Import selected"), this), "cmdImport", 1200, 120, 975, 495);
+  cmdExport_ =
+      Place(new QPushButton(Latin("&Export selected"), this), "cmdExport", 2280, 120, 975, 495);
+  cmdSelectAll_ =
+      Place(new QPushButton(Latin("&Select all"), this), "cmdSelectAll", 120, 600, 975, 375);
+  chkHideDummyFiles_ = Place(new QCheckBox(Latin("Hide &dummy files"), this), "chkHideDummyFiles",
+                             120, 1080, 1875, 255);
   chkHideUneditableFiles_ = Place(new QCheckBox(Latin("Hide &uneditable files"), this),
                                   "chkHideUneditableFiles", 2040, 1080, 2115, 255);
   WrapCaption(cmdImport_);
@@ -97,8 +101,8 @@ void frmProject::Update() {
   }
   setWindowTitle(TextCodec::ToQString(project->Title));
 
-  const std::vector<std::string> keys = VisibleFileKeys(
-      *project, chkHideDummyFiles_->isChecked(), chkHideUneditableFiles_->isChecked());
+  const std::vector<std::string> keys = VisibleFileKeys(*project, chkHideDummyFiles_->isChecked(),
+                                                        chkHideUneditableFiles_->isChecked());
   // The list keeps its items between refreshes. When the files that pass the filters are
   // no longer those it holds (a file became editable or uneditable in the properties
   // dialog, or the project changed), it is rebuilt, keeping the selection.

@@ -87,15 +87,16 @@ void frmProjectProperties::Load() {
   Place(new QLabel(Latin("Project prefix:"), this), "Label1", 120, 4200, 1215, 255);
   txtPrefix_ = Place(new QLineEdit(Latin("PRJ_"), this), "txtPrefix", 1440, 4200, 1935, 285);
   Place(new QLabel(Latin("gamefile.txt:"), this), "Label2", 120, 4560, 1215, 255);
-  txtGamefile_ = Place(new QLineEdit(Latin("gamefile.txt"), this), "txtGamefile", 1440, 4560, 1935, 285);
+  txtGamefile_ =
+      Place(new QLineEdit(Latin("gamefile.txt"), this), "txtGamefile", 1440, 4560, 1935, 285);
   Place(new QLabel(Latin("Title:"), this), "Label3", 120, 4920, 1215, 255);
   txtTitle_ = Place(new QLineEdit(Latin("Project Title"), this), "txtTitle", 1440, 4920, 1935, 285);
   Place(new QLabel(Latin("newsprite.txt:"), this), "Label5", 120, 5280, 1215, 255);
   txtNewsprite_ =
       Place(new QLineEdit(Latin("newsprite.txt"), this), "txtNewsprite", 1440, 5280, 1935, 285);
   Place(new QLabel(Latin("Great Library:"), this), "Label4", 120, 5640, 1215, 255);
-  txtGreatLibrary_ = Place(new QLineEdit(Latin("Great_Library.txt"), this), "txtGreatLibrary",
-                           1440, 5640, 1935, 285);
+  txtGreatLibrary_ = Place(new QLineEdit(Latin("Great_Library.txt"), this), "txtGreatLibrary", 1440,
+                           5640, 1935, 285);
   cmdClose_ = Place(new QPushButton(Latin("&Close"), this), "cmdClose", 3480, 5520, 975, 375);
   // Enter in a text box finishes that box; it does not close the dialog.
   cmdClose_->setAutoDefault(false);
@@ -170,7 +171,8 @@ void frmProjectProperties::lstFiles_ItemCheck(QTreeWidgetItem* item) {
   });
 }
 
-bool frmProjectProperties::lstFiles_AfterLabelEdit(QTreeWidgetItem* item, const QString& newString) {
+bool frmProjectProperties::lstFiles_AfterLabelEdit(QTreeWidgetItem* item,
+                                                   const QString& newString) {
   bool accepted = false;
   main_.Guard([&] {
     std::string name;
@@ -182,8 +184,8 @@ bool frmProjectProperties::lstFiles_AfterLabelEdit(QTreeWidgetItem* item, const 
     const std::string problem = FileNameProblem(name);
     if (!problem.empty()) {
       main_.MessageBox(TextCodec::ToQString("The data file name \"" + name + "\" " + problem +
-                                         ". The old name is kept."),
-                    MsgButtons::OK, MsgIcon::Exclamation);
+                                            ". The old name is kept."),
+                       MsgButtons::OK, MsgIcon::Exclamation);
       return;
     }
     File* file = project_->Files().Find(ListView::KeyOf(item));
@@ -232,7 +234,8 @@ void frmProjectProperties::txtPrefix_LostFocus() {
     if (newPrefix == oldPrefix) return;
 
     for (QTreeWidgetItem* item : lstFiles_->Items()) {
-      const std::string text = SwapPrefix(TextCodec::FromQString(item->text(0)), oldPrefix, newPrefix);
+      const std::string text =
+          SwapPrefix(TextCodec::FromQString(item->text(0)), oldPrefix, newPrefix);
       lstFiles_->SetItemText(item, TextCodec::ToQString(text));
       if (File* file = project_->Files().Find(ListView::KeyOf(item))) {
         file->DataSource().SetFileByName(text, "");
@@ -257,10 +260,10 @@ bool frmProjectProperties::ConfirmDefault(const std::string& fileKey) {
   if (item == nullptr || ListView::IsChecked(item)) return true;
   File* file = project_->Files().Find(fileKey);
   const std::string name = file == nullptr ? fileKey : file->DataSource().FileName();
-  const MsgAnswer answer = main_.MessageBox(
-      TextCodec::ToQString("You have selected to use the default " + name +
-                           "\r\nThis is inadvisable.  Proceed?"),
-      MsgButtons::YesNo, MsgIcon::None);
+  const MsgAnswer answer =
+      main_.MessageBox(TextCodec::ToQString("You have selected to use the default " + name +
+                                            "\r\nThis is inadvisable.  Proceed?"),
+                       MsgButtons::YesNo, MsgIcon::None);
   return answer == MsgAnswer::Yes;
 }
 

@@ -62,8 +62,7 @@ TEST_F(frmCheckFilesExistTest, StringsFileIsRewrittenToNameTheProjectsCopyOnce) 
   const std::string original = Read("game/textdb.txt");
   Check->ShowModal();
   EXPECT_EQ(Check->Files()->ItemCount(), 0);
-  EXPECT_EQ(Read("game/textdb.txt"),
-            ReplaceAll(original, "\"gl_str.txt\"", "\"MOD_gl_str.txt\""));
+  EXPECT_EQ(Read("game/textdb.txt"), ReplaceAll(original, "\"gl_str.txt\"", "\"MOD_gl_str.txt\""));
   EXPECT_EQ(Main->Project()->GLStrFile()->FileName(), "MOD_gl_str.txt");
   EXPECT_EQ(Main->Project()->GLStrFile()->Path(), "./game/");
   EXPECT_EQ(Read("game/MOD_gl_str.txt"), Read("game/gl_str.txt"));
@@ -109,9 +108,8 @@ TEST_F(frmCheckFilesExistTest, CreateBlankLeavesUnselectedItemsAndRefusesToClose
   Remove("game/newsprite.txt");
   Remove("game/library.txt");
   Display();
-  EXPECT_EQ(ItemTexts(*Check->Files()),
-            (std::vector<std::string>{"terrain.txt", "chronicle.txt", "library.txt",
-                                      "newsprite.txt"}));
+  EXPECT_EQ(ItemTexts(*Check->Files()), (std::vector<std::string>{"terrain.txt", "chronicle.txt",
+                                                                  "library.txt", "newsprite.txt"}));
   EXPECT_EQ(Keys(), (std::vector<std::string>{"terrain.str", "chronicle.str", "***GL", "***NS"}));
   EXPECT_EQ(Check->Files()->SelectedItemsInOrder().size(), 4u);
 
@@ -148,7 +146,8 @@ TEST_F(frmCheckFilesExistTest, CopyDefaultAsksWhereToFindADefaultAndCancelIsAWay
   Click("cmdCopyDefault");
   ASSERT_EQ(Ui->Dialogs.size(), 1u);
   EXPECT_FALSE(Ui->Dialogs[0].Save);
-  EXPECT_EQ(Ui->Dialogs[0].Request.Title, QStringLiteral("Locate default version of MOD_marsh.txt"));
+  EXPECT_EQ(Ui->Dialogs[0].Request.Title,
+            QStringLiteral("Locate default version of MOD_marsh.txt"));
   EXPECT_EQ(Ui->Dialogs[0].Request.InitialFolder, QStringLiteral("./game/"));
   EXPECT_EQ(Ui->Dialogs[0].Request.Filter,
             QStringLiteral("Text (*.txt)|*.txt|Scripts (*.slc)|*.slc|All (*.*)|*.*"));
@@ -171,7 +170,8 @@ TEST_F(frmCheckFilesExistTest, TenOrMoreCopiesAndNewFoldersAreCreatedToo) {
   FileOf("chronicle.str").DataSource().SetFileByName("chronicle.txt", "./mod/texts/");
   Display();
   std::vector<std::string> expected;
-  for (int copy = 3; copy <= 10; ++copy) expected.push_back("raiders" + std::to_string(copy) + ".txt");
+  for (int copy = 3; copy <= 10; ++copy)
+    expected.push_back("raiders" + std::to_string(copy) + ".txt");
   expected.push_back("chronicle.txt");
   EXPECT_EQ(ItemTexts(*Check->Files()), expected);
   Click("cmdCreateBlank");

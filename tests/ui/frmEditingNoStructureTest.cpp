@@ -50,8 +50,8 @@ TEST_F(frmEditingNoStructureTest, UneditableFileIsViewedReadOnlyAndLeavingKeepsI
   ASSERT_FALSE(text.empty());
   EXPECT_EQ(form->windowTitle(), QStringLiteral("Viewing chronicle.txt"));
   EXPECT_TRUE(Text(form)->isReadOnly());
-  EXPECT_EQ(Text(form)->toPlainText(), QString::fromLatin1(text).replace(QStringLiteral("\r\n"),
-                                                                          QStringLiteral("\n")));
+  EXPECT_EQ(Text(form)->toPlainText(),
+            QString::fromLatin1(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
   Type(Text(form), QStringLiteral("x"));
   LeaveFocus(Text(form));
   EXPECT_EQ(FileOf("chronicle.str").FileAsString, text);

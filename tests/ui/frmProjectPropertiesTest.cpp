@@ -59,10 +59,10 @@ TEST_F(frmProjectPropertiesTest, TickingAndUntickingRenamesOnlyWhereThePrefixDec
     bool Editable;
   };
   const Case cases[] = {
-      {"terrain.str", nullptr, "DEMO_terrain.txt", true},          // ticked: prefixed
-      {"units.str", nullptr, "units.txt", false},                  // unticked: prefix dropped
+      {"terrain.str", nullptr, "DEMO_terrain.txt", true},  // ticked: prefixed
+      {"units.str", nullptr, "units.txt", false},          // unticked: prefix dropped
       {"chronicle.str", "old_chronicle.txt", "old_chronicle.txt", true},  // "_" already
-      {"lore.str", "lore_v2.txt", "lore_v2.txt", false},           // not beginning with DEMO_
+      {"lore.str", "lore_v2.txt", "lore_v2.txt", false},  // not beginning with DEMO_
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Key);
@@ -120,8 +120,8 @@ TEST_F(frmProjectPropertiesTest, InPlaceRenamePointsTheDataFileAtTheNewNameOrIsR
   EXPECT_TRUE(Ui->Messages.empty());
 
   // Characters the code page cannot hold, a folder, or nothing at all: the old name stays.
-  for (const QString& refused : {QStringLiteral("\u6c34.txt"), QStringLiteral("../x.txt"),
-                                 QString()}) {
+  for (const QString& refused :
+       {QStringLiteral("\u6c34.txt"), QStringLiteral("../x.txt"), QString()}) {
     Ui->ClearRecord();
     List->FinishLabelEdit(item, refused);
     EXPECT_EQ(item->text(0), QStringLiteral("marsh.txt"));

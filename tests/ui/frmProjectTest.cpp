@@ -39,10 +39,10 @@ TEST_F(frmProjectTest, NewWindowHidesDummyFilesAndShowsUneditableOnes) {
   EXPECT_TRUE(Child<QCheckBox>(window, "chkHideDummyFiles")->isChecked());
   EXPECT_FALSE(Child<QCheckBox>(window, "chkHideUneditableFiles")->isChecked());
   // ambience.str is the dummy file; raiders, terrain and chronicle are not edited.
-  EXPECT_EQ(ItemTexts(*List(window)),
-            (std::vector<std::string>{"DEMO_lore.txt", "DEMO_units.txt", "raiders.txt",
-                                      "terrain.txt", "chronicle.txt", "DEMO_textdb.txt",
-                                      "DEMO_glicons.txt"}));
+  EXPECT_EQ(
+      ItemTexts(*List(window)),
+      (std::vector<std::string>{"DEMO_lore.txt", "DEMO_units.txt", "raiders.txt", "terrain.txt",
+                                "chronicle.txt", "DEMO_textdb.txt", "DEMO_glicons.txt"}));
   EXPECT_EQ(ItemOf(*List(window), "raiders.str")->text(1), QStringLiteral("No"));
   EXPECT_EQ(ItemOf(*List(window), "units.str")->text(1), QStringLiteral("Yes"));
 }
