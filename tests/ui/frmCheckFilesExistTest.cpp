@@ -74,6 +74,24 @@ TEST_F(frmCheckFilesExistTest, StringsFileIsRewrittenToNameTheProjectsCopyOnce) 
   EXPECT_EQ(Read("game/textdb.txt"), rewritten);
 }
 
+TEST_F(frmCheckFilesExistTest, AStringsCopyWithoutADefaultIsListedWhenTheSearchIsCancelled) {
+  const std::string names = Read("game/gl_str.txt");
+  Remove("game/gl_str.txt");
+  Ui->FileChoices.push_back(QString());  // no default found: cancel
+  Display();
+  ASSERT_EQ(Ui->Dialogs.size(), 1u);
+  EXPECT_EQ(Ui->Dialogs[0].Request.Title,
+            QStringLiteral("Locate default version of MOD_gl_str.txt"));
+  EXPECT_EQ(Keys(), (std::vector<std::string>{"***GS"}));
+  EXPECT_EQ(ItemTexts(*Check->Files()), (std::vector<std::string>{"MOD_gl_str.txt"}));
+
+  Dir.Write("saved_names.txt", names);
+  Ui->FileChoices.push_back(QPathOf("saved_names.txt"));
+  Click("cmdCopyDefault");
+  EXPECT_EQ(Read("game/MOD_gl_str.txt"), names);
+  EXPECT_FALSE(Check->isVisible());
+}
+
 TEST_F(frmCheckFilesExistTest, StringsFileWithoutTheNameRaises1057AndStaysAsItWas) {
   const std::string unrelated = "TEXT_TABLES {\r\n \"other.txt\"\r\n}\r\n";
   Dir.Write("game/textdb.txt", unrelated);
