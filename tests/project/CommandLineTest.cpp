@@ -178,16 +178,21 @@ TEST(CommandLineTest, HelpPrintsTheUsage) {
 
 TEST(CommandLineTest, QuestionsAreAnsweredByTheYesFlag) {
   SampleCopy sample;
-  // The default project's strings file names the game's own gl_str.txt, so exporting its
-  // names asks before changing it.
+  // The default project's strings file names the game's own gl_str.txt, so exporting the
+  // names of a file it edits asks before changing it.
+  std::string project = sample.Read("projects/default.vep");
+  const std::string lore = "lore.txt\tFalse";
+  ASSERT_NE(project.find(lore), std::string::npos);
+  project.replace(project.find(lore), lore.size(), "lore.txt\tTrue");
+  sample.Write("projects/edits-lore.vep", project);
   const auto before = sample.Read("game/gl_str.txt");
-  const auto declined = RunCli({"export", "projects/default.vep"});
+  const auto declined = RunCli({"export", "projects/edits-lore.vep"});
   EXPECT_NE(declined.err.find("You are about to modify the original gl_str.txt.; "
                               "Are you sure you wish to do this? No\n"),
             std::string::npos)
       << declined.err;
   EXPECT_EQ(sample.Read("game/gl_str.txt"), before);
-  const auto accepted = RunCli({"--yes", "export", "projects/default.vep"});
+  const auto accepted = RunCli({"--yes", "export", "projects/edits-lore.vep"});
   EXPECT_NE(accepted.err.find("Are you sure you wish to do this? Yes\n"), std::string::npos)
       << accepted.err;
 }
