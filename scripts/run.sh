@@ -21,6 +21,11 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
 fi
 
 cmake --build build/release -j "$jobs" --target varned
-# The sample folder is the current folder, so the editor finds its VarnEd.ini there.
-cd sample
+# The editor works on a copy of the sample in build/, made on the first run, so exports and
+# new projects never change the files the repository ships. The copy is the current folder,
+# so the editor finds its VarnEd.ini there. Delete build/sample to start again from scratch.
+if [ ! -d build/sample ]; then
+  cp -r sample build/sample
+fi
+cd build/sample
 exec "$root/build/release/app/varned" "$@"
