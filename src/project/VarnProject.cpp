@@ -117,32 +117,19 @@ bool VarnProject::LoadFromFile(const FileReference& fromFile, const std::string&
     const std::string dataDelimiter =
         DecodeCharCodes(ReadItem(file, "the data delimiter characters"));
 
-    gamefile_ = std::make_unique<FileAccess>();
-    gamefile_->Setup("", "", 0);
-    {
-      const std::string name = ReadItem(file, "the game file list's name");
-      const std::string folder =
-          ExpandPathPlaceholders(ReadItem(file, "the game file list's folder"));
-      gamefile_->SetFileByName(name, folder);
-    }
-
-    newSprite_ = std::make_unique<FileAccess>();
-    newSprite_->Setup(dataComment, dataDelimiter, 0);
-    {
-      const std::string name = ReadItem(file, "the newsprite file's name");
-      const std::string folder =
-          ExpandPathPlaceholders(ReadItem(file, "the newsprite file's folder"));
-      newSprite_->SetFileByName(name, folder);
-    }
-
-    greatLibrary_ = std::make_unique<FileAccess>();
-    greatLibrary_->Setup(dataComment, dataDelimiter, 0);
-    {
-      const std::string name = ReadItem(file, "the Great Library file's name");
-      const std::string folder =
-          ExpandPathPlaceholders(ReadItem(file, "the Great Library file's folder"));
-      greatLibrary_->SetFileByName(name, folder);
-    }
+    // Each special file is a name, then its folder.
+    const auto readSpecialFile = [&](const std::string& comment, const std::string& delimiter,
+                                     const std::string& what) {
+      auto special = std::make_unique<FileAccess>();
+      special->Setup(comment, delimiter, 0);
+      const std::string name = ReadItem(file, what + "'s name");
+      const std::string folder = ExpandPathPlaceholders(ReadItem(file, what + "'s folder"));
+      special->SetFileByName(name, folder);
+      return special;
+    };
+    gamefile_ = readSpecialFile("", "", "the game file list");
+    newSprite_ = readSpecialFile(dataComment, dataDelimiter, "the newsprite file");
+    greatLibrary_ = readSpecialFile(dataComment, dataDelimiter, "the Great Library file");
 
     for (;;) {
       const std::string first = file.Read();

@@ -436,12 +436,7 @@ bool frmMain::ChooseProjectFile() {
 void frmMain::NewProject() {
   if (CloseProject()) return;
   if (OpenProject(nullptr)) return;
-  if (ChooseProjectFile()) {
-    AbandonNewProject();
-    return;
-  }
-  DisplayProjectProperties();
-  DisplayProjectWindow();
+  FinishNewProject();
 }
 
 void frmMain::PromptOpenProject() {
@@ -496,6 +491,10 @@ void frmMain::ReadFromGamefile() {
     AbandonNewProject();
     throw;
   }
+  FinishNewProject();
+}
+
+void frmMain::FinishNewProject() {
   if (ChooseProjectFile()) {
     AbandonNewProject();
     return;

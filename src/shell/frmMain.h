@@ -152,6 +152,9 @@ class frmMain : public QMainWindow, public Host {
   void DropProject();
   // Gives up a project that New or Read from Gamefile.txt had just loaded.
   void AbandonNewProject();
+  // The common end of New and Read from Gamefile.txt: the project's own file, then its
+  // properties and its window.
+  void FinishNewProject();
   void ToolsMassModify();
   void ToolsGreatLibrary();
 
