@@ -111,6 +111,9 @@ struct ProblemCase {
   std::size_t valuesKept;
 };
 
+// Test output names the case instead of dumping its bytes.
+void PrintTo(const ProblemCase& c, std::ostream* os) { *os << c.name; }
+
 class EntryProblemTest : public EntryTest, public ::testing::WithParamInterface<ProblemCase> {};
 
 TEST_P(EntryProblemTest, IsReportedOnceAndStopsReading) {

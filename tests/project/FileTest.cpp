@@ -33,6 +33,9 @@ struct CountCase {
   std::vector<std::string> messages;
 };
 
+// Test output names the case instead of dumping its bytes.
+void PrintTo(const CountCase& c, std::ostream* os) { *os << c.name; }
+
 class EntryCountTest : public ::testing::TestWithParam<CountCase> {};
 
 TEST_P(EntryCountTest, ImportsAndReports) {
@@ -72,6 +75,9 @@ struct ProblemCase {
   std::string message;
   std::string keys;
 };
+
+// Test output names the case instead of dumping its bytes.
+void PrintTo(const ProblemCase& c, std::ostream* os) { *os << c.name; }
 
 class ImportProblemTest : public ::testing::TestWithParam<ProblemCase> {};
 

@@ -39,6 +39,9 @@ struct DefinitionCase {
   std::string typeText, defaultValue, comment;
 };
 
+// Test output names the case instead of dumping its bytes.
+void PrintTo(const DefinitionCase& c, std::ostream* os) { *os << c.name; }
+
 class FieldDefinitionTest : public ::testing::TestWithParam<DefinitionCase> {};
 
 TEST_P(FieldDefinitionTest, ReadsTheDefinition) {

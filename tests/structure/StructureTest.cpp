@@ -111,6 +111,9 @@ struct BadStructureCase {
   std::string inDescription;
 };
 
+// Test output names the case instead of dumping its bytes.
+void PrintTo(const BadStructureCase& c, std::ostream* os) { *os << c.name; }
+
 class BadStructureTest : public ::testing::TestWithParam<BadStructureCase> {};
 
 TEST_P(BadStructureTest, RaisesANamedError) {

@@ -36,6 +36,9 @@ struct WordCase {
   std::vector<std::string> words;
 };
 
+// Test output names the case instead of dumping its bytes.
+void PrintTo(const WordCase& c, std::ostream* os) { *os << c.name; }
+
 class WordReaderTest : public ::testing::TestWithParam<WordCase> {};
 
 TEST_P(WordReaderTest, GivesTheWords) {
