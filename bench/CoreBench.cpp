@@ -29,8 +29,7 @@ struct Loaded {
   std::string folder;
 
   explicit Loaded(int entries) {
-    folder = (std::filesystem::temp_directory_path() /
-              ("varn-bench-" + std::to_string(entries)))
+    folder = (std::filesystem::temp_directory_path() / ("varn-bench-" + std::to_string(entries)))
                  .string() +
              "/";
     const std::string name = GenerateProject(folder, entries);

@@ -39,11 +39,11 @@ std::string GenerateProject(const std::string& folder, int entries) {
   }
   Write(folder + "items.txt", data);
   Write(folder + "icons.txt", "ICON_A {\r\n KEY GL_A\r\n}\r\n\r\n");
-  const std::string project =
-      "0.1\r\nB_\r\nBench\r\n%059\r\n%032%009\r\ngamefile.txt\r\n" + folder +
-      "\r\nnews.txt\r\n" + folder + "\r\nlib.txt\r\n" + folder + "\r\n" + folder +
-      "\r\nitems.str\r\n" + folder + "\r\nitems.txt\r\nTrue\r\n0\r\n" + folder +
-      "\r\nicons.str\r\n" + folder + "\r\nicons.txt\r\nFalse\r\n0\r\n@\r\n";
+  const std::string project = "0.1\r\nB_\r\nBench\r\n%059\r\n%032%009\r\ngamefile.txt\r\n" +
+                              folder + "\r\nnews.txt\r\n" + folder + "\r\nlib.txt\r\n" + folder +
+                              "\r\n" + folder + "\r\nitems.str\r\n" + folder +
+                              "\r\nitems.txt\r\nTrue\r\n0\r\n" + folder + "\r\nicons.str\r\n" +
+                              folder + "\r\nicons.txt\r\nFalse\r\n0\r\n@\r\n";
   Write(folder + "bench.vep", project);
   return "bench.vep";
 }

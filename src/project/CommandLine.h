@@ -10,8 +10,7 @@ namespace varn {
 // would, for scripts and CI. Out receives the command's result, Err the reasons and
 // warnings. Returns the exit status: 0 nothing found, 1 problems printed, 2 the command
 // could not run.
-int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
-                   std::ostream& err);
+int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
 
 // The usage text printed by --help and after a bad argument.
 std::string CommandLineUsage();

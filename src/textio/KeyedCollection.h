@@ -105,7 +105,7 @@ class KeyedCollection {
   void Clear() {
     while (!items_.empty()) {
       Ptr first = items_.front();
-      if constexpr (requires(T& t) { t.Destroy(); }) first->Destroy();
+      if constexpr (requires(T & t) { t.Destroy(); }) first->Destroy();
       Remove(1);
     }
   }

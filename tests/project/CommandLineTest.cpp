@@ -1,5 +1,3 @@
-#include "project/CommandLine.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -7,6 +5,7 @@
 #include <map>
 #include <sstream>
 
+#include "project/CommandLine.h"
 #include "support/TempDir.h"
 
 namespace varn {
@@ -32,11 +31,9 @@ class SampleCopy {
   // Every file of the copy with its bytes, for before-and-after comparisons.
   std::map<std::string, std::string> Snapshot() const {
     std::map<std::string, std::string> files;
-    for (const auto& item :
-         std::filesystem::recursive_directory_iterator(dir_.Path() + "sample")) {
+    for (const auto& item : std::filesystem::recursive_directory_iterator(dir_.Path() + "sample")) {
       if (!item.is_regular_file()) continue;
-      const auto relative =
-          std::filesystem::relative(item.path(), dir_.Path() + "sample").string();
+      const auto relative = std::filesystem::relative(item.path(), dir_.Path() + "sample").string();
       if (relative == "tmp/temp.tmp") continue;
       files[relative] = Read(relative);
     }
@@ -72,8 +69,7 @@ TEST(CommandLineTest, CheckOfTheSampleProjectsFindsNothing) {
 
 TEST(CommandLineTest, CheckReportsImportProblemsWithFileAndLine) {
   SampleCopy sample;
-  sample.Write("game/DEMO_units.txt",
-               "UNIT_SCOUT {\r\n COST 12\r\n SPEED 3\r\n}\r\n");
+  sample.Write("game/DEMO_units.txt", "UNIT_SCOUT {\r\n COST 12\r\n SPEED 3\r\n}\r\n");
   const auto result = RunCli({"check", "projects/demo.vep"});
   EXPECT_EQ(result.status, 1);
   EXPECT_NE(result.out.find("DEMO_units.txt:3: In file DEMO_units.txt on line 3; "
@@ -117,9 +113,8 @@ TEST(CommandLineTest, ExportOfTheUntouchedSampleKeepsItsBytes) {
 
 TEST(CommandLineTest, ExpandPrintsTheTemplateExactly) {
   SampleCopy sample;
-  const auto result =
-      RunCli({"expand", "projects/demo.vep", "units.str", "UNIT_SCOUT", "--template",
-           "[.Name] costs [.COST * 2][?BOAT| afloat|]"});
+  const auto result = RunCli({"expand", "projects/demo.vep", "units.str", "UNIT_SCOUT",
+                              "--template", "[.Name] costs [.COST * 2][?BOAT| afloat|]"});
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.out, "Scout costs 24");
 }
@@ -163,8 +158,7 @@ TEST(CommandLineTest, CommandsThatCannotRunExitWithTwo) {
   for (const auto& c : cases) {
     const auto result = RunCli(c.arguments);
     EXPECT_EQ(result.status, 2) << c.reason;
-    EXPECT_NE(result.err.find("varned-cli: " + c.reason + "\n"), std::string::npos)
-        << result.err;
+    EXPECT_NE(result.err.find("varned-cli: " + c.reason + "\n"), std::string::npos) << result.err;
     EXPECT_TRUE(result.out.empty()) << result.out;
   }
 }

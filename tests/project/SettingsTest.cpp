@@ -1,7 +1,6 @@
-#include "project/Settings.h"
-
 #include <gtest/gtest.h>
 
+#include "project/Settings.h"
 #include "support/ScriptedHost.h"
 #include "support/TempDir.h"
 

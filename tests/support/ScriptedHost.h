@@ -21,8 +21,8 @@ class ScriptedHost : public SettingsHost {
   ScriptedHost();
   ~ScriptedHost() override;
 
-  std::deque<MsgAnswer> Answers;          // answers to questions; OK when empty
-  std::deque<std::string> FileChoices;    // answers to open dialogs; "" (cancel) when empty
+  std::deque<MsgAnswer> Answers;        // answers to questions; OK when empty
+  std::deque<std::string> FileChoices;  // answers to open dialogs; "" (cancel) when empty
   std::vector<Shown> Messages;
   std::vector<std::string> DialogTitles;
   std::vector<std::string> StatusTexts;

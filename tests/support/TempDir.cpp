@@ -1,10 +1,10 @@
 #include "support/TempDir.h"
 
+#include <unistd.h>
+
 #include <atomic>
 #include <fstream>
 #include <sstream>
-
-#include <unistd.h>
 
 namespace varn::test {
 
@@ -15,8 +15,8 @@ std::atomic<int> g_counter{0};
 TempDir::TempDir() {
   const auto base = std::filesystem::temp_directory_path();
   for (;;) {
-    const auto candidate = base / ("varn-test-" + std::to_string(::getpid()) + "-" +
-                                   std::to_string(g_counter++));
+    const auto candidate =
+        base / ("varn-test-" + std::to_string(::getpid()) + "-" + std::to_string(g_counter++));
     if (std::filesystem::create_directory(candidate)) {
       path_ = candidate.string() + "/";
       break;

@@ -1,5 +1,3 @@
-#include "textio/FileAccess.h"
-
 #include <gtest/gtest.h>
 
 #include <random>
@@ -7,6 +5,7 @@
 
 #include "support/ScriptedHost.h"
 #include "support/TempDir.h"
+#include "textio/FileAccess.h"
 #include "textio/VarnError.h"
 
 namespace varn {
@@ -50,13 +49,18 @@ TEST_P(WordReaderTest, GivesTheWords) {
 INSTANTIATE_TEST_SUITE_P(
     Grammar, WordReaderTest,
     ::testing::Values(
-        WordCase{"CommentCutsTheLine", "Name\t1\t0 // note\r\nNext", "//", "\t",
+        WordCase{"CommentCutsTheLine",
+                 "Name\t1\t0 // note\r\nNext",
+                 "//",
+                 "\t",
                  {"Name", "1", "0", "Next"}},
         WordCase{"RunsOfDelimitersGiveNoEmptyWords", "  a   b  ", "//", " \t", {"a", "b"}},
-        WordCase{"CommentAndBlankLinesGiveNothing", "// only\r\n   \r\n\t\r\nx", "//", "\t",
-                 {"x"}},
+        WordCase{"CommentAndBlankLinesGiveNothing", "// only\r\n   \r\n\t\r\nx", "//", "\t", {"x"}},
         WordCase{"LastWordTrimsSpacesOnly", "a \tb", "//", " ", {"a", "\tb"}},
-        WordCase{"InnerSpacesSurviveWithTabDelimiter", "Hit points here\tx", "//", "\t",
+        WordCase{"InnerSpacesSurviveWithTabDelimiter",
+                 "Hit points here\tx",
+                 "//",
+                 "\t",
                  {"Hit points here", "x"}},
         WordCase{"LoneLfDoesNotEndALine", "a\nb\r\nc", ";", " ", {"a\nb", "c"}},
         WordCase{"LoneCrEndsALine", "a\rb", ";", " ", {"a", "b"}},
@@ -64,7 +68,10 @@ INSTANTIATE_TEST_SUITE_P(
         WordCase{"MultiCharacterComment", "x ;; y\r\nz", ";;", " ", {"x", "z"}},
         WordCase{"NoDelimitersGivesWholeLines", "a b\r\nc", "//", "", {"a b", "c"}},
         WordCase{"EmptyCommentMeansNoComments", "a // b", "", " ", {"a", "//", "b"}},
-        WordCase{"BracesAreOrdinaryWords", "SWORD {\r\n ATTACK 5\r\n}", ";", " \t",
+        WordCase{"BracesAreOrdinaryWords",
+                 "SWORD {\r\n ATTACK 5\r\n}",
+                 ";",
+                 " \t",
                  {"SWORD", "{", "ATTACK", "5", "}"}},
         WordCase{"EmptyFile", "", "//", "\t", {}}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -1,8 +1,7 @@
-#include "textio/FileSystem.h"
-
 #include <gtest/gtest.h>
 
 #include "support/TempDir.h"
+#include "textio/FileSystem.h"
 #include "textio/VarnError.h"
 
 namespace varn {

@@ -1,9 +1,8 @@
-#include "textio/Useful.h"
-
 #include <gtest/gtest.h>
 
 #include "support/ScriptedHost.h"
 #include "textio/NumericText.h"
+#include "textio/Useful.h"
 #include "textio/VarnError.h"
 
 namespace varn {
@@ -107,8 +106,8 @@ TEST(NumericTextTest, WhatIsNumeric) {
   for (const char* yes : {"0", "-3", "+2.5", " 12 ", "1e5", "1.5E-3", ".5", "5.", "\t7"}) {
     EXPECT_TRUE(IsNumeric(yes)) << yes;
   }
-  for (const char* no : {"", " ", "-", ".", "1e", "1,5", "abc", "12a", "0x10", "1 2", "e5",
-                         "inf", "nan"}) {
+  for (const char* no :
+       {"", " ", "-", ".", "1e", "1,5", "abc", "12a", "0x10", "1 2", "e5", "inf", "nan"}) {
     EXPECT_FALSE(IsNumeric(no)) << no;
   }
 }
