@@ -2,10 +2,9 @@
 // strings file: read into the entries on import, and written back as one block of lines
 // on export.
 
-#include "project/VarnProject.h"
-
 #include "entries/Entries.h"
 #include "entries/Entry.h"
+#include "project/VarnProject.h"
 #include "structure/Structure.h"
 #include "textio/FileAccess.h"
 #include "textio/Host.h"

@@ -2,7 +2,6 @@
 // under its key line "[KEY]" and ends with the line "[END]".
 
 #include "project/VarnProject.h"
-
 #include "textio/FileAccess.h"
 #include "textio/Useful.h"
 #include "textio/VarnError.h"

@@ -96,7 +96,8 @@ void frmProjectProperties::Load() {
       Place(new QLineEdit(Latin("newsprite.txt"), this), "txtNewsprite", 1440, 5280, 1935, 285);
   // This caption is longer than its column: it wraps after the hyphen onto a second line,
   // which the space below the last row leaves room for.
-  auto* label4 = Place(new QLabel(Latin("Great-Linrary.txt:"), this), "Label4", 120, 5640, 1215, 405);
+  auto* label4 =
+      Place(new QLabel(Latin("Great-Linrary.txt:"), this), "Label4", 120, 5640, 1215, 405);
   label4->setWordWrap(true);
   label4->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   txtGreatLibrary_ = Place(new QLineEdit(Latin("Great_Library.txt"), this), "txtGreatLibrary", 1440,
