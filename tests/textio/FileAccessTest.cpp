@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -14,16 +15,23 @@ namespace {
 using test::ScriptedHost;
 using test::TempDir;
 
+// A reader opened on a file of Dir holding Content.
+std::unique_ptr<FileAccess> OpenOn(const TempDir& dir, const std::string& content,
+                                   const std::string& comment, const std::string& delimiters) {
+  dir.Write("read.txt", content);
+  auto file = std::make_unique<FileAccess>();
+  file->Setup(comment, delimiters, 0);
+  file->SetFileByName("read.txt", dir.Path());
+  file->OpenFileForInput();
+  return file;
+}
+
 // Every word the reader gives for Content, until the end marker.
 std::vector<std::string> Words(const TempDir& dir, const std::string& content,
                                const std::string& comment, const std::string& delimiters) {
-  dir.Write("words.txt", content);
-  FileAccess file;
-  file.Setup(comment, delimiters, 0);
-  file.SetFileByName("words.txt", dir.Path());
-  file.OpenFileForInput();
+  const auto file = OpenOn(dir, content, comment, delimiters);
   std::vector<std::string> words;
-  for (std::string w = file.Read(); !file.IsEnd(w); w = file.Read()) words.push_back(w);
+  for (std::string w = file->Read(); !file->IsEnd(w); w = file->Read()) words.push_back(w);
   return words;
 }
 
@@ -79,11 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FileAccessTest, LineNumberFollowsTheWordsAndStopsAtTheEnd) {
   ScriptedHost host;
   TempDir dir;
-  dir.Write("f.txt", "// head\r\na b\r\n\r\nc\r\n");
-  FileAccess file;
-  file.Setup("//", " ", 0);
-  file.SetFileByName("f.txt", dir.Path());
-  file.OpenFileForInput();
+  const auto opened = OpenOn(dir, "// head\r\na b\r\n\r\nc\r\n", "//", " ");
+  FileAccess& file = *opened;
   EXPECT_EQ(file.LineNumber(), 0);
   EXPECT_EQ(file.Read(), "a");
   EXPECT_EQ(file.LineNumber(), 2);
@@ -99,22 +104,16 @@ TEST(FileAccessTest, LineNumberFollowsTheWordsAndStopsAtTheEnd) {
 
 TEST(FileAccessTest, EmptyFileGivesTheEndMarkerAtOnce) {
   TempDir dir;
-  dir.Write("e.txt", "");
-  FileAccess file;
-  file.Setup("//", "\t", 0);
-  file.SetFileByName("e.txt", dir.Path());
-  file.OpenFileForInput();
+  const auto opened = OpenOn(dir, "", "//", "\t");
+  FileAccess& file = *opened;
   EXPECT_EQ(file.Read(), "//");
   EXPECT_EQ(file.LineNumber(), 0);
 }
 
 TEST(FileAccessTest, ReadBoolTable) {
   TempDir dir;
-  dir.Write("b.txt", "F false 0 0.5 1 T yes No 2");
-  FileAccess file;
-  file.Setup("//", " ", 0);
-  file.SetFileByName("b.txt", dir.Path());
-  file.OpenFileForInput();
+  const auto opened = OpenOn(dir, "F false 0 0.5 1 T yes No 2", "//", " ");
+  FileAccess& file = *opened;
   for (int i = 0; i < 4; ++i) EXPECT_FALSE(file.ReadBool()) << i;
   for (int i = 0; i < 5; ++i) EXPECT_TRUE(file.ReadBool()) << i;
   EXPECT_TRUE(file.ReadBool()) << "the end marker reads true";
@@ -122,11 +121,8 @@ TEST(FileAccessTest, ReadBoolTable) {
 
 TEST(FileAccessTest, ReadLineTakesWholeLinesAfterTheWordReader) {
   TempDir dir;
-  dir.Write("l.txt", "w1 w2\r\n  raw // kept \r\nlast");
-  FileAccess file;
-  file.Setup("//", " ", 0);
-  file.SetFileByName("l.txt", dir.Path());
-  file.OpenFileForInput();
+  const auto opened = OpenOn(dir, "w1 w2\r\n  raw // kept \r\nlast", "//", " ");
+  FileAccess& file = *opened;
   EXPECT_EQ(file.Read(), "w1");
   EXPECT_EQ(file.ReadLine(), "  raw // kept ");
   EXPECT_EQ(file.LineNumber(), 2);
