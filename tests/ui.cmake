@@ -2,7 +2,8 @@
 find_package(Qt6 REQUIRED COMPONENTS Test)
 file(GLOB UI_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.cpp)
 add_executable(varnui_tests ${UI_TEST_SOURCES}
-  ${CMAKE_CURRENT_SOURCE_DIR}/support/TempDir.cpp)
+  ${CMAKE_CURRENT_SOURCE_DIR}/support/TempDir.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/support/SampleFolder.cpp)
 set_target_properties(varnui_tests PROPERTIES AUTOMOC ON)
 target_link_libraries(varnui_tests PRIVATE varnui Qt6::Test GTest::gtest)
 target_include_directories(varnui_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})

@@ -1,48 +1,30 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <map>
 #include <sstream>
 
 #include "project/CommandLine.h"
-#include "support/TempDir.h"
+#include "support/SampleFolder.h"
 
 namespace varn {
 namespace {
 
-using test::TempDir;
-
-// A copy of the bundled sample, made the current folder for the test's lifetime, so the
-// command line finds VarnEd.ini and the relative folders it names.
-class SampleCopy {
+// The bundled sample, copied and made the current folder, so the command line finds
+// VarnEd.ini and the relative folders it names.
+class SampleCopy : public test::SampleFolder {
  public:
-  SampleCopy() : previous_(std::filesystem::current_path()) {
-    std::filesystem::copy(VARN_SAMPLE, dir_.Path() + "sample",
-                          std::filesystem::copy_options::recursive);
-    std::filesystem::current_path(dir_.Path() + "sample");
-  }
-  ~SampleCopy() { std::filesystem::current_path(previous_); }
-
-  std::string Read(const std::string& name) const { return dir_.Read("sample/" + name); }
-  void Write(const std::string& name, const std::string& content) const {
-    dir_.Write("sample/" + name, content);
-  }
   // Every file of the copy with its bytes, for before-and-after comparisons.
   std::map<std::string, std::string> Snapshot() const {
     std::map<std::string, std::string> files;
-    for (const auto& item : std::filesystem::recursive_directory_iterator(dir_.Path() + "sample")) {
+    for (const auto& item : std::filesystem::recursive_directory_iterator(Path())) {
       if (!item.is_regular_file()) continue;
-      const auto relative = std::filesystem::relative(item.path(), dir_.Path() + "sample").string();
+      const auto relative = std::filesystem::relative(item.path(), Path()).string();
       if (relative == "tmp/temp.tmp") continue;
       files[relative] = Read(relative);
     }
     return files;
   }
-
- private:
-  TempDir dir_;
-  std::filesystem::path previous_;
 };
 
 struct Result {

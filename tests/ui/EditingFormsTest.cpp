@@ -1,5 +1,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 

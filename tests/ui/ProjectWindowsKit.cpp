@@ -15,9 +15,6 @@
 namespace varn::test {
 
 void ProjectWindowsTest::SetUp() {
-  std::filesystem::copy(VARN_SAMPLE, Dir.Path(), std::filesystem::copy_options::recursive);
-  previousFolder_ = std::filesystem::current_path();
-  std::filesystem::current_path(Dir.Path());
   auto ui = std::make_unique<ScriptedUserInterface>();
   Ui = ui.get();
   Main = std::make_unique<frmMain>(std::move(ui));
@@ -27,7 +24,6 @@ void ProjectWindowsTest::SetUp() {
 void ProjectWindowsTest::TearDown() {
   EXPECT_TRUE(AllModalsSeen()) << "a dialog the test waited for never came";
   Main.reset();
-  std::filesystem::current_path(previousFolder_);
 }
 
 void ProjectWindowsTest::Open(const std::string& projectFile) {

@@ -5,13 +5,12 @@
 #include <QApplication>
 #include <QString>
 #include <QWidget>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "shell/frmMain.h"
-#include "support/TempDir.h"
+#include "support/SampleFolder.h"
 #include "ui/ScriptedUserInterface.h"
 
 class QTreeWidgetItem;
@@ -47,12 +46,12 @@ class ProjectWindowsTest : public testing::Test {
   // True when every WhenModal so far has run.
   bool AllModalsSeen() const { return *pending_ == 0; }
 
-  TempDir Dir;
+  // The sample copy, made the current folder while the test runs.
+  SampleFolder Dir;
   ScriptedUserInterface* Ui = nullptr;
   std::unique_ptr<frmMain> Main;
 
  private:
-  std::filesystem::path previousFolder_;
   std::shared_ptr<int> pending_ = std::make_shared<int>(0);
 };
 

@@ -59,10 +59,6 @@ void FakeEditingForm::closeEvent(QCloseEvent* event) { HideInsteadOfClosing(this
 FakeProjectWindow::FakeProjectWindow() { setObjectName(QStringLiteral("frmProject")); }
 
 void ShellTest::SetUp() {
-  std::filesystem::copy(VARN_SAMPLE, Dir.Path(), std::filesystem::copy_options::recursive);
-  previousFolder_ = std::filesystem::current_path();
-  std::filesystem::current_path(Dir.Path());
-
   auto ui = std::make_unique<ScriptedUserInterface>();
   Ui = ui.get();
   Main = std::make_unique<frmMain>(std::move(ui));
@@ -86,10 +82,7 @@ void ShellTest::SetUp() {
   factories.CreateEditingWindow[2] = fake;
 }
 
-void ShellTest::TearDown() {
-  Main.reset();
-  std::filesystem::current_path(previousFolder_);
-}
+void ShellTest::TearDown() { Main.reset(); }
 
 void ShellTest::Click(const char* menuItem) {
   QAction* action = Main->MenuItem(QString::fromLatin1(menuItem));

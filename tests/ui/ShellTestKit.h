@@ -3,14 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QWidget>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "shell/EditingForm.h"
 #include "shell/frmMain.h"
-#include "support/TempDir.h"
+#include "support/SampleFolder.h"
 #include "ui/ScriptedUserInterface.h"
 
 class QCloseEvent;
@@ -91,15 +90,13 @@ class ShellTest : public testing::Test {
   FakeEditingForm* FormOf(const std::string& fileKey);
   varn::File& FileOf(const std::string& fileKey);
 
-  TempDir Dir;
+  // The sample copy, made the current folder while the test runs.
+  SampleFolder Dir;
   ScriptedUserInterface* Ui = nullptr;
   std::unique_ptr<frmMain> Main;
   int PropertiesRuns = 0;
   int FormsCreated = 0;
   FakeProjectWindow* CreatedProjectWindow = nullptr;
-
- private:
-  std::filesystem::path previousFolder_;
 };
 
 }  // namespace varn::test

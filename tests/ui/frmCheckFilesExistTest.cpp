@@ -2,6 +2,7 @@
 // keys, Create Blank, Copy Default with and without the locate dialog, and the refusal to
 // close while files are missing.
 #include <QPushButton>
+#include <filesystem>
 
 #include "project/File.h"
 #include "project/VarnProject.h"

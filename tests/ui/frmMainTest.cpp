@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 

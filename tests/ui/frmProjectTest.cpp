@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <filesystem>
 
 #include "editor/frmEditingNoStructure.h"
 #include "project/File.h"

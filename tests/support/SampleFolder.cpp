@@ -1,0 +1,12 @@
+#include "support/SampleFolder.h"
+
+namespace varn::test {
+
+SampleFolder::SampleFolder() : previousFolder_(std::filesystem::current_path()) {
+  std::filesystem::copy(VARN_SAMPLE, Path(), std::filesystem::copy_options::recursive);
+  std::filesystem::current_path(Path());
+}
+
+SampleFolder::~SampleFolder() { std::filesystem::current_path(previousFolder_); }
+
+}  // namespace varn::test
