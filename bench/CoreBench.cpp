@@ -37,7 +37,6 @@ struct Loaded {
     host.Values.StructurePath = folder;
     SetHost(&host);
     project = std::make_unique<VarnProject>();
-    host.OpenProject = project.get();
     FileReference reference;
     reference.Setup(folder, name);
     project->LoadFromFile(reference, "//", "\t");
@@ -75,7 +74,8 @@ void BM_ResolveReferences(benchmark::State& state) {
     loaded.Items().Import(loaded.project.get());
     state.ResumeTiming();
     for (const auto& entry : loaded.Items().Entries()) {
-      for (const auto& instance : entry->FieldInstances()) instance->ValueToObject();
+      for (const auto& instance : entry->FieldInstances())
+        instance->ValueToObject(loaded.project.get());
     }
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -91,7 +91,7 @@ void BM_ExpandTemplate(benchmark::State& state) {
   auto& entries = loaded.Items().Entries();
   for (auto _ : state) {
     for (std::size_t i = 1; i <= entries.Count(); i += entries.Count() / 50 + 1) {
-      benchmark::DoNotOptimize(ExpandTemplate(text, *entries.Item(i)));
+      benchmark::DoNotOptimize(ExpandTemplate(text, *entries.Item(i), loaded.project.get()));
     }
   }
 }

@@ -1,21 +1,46 @@
-# The Qt user interface: every window of the editor, over the core.
+# The Qt user interface: every window of the editor, over the core. Headers are listed
+# too so that AUTOMOC finds every Q_OBJECT class.
 find_package(Qt6 REQUIRED COMPONENTS Widgets)
 
-file(GLOB VARNUI_SOURCES CONFIGURE_DEPENDS
-  ${CMAKE_CURRENT_SOURCE_DIR}/shell/*.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/projectwin/*.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/editor/*.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/massmodify/*.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/greatlibrary/ui/*.cpp)
-# Headers are listed too so that AUTOMOC finds every Q_OBJECT class.
-file(GLOB VARNUI_HEADERS CONFIGURE_DEPENDS
-  ${CMAKE_CURRENT_SOURCE_DIR}/shell/*.h
-  ${CMAKE_CURRENT_SOURCE_DIR}/projectwin/*.h
-  ${CMAKE_CURRENT_SOURCE_DIR}/editor/*.h
-  ${CMAKE_CURRENT_SOURCE_DIR}/massmodify/*.h
-  ${CMAKE_CURRENT_SOURCE_DIR}/greatlibrary/ui/*.h)
-
-add_library(varnui STATIC ${VARNUI_SOURCES} ${VARNUI_HEADERS})
+add_library(varnui STATIC
+  editor/EditorWindowFactories.cpp
+  editor/EditorWindowFactories.h
+  editor/frmEditingNoStructure.cpp
+  editor/frmEditingNoStructure.h
+  projectwin/DesignedControls.cpp
+  projectwin/DesignedControls.h
+  projectwin/ListView.cpp
+  projectwin/ListView.h
+  projectwin/ProjectWindowFactories.cpp
+  projectwin/ProjectWindowFactories.h
+  projectwin/ResizeMargins.cpp
+  projectwin/ResizeMargins.h
+  projectwin/frmCheckFilesExist.cpp
+  projectwin/frmCheckFilesExist.h
+  projectwin/frmProject.cpp
+  projectwin/frmProject.h
+  projectwin/frmProjectProperties.cpp
+  projectwin/frmProjectProperties.h
+  shell/ChildWindow.cpp
+  shell/ChildWindow.h
+  shell/CodePageGuard.cpp
+  shell/CodePageGuard.h
+  shell/EditingForm.h
+  shell/EditingForms.cpp
+  shell/EditingForms.h
+  shell/QtUserInterface.cpp
+  shell/QtUserInterface.h
+  shell/TextCodec.cpp
+  shell/TextCodec.h
+  shell/Twips.cpp
+  shell/Twips.h
+  shell/UserInterface.cpp
+  shell/UserInterface.h
+  shell/WindowFactories.cpp
+  shell/WindowFactories.h
+  shell/frmMain.cpp
+  shell/frmMain.h
+)
 set_target_properties(varnui PROPERTIES AUTOMOC ON)
 target_include_directories(varnui PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(varnui PUBLIC varncore Qt6::Widgets)

@@ -1,11 +1,9 @@
 # The command-line program run as a user runs it: exit codes and output on the sample.
-if(TARGET varned-cli)
-  add_test(NAME cli.help COMMAND varned-cli --help)
-  add_test(NAME cli.no_arguments COMMAND varned-cli)
-  set_tests_properties(cli.no_arguments PROPERTIES WILL_FAIL TRUE)
-  add_test(NAME cli.check_sample COMMAND varned-cli check projects/demo.vep
-           WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}/sample)
-  set_tests_properties(cli.check_sample PROPERTIES PASS_REGULAR_EXPRESSION "^No problems found\\.\n$")
-  add_test(NAME cli.article_sample COMMAND varned-cli article projects/demo.vep LIB_LORE_FIRE
-           WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}/sample)
-endif()
+add_test(NAME cli.help COMMAND varned-cli --help)
+add_test(NAME cli.no_arguments COMMAND varned-cli)
+set_tests_properties(cli.no_arguments PROPERTIES WILL_FAIL TRUE)
+add_test(NAME cli.check_sample COMMAND varned-cli check projects/demo.vep
+         WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}/sample)
+set_tests_properties(cli.check_sample PROPERTIES PASS_REGULAR_EXPRESSION "^No problems found\\.\n$")
+add_test(NAME cli.article_sample COMMAND varned-cli article projects/demo.vep LIB_LORE_FIRE
+         WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}/sample)

@@ -1,9 +1,24 @@
 # UI tests: the windows driven by object name with scripted dialogs, no display needed.
 find_package(Qt6 REQUIRED COMPONENTS Test)
-file(GLOB UI_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.cpp)
-add_executable(varnui_tests ${UI_TEST_SOURCES}
-  ${CMAKE_CURRENT_SOURCE_DIR}/support/TempDir.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/support/SampleFolder.cpp)
+add_executable(varnui_tests
+  ui/EditingFormsTest.cpp
+  ui/EndToEndTest.cpp
+  ui/ProjectWindowsKit.cpp
+  ui/ProjectWindowsKit.h
+  ui/ScriptedUserInterface.cpp
+  ui/ScriptedUserInterface.h
+  ui/ShellTestKit.cpp
+  ui/ShellTestKit.h
+  ui/TextCodecTest.cpp
+  ui/frmCheckFilesExistTest.cpp
+  ui/frmEditingNoStructureTest.cpp
+  ui/frmMainTest.cpp
+  ui/frmProjectPropertiesTest.cpp
+  ui/frmProjectTest.cpp
+  ui/main.cpp
+  support/SampleFolder.cpp
+  support/TempDir.cpp
+)
 set_target_properties(varnui_tests PROPERTIES AUTOMOC ON)
 target_link_libraries(varnui_tests PRIVATE varnui Qt6::Test GTest::gtest)
 target_include_directories(varnui_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})

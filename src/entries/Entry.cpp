@@ -1,5 +1,6 @@
 #include "entries/Entry.h"
 
+#include "entries/DefaultEntry.h"
 #include "structure/Field.h"
 #include "structure/Structure.h"
 #include "textio/FileAccess.h"
@@ -164,7 +165,7 @@ void Entry::WriteToFile(FileAccess& file, const std::string& indent) const {
       standIn.SetField(field);
       if (field->HasArg) {
         if (field->ArgumentTypeType() == 2) {
-          standIn.SetValue(field->DefaultEntry());
+          standIn.SetValue(DefaultEntry(*field));
         } else {
           standIn.SetValue(field->DefaultValueText());
         }
@@ -178,6 +179,17 @@ void Entry::WriteToFile(FileAccess& file, const std::string& indent) const {
   }
   throw VarnError(ErrorNumber::InvalidWriteFormat, kSource,
                   "Invalid file format in sub WriteToFile (entry " + Name + ")");
+}
+
+std::shared_ptr<Entry> Entry::GLEntry(const EntryResolver* project) {
+  if (!structure_) return nullptr;
+  const auto& glField = structure_->GLField();
+  if (!glField) return nullptr;
+  const auto instance = fieldInstances_.ItemByField(glField.get());
+  if (!instance) return nullptr;
+  // A value still held as a name becomes the icon entry it names, when there is one.
+  instance->ValueToObject(project);
+  return instance->ValueEntry();
 }
 
 void Entry::EarlyEOF(FileAccess& file) {

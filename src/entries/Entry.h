@@ -8,6 +8,7 @@
 
 namespace varn {
 
+class EntryResolver;
 class FileAccess;
 class Structure;
 
@@ -46,8 +47,10 @@ class Entry : private FieldInstanceListener {
   // the comment mark or a line break, or white space at either end) raises 1061 naming it.
   void WriteToFile(FileAccess& file, const std::string& indent) const;
 
-  // The entry of the Great Library icon file that this entry's Great Library field names.
-  std::shared_ptr<Entry> GLEntry();
+  // The entry of the Great Library icon file that this entry's Great Library field names,
+  // found through Project (the open project; null raises NoProject for a value that is
+  // still a name).
+  std::shared_ptr<Entry> GLEntry(const EntryResolver* project);
 
   void SetListener(EntryListener* listener) { listener_ = listener; }
   // The value this entry listens to while it reads.

@@ -1,11 +1,11 @@
 #include "entries/FieldInstance.h"
 
+#include "entries/DefaultEntry.h"
 #include "entries/Entry.h"
-#include "project/VarnProject.h"
+#include "entries/EntryResolver.h"
 #include "structure/Field.h"
 #include "structure/Structure.h"
 #include "textio/FileAccess.h"
-#include "textio/Host.h"
 #include "textio/NumericText.h"
 #include "textio/VarnError.h"
 
@@ -51,18 +51,18 @@ std::string FieldInstance::ValueAsString() const {
   return {};
 }
 
-void FieldInstance::ValueToObject() {
+void FieldInstance::ValueToObject(const EntryResolver* project) {
   if (ValueEntry()) return;
   if (!field_ || field_->ArgumentTypeType() != 1) return;
-  VarnProject* project = TheHost().Project();
   if (project == nullptr) {
     throw VarnError(ErrorNumber::NoProject, kSource,
                     "The value of " + field_->Name + " names an entry of " +
                         field_->ArgumentTypeText() + ", and no project is open");
   }
-  const auto& file = project->Files().Item(field_->ArgumentTypeText());
   // A file not imported yet has no entries; the value then stays a text.
-  if (auto entry = file->Entries().ItemByName(ValueAsString())) value_ = entry;
+  if (auto entry = project->EntryOfFile(field_->ArgumentTypeText(), ValueAsString())) {
+    value_ = entry;
+  }
 }
 
 bool FieldInstance::ReadFromFile(FileAccess& file, int depth) {
@@ -105,7 +105,7 @@ void FieldInstance::WriteToFile(FileAccess& file, bool writeName, const std::str
       // A value that holds no entry yet is written as the nested structure's default
       // entry, so the file still reads back in step.
       std::shared_ptr<Entry> entry = ValueEntry();
-      if (!entry) entry = field_->DefaultEntry();
+      if (!entry) entry = DefaultEntry(*field_);
       entry->WriteToFile(file, indent);
     } else {
       file.WriteWord(Delimiter(file) + ValueAsString());

@@ -7,6 +7,7 @@
 namespace varn {
 
 class Entry;
+class EntryResolver;
 class Field;
 class FileAccess;
 
@@ -42,8 +43,9 @@ class FieldInstance {
   std::string ValueAsString() const;
 
   // Turns a kind-1 text into a reference to the entry of that name in the referred file,
-  // when the open project's file holds one.
-  void ValueToObject();
+  // when the project's file holds one. Project is the open project; null raises NoProject
+  // for a kind-1 text.
+  void ValueToObject(const EntryResolver* project);
 
   // Reads the value that follows the keyword; true means reading must stop, also when a
   // nested entry reported a problem. Depth is the nesting level of the entry that holds

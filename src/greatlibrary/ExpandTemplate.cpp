@@ -15,6 +15,7 @@
 #include "entries/FieldInstance.h"
 #include "entries/FieldInstances.h"
 #include "project/File.h"
+#include "project/VarnProject.h"
 #include "structure/CrossRef.h"
 #include "structure/CrossRefs.h"
 #include "structure/Field.h"
@@ -34,9 +35,9 @@ using EntryList = std::vector<std::shared_ptr<Entry>>;
 // Lets a kind-1 value resolve to the entry it names. A field whose file is not in the
 // project (or no project at all) would raise the collection's error and end the whole
 // article; the value then simply stays its text.
-void Resolve(FieldInstance& instance) {
+void Resolve(FieldInstance& instance, const VarnProject* project) {
   try {
-    instance.ValueToObject();
+    instance.ValueToObject(project);
   } catch (const VarnError&) {
   }
 }
@@ -100,7 +101,8 @@ std::string ApplyArithmetic(std::string result, std::string_view tail) {
 // through an index built once per cross reference.
 class TemplateExpander {
  public:
-  explicit TemplateExpander(const std::string& text) : text_(text), match_(text.size(), kNone) {
+  TemplateExpander(const std::string& text, const VarnProject* project)
+      : text_(text), project_(project), match_(text.size(), kNone) {
     // Matching with a stack gives the same pairs as counting nested brackets from each
     // "[" onward: the pair closes at the first "]" that brings the count back to zero. A
     // "]" with nothing open is plain text.
@@ -222,7 +224,7 @@ class TemplateExpander {
         // A field segment reads the template's entry, wherever the walk has got to.
         result.clear();
         if (const std::shared_ptr<FieldInstance> instance = FirstValue(templateEntry, segment)) {
-          Resolve(*instance);
+          Resolve(*instance, project_);
           if (std::shared_ptr<Entry> referred = instance->ValueEntry()) {
             held = std::move(referred);
             next = held.get();
@@ -278,7 +280,7 @@ class TemplateExpander {
     }
     for (const std::shared_ptr<FieldInstance>& instance : values) {
       Spend();
-      Resolve(*instance);
+      Resolve(*instance, project_);
       if (const std::shared_ptr<Entry> referred = instance->ValueEntry()) {
         Expand(subBegin, end, *referred, depth + 1, out);
       } else {
@@ -329,8 +331,8 @@ class TemplateExpander {
     }
     EntryList result;
     for (const std::shared_ptr<CrossRef>& crossRef : structure->CrossRefs()) {
-      File* file = crossRef->File();
-      const Field* field = crossRef->Field();
+      File* file = crossRef->File(project_);
+      const Field* field = crossRef->Field(project_);
       if (file == nullptr || field == nullptr) continue;
       const ReferenceIndex& index = IndexFor(*file, field);
       if (const auto hit = index.find(&target); hit != index.end()) {
@@ -351,7 +353,7 @@ class TemplateExpander {
     for (const std::shared_ptr<Entry>& referring : file.Entries()) {
       for (const std::shared_ptr<FieldInstance>& instance : referring->FieldInstances()) {
         if (instance->Field().get() != field) continue;
-        Resolve(*instance);
+        Resolve(*instance, project_);
         if (const std::shared_ptr<Entry> referred = instance->ValueEntry()) {
           index[referred.get()].push_back(referring);
         }
@@ -361,6 +363,7 @@ class TemplateExpander {
   }
 
   const std::string& text_;
+  const VarnProject* project_;
   std::vector<std::size_t> match_;  // for each "[", the position of its "]" (kNone: none)
   std::size_t work_ = 0;
   std::map<std::pair<const File*, const Field*>, ReferenceIndex> indexes_;
@@ -369,8 +372,9 @@ class TemplateExpander {
 
 }  // namespace
 
-std::string ExpandTemplate(const std::string& templateText, Entry& entry) {
-  TemplateExpander expander(templateText);
+std::string ExpandTemplate(const std::string& templateText, Entry& entry,
+                           const VarnProject* project) {
+  TemplateExpander expander(templateText, project);
   std::string out;
   expander.Expand(0, templateText.size(), entry, 0, out);
   return out;

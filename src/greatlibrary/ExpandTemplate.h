@@ -6,6 +6,7 @@
 namespace varn {
 
 class Entry;
+class VarnProject;
 
 // How deep placeholders may nest inside one another; deeper text is copied unexpanded, so
 // no template can exhaust the stack.
@@ -21,12 +22,14 @@ inline constexpr std::size_t kMaxTemplateWork = 1000000;
 inline constexpr std::size_t kMaxTemplateOutput = std::size_t{16} * 1024 * 1024;
 
 // The article text a Great Library template gives for Entry: values, paths, arithmetic,
-// repetitions over values and referring entries, conditions and plain brackets.
+// repetitions over values and referring entries, conditions and plain brackets. Project
+// is the open project, which values and cross references are resolved through.
 //
-// A field whose value should name an entry of a file that is not in the project reads as
-// its plain text. Raises TooDeep when the template asks for more than kMaxTemplateWork
-// placeholders or kMaxTemplateOutput bytes; errors of the project's cross references
-// (a file or field they name is missing) reach the caller.
-std::string ExpandTemplate(const std::string& templateText, Entry& entry);
+// A field whose value should name an entry of a file that is not in the project (or that
+// names an entry while no project is given) reads as its plain text. Raises TooDeep when the
+// template asks for more than kMaxTemplateWork placeholders or kMaxTemplateOutput bytes; errors of
+// the project's cross references (a file or field they name is missing) reach the caller.
+std::string ExpandTemplate(const std::string& templateText, Entry& entry,
+                           const VarnProject* project);
 
 }  // namespace varn

@@ -1,5 +1,4 @@
-// Reading and rewriting one article of the Great Library text file. An article stands
-// under its key line "[KEY]" and ends with the line "[END]".
+#include "greatlibrary/GreatLibraryText.h"
 
 #include "project/VarnProject.h"
 #include "textio/FileAccess.h"
@@ -38,12 +37,12 @@ FileAccess& LibraryFile(FileAccess* greatLibrary) {
 
 }  // namespace
 
-std::string VarnProject::GLEntry(const std::string& entryName) {
+std::string GreatLibraryText::GLEntry(const std::string& entryName) {
   const std::string key = CleanKey(entryName);
   if (key.find('_') == std::string::npos) return {};
   const std::string keyLine = "[" + key + "]";
 
-  FileAccess& library = LibraryFile(greatLibrary_.get());
+  FileAccess& library = LibraryFile(project_.GreatLibrary());
   library.OpenFileForInput();
   std::string text;
   try {
@@ -67,12 +66,12 @@ std::string VarnProject::GLEntry(const std::string& entryName) {
   return text;
 }
 
-void VarnProject::SetGLEntry(const std::string& entryName, const std::string& newEntry) {
+void GreatLibraryText::SetGLEntry(const std::string& entryName, const std::string& newEntry) {
   const std::string key = CleanKey(entryName);
   if (key.find('_') == std::string::npos) return;
   const std::string keyLine = "[" + key + "]";
 
-  FileAccess& library = LibraryFile(greatLibrary_.get());
+  FileAccess& library = LibraryFile(project_.GreatLibrary());
   FileAccess temp;
   temp.SetFileToTemp();
   library.OpenFileForInput();

@@ -1,5 +1,7 @@
 #include "project/File.h"
 
+#include "entries/DefaultEntry.h"
+#include "project/GreatLibraryNames.h"
 #include "project/VarnProject.h"
 #include "structure/Structure.h"
 #include "textio/FileAccess.h"
@@ -129,7 +131,8 @@ void File::ImportEntries(VarnProject* project) {
     const bool isEntry = numbered ? i <= count : !atEnd;
     if (!isEntry) {
       if (!atEnd) LateEOF(source);
-      if (structure_->HasGL && project != nullptr) project->ImportGLNames(entries_);
+      if (structure_->HasGL && project != nullptr)
+        GreatLibraryNames(*project).ImportGLNames(entries_);
       Imported = true;
       return;
     }
@@ -176,7 +179,8 @@ void File::Export(VarnProject* project) {
       // Only a format-1 file carries a count; a format-3 file is read without one.
       if (format == 1 && structure_->Numbered) target.WriteLine(std::to_string(entries_.Count()));
       for (const auto& entry : entries_) entry->WriteToFile(target, "");
-      if (structure_->HasGL && project != nullptr) project->ExportGLNames(entries_);
+      if (structure_->HasGL && project != nullptr)
+        GreatLibraryNames(*project).ExportGLNames(entries_);
     }
     target.CloseFile();
   } catch (...) {
@@ -197,7 +201,7 @@ std::shared_ptr<Entry> File::AddDefault(const std::string& entryName,
     }
   }
   // The defaults are built before the entry joins the file, so a failure adds nothing.
-  auto entry = structure_->DefaultEntry();
+  auto entry = DefaultEntry(*structure_);
   const std::string key = entries_.UnusedKey(entryName);
   entry->Key = key;
   entry->Name = entryName;

@@ -4,6 +4,8 @@
 #include <exception>
 #include <vector>
 
+#include "entries/Entry.h"
+#include "project/File.h"
 #include "structure/Structure.h"
 #include "textio/FileAccess.h"
 #include "textio/FileReference.h"
@@ -336,6 +338,19 @@ void VarnProject::SaveBasic() {
     throw;
   }
   out.CloseFile();
+}
+
+varn::File* VarnProject::CrossRefFile(const std::string& fileKey) const {
+  return files_.Item(fileKey).get();
+}
+
+varn::Field* VarnProject::CrossRefField(varn::File& file, const std::string& fieldKey) const {
+  return file.Structure()->Fields().Item(fieldKey).get();
+}
+
+std::shared_ptr<Entry> VarnProject::EntryOfFile(const std::string& fileKey,
+                                                const std::string& name) const {
+  return files_.Item(fileKey)->Entries().ItemByName(name);
 }
 
 void VarnProject::Destroy() {

@@ -3,7 +3,9 @@
 #include <memory>
 #include <string>
 
+#include "entries/EntryResolver.h"
 #include "project/Files.h"
+#include "structure/CrossRefResolver.h"
 
 namespace varn {
 
@@ -13,11 +15,12 @@ class FileReference;
 
 // The one open project: its data files, the three special files every project names
 // (game file list, newsprite file, Great Library text file), the strings files, and the
-// project file it was loaded from.
-class VarnProject {
+// project file it was loaded from. It finds entries and cross-referenced fields of its
+// files for the values and cross references that name them.
+class VarnProject : public CrossRefResolver, public EntryResolver {
  public:
   VarnProject();
-  ~VarnProject();
+  ~VarnProject() override;
   VarnProject(const VarnProject&) = delete;
   VarnProject& operator=(const VarnProject&) = delete;
 
@@ -36,11 +39,6 @@ class VarnProject {
   File* GLFile() const { return glFile_; }
   FileAccess* GLStrFile() const { return glStrFile_.get(); }
 
-  // The text of the Great Library article under EntryName ("" when there is none).
-  std::string GLEntry(const std::string& entryName);
-  // Replaces (or appends) the article under EntryName.
-  void SetGLEntry(const std::string& entryName, const std::string& newEntry);
-
   // Loads the project file. True when its version word is wrong (the warning has been
   // shown and nothing else was read). Raises 1028 on a project loaded before, and a
   // VarnError naming the file and line for a file cut short or a count that is no number.
@@ -55,8 +53,6 @@ class VarnProject {
   // Writes the project file. A value the file cannot hold (empty, TAB, "//", a line break,
   // blanks at either end) or a project without files is refused before anything is written.
   void SaveBasic();
-  void ImportGLNames(Entries& entries);
-  void ExportGLNames(Entries& entries);
   void Destroy();
 
   // Replaces %c, %p, %s and %l, in this order, each occurrence once from left to right.
@@ -68,6 +64,11 @@ class VarnProject {
   static bool LineMatchesGLPrefix(const std::string& line, const std::string& prefix,
                                   const std::string& levelCondition);
   void LinkSpecialFiles();
+
+  varn::File* CrossRefFile(const std::string& fileKey) const override;
+  varn::Field* CrossRefField(varn::File& file, const std::string& fieldKey) const override;
+  std::shared_ptr<Entry> EntryOfFile(const std::string& fileKey,
+                                     const std::string& name) const override;
 
  private:
   void WriteGamefile();

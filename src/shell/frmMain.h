@@ -53,7 +53,7 @@ class frmMain : public QMainWindow, public Host {
   std::string StructurePath() const override { return settings_.StructurePath; }
   std::string TempPath() const override { return settings_.TempPath; }
   // The open project, or null.
-  VarnProject* Project() const override { return project_.get(); }
+  VarnProject* Project() const { return project_.get(); }
   // Text of the status bar's first panel.
   void Status(const std::string& text) override;
   void SetBusy(bool busy) override;

@@ -1,9 +1,7 @@
 #include "structure/CrossRef.h"
 
-#include "project/VarnProject.h"
-#include "structure/Structure.h"
+#include "structure/CrossRefResolver.h"
 #include "textio/FileAccess.h"
-#include "textio/Host.h"
 #include "textio/VarnError.h"
 
 namespace varn {
@@ -13,25 +11,24 @@ void CrossRef::ReadFromFile(FileAccess& file) {
   FieldKey = file.Read();
 }
 
-varn::File* CrossRef::File() {
-  if (file_ == nullptr) Resolve();
+varn::File* CrossRef::File(const CrossRefResolver* project) {
+  if (file_ == nullptr) Resolve(project);
   return file_;
 }
 
-varn::Field* CrossRef::Field() {
-  if (field_ == nullptr) Resolve();
+varn::Field* CrossRef::Field(const CrossRefResolver* project) {
+  if (field_ == nullptr) Resolve(project);
   return field_;
 }
 
-void CrossRef::Resolve() {
-  VarnProject* project = TheHost().Project();
+void CrossRef::Resolve(const CrossRefResolver* project) {
   if (project == nullptr) {
     throw VarnError(ErrorNumber::NoProject, "VarnEditor.CrossRef",
                     "The cross reference " + TagString + " needs an open project");
   }
   // The file stays resolved when only the field cannot be found.
-  if (file_ == nullptr) file_ = project->Files().Item(FileKey).get();
-  field_ = file_->Structure()->Fields().Item(FieldKey).get();
+  if (file_ == nullptr) file_ = project->CrossRefFile(FileKey);
+  field_ = project->CrossRefField(*file_, FieldKey);
 }
 
 void CrossRef::Destroy() {

@@ -4,13 +4,14 @@
 
 namespace varn {
 
+class CrossRefResolver;
 class Field;
 class File;
 class FileAccess;
 
 // A field of a project file (this one or another) whose values point at entries of the
-// file that owns this cross reference. File and Field are resolved through the open
-// project on first use and are not owned.
+// file that owns this cross reference. File and Field are resolved through the project
+// passed on first use and are not owned.
 class CrossRef {
  public:
   std::string Key;
@@ -20,13 +21,15 @@ class CrossRef {
 
   void ReadFromFile(FileAccess& file);
 
-  varn::File* File();
-  varn::Field* Field();
+  // Project is the open project, or null when there is none, which raises NoProject
+  // unless both were resolved before.
+  varn::File* File(const CrossRefResolver* project);
+  varn::Field* Field(const CrossRefResolver* project);
 
   void Destroy();
 
  private:
-  void Resolve();
+  void Resolve(const CrossRefResolver* project);
 
   varn::File* file_ = nullptr;
   varn::Field* field_ = nullptr;

@@ -1,7 +1,5 @@
 #include "structure/Field.h"
 
-#include "entries/Entry.h"
-#include "entries/FieldInstances.h"
 #include "structure/Structure.h"
 #include "textio/FileAccess.h"
 #include "textio/Host.h"
@@ -29,25 +27,6 @@ std::shared_ptr<Structure> Field::ArgumentStructure() {
   argumentStructure_ = std::make_shared<Structure>();
   argumentStructure_->LoadFromFile(access);
   return argumentStructure_;
-}
-
-std::shared_ptr<Entry> Field::DefaultEntry(int depth) {
-  if (argumentTypeType_ != 2) return nullptr;
-  return ArgumentStructure()->DefaultEntry(depth + 1);
-}
-
-void Field::SetControl(ControlRef control) {
-  if (control_ != nullptr) {
-    throw VarnError(ErrorNumber::WriteOnce, kSource, "Control property is write-once");
-  }
-  control_ = control;
-}
-
-void Field::SetArgControl(ControlRef control) {
-  if (argControl_ != nullptr) {
-    throw VarnError(ErrorNumber::WriteOnce, kSource, "Control property is write-once");
-  }
-  argControl_ = control;
 }
 
 void Field::ReadFromFile(FileAccess& file) {
@@ -104,36 +83,10 @@ void Field::ReadFromFile(FileAccess& file) {
   Comment = file.IsEnd(comment) ? std::string() : comment;
 }
 
-void Field::SetToDefault(Entry& entry, int depth) {
-  // Build the value first, so a failure (a nested structure that cannot be loaded or nests
-  // too deep) leaves the entry as it was.
-  FieldValue value;
-  if (HasArg) {
-    if (argumentTypeType_ == 2) {
-      value = DefaultEntry(depth);
-    } else {
-      value = defaultValue_;
-    }
-  }
-  FieldInstances& instances = entry.FieldInstances();
-  std::size_t position = 1;
-  while (position <= instances.Count()) {
-    if (instances.Item(position)->Field().get() == this) {
-      instances.Remove(position);
-    } else {
-      ++position;
-    }
-  }
-  auto instance = instances.Add(shared_from_this(), AllowMultiple ? std::string() : Key);
-  instance->SetValue(std::move(value));
-}
-
 void Field::Destroy() {
   argumentStructure_.reset();
   argumentTypeText_.clear();
   defaultValue_.clear();
-  control_ = nullptr;
-  argControl_ = nullptr;
 }
 
 }  // namespace varn

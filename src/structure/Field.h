@@ -5,12 +5,8 @@
 
 namespace varn {
 
-class Entry;
 class FileAccess;
 class Structure;
-
-// An opaque handle to the editor's control bound to a field; the core never looks inside.
-using ControlRef = const void*;
 
 // How deep nested kind-2 values may go, in data files and in default entries. A structure
 // whose default entry contains itself would otherwise never end.
@@ -40,25 +36,13 @@ class Field : public std::enable_shared_from_this<Field> {
   // empty structure, which later requests return without reading the file again.
   std::shared_ptr<Structure> ArgumentStructure();
 
-  // The default value word (empty when the field has no value). Not used for kind 2.
+  // The default value word (empty when the field has no value). Not used for kind 2,
+  // whose default is a default entry of the nested structure.
   const std::string& DefaultValueText() const { return defaultValue_; }
-  // Kind 2: a new default entry of the nested structure, a new one on each call; null for
-  // the other kinds. Depth is the nesting level of the entry that holds the value; past
-  // kMaxNesting levels TooDeep is raised.
-  std::shared_ptr<Entry> DefaultEntry(int depth = 0);
-
-  ControlRef Control() const { return control_; }
-  void SetControl(ControlRef control);
-  ControlRef ArgControl() const { return argControl_; }
-  void SetArgControl(ControlRef control);
 
   // Reads the definition that follows the keyword. A file that ends before the flags,
   // value kind or default raises InvalidFormat naming the file and line.
   void ReadFromFile(FileAccess& file);
-
-  // Leaves Entry with exactly one value of this field, set to the default, at the end of
-  // its values.
-  void SetToDefault(Entry& entry, int depth = 0);
 
   void Destroy();
 
@@ -67,8 +51,6 @@ class Field : public std::enable_shared_from_this<Field> {
   std::string argumentTypeText_;
   std::shared_ptr<Structure> argumentStructure_;
   std::string defaultValue_;
-  ControlRef control_ = nullptr;
-  ControlRef argControl_ = nullptr;
 };
 
 }  // namespace varn

@@ -17,13 +17,4 @@ std::shared_ptr<Field> Fields::ItemNoError(const std::string& key) const {
   return nullptr;
 }
 
-std::shared_ptr<Field> Fields::ItemByControl(ControlRef control) const {
-  // An unbound field has no control; asking for "no control" must not find it.
-  if (control == nullptr) return nullptr;
-  for (const auto& field : *this) {
-    if (field->Control() == control) return field;
-  }
-  return nullptr;
-}
-
 }  // namespace varn

@@ -14,7 +14,6 @@ class Fields : public KeyedCollection<Field> {
   std::shared_ptr<Field> Add(const std::string& fieldName, const std::string& sKey);
   // Exact key match, letter case included; null when none.
   std::shared_ptr<Field> ItemNoError(const std::string& key) const;
-  std::shared_ptr<Field> ItemByControl(ControlRef control) const;
 };
 
 }  // namespace varn

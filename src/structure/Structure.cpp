@@ -1,6 +1,5 @@
 #include "structure/Structure.h"
 
-#include "entries/Entry.h"
 #include "textio/FileAccess.h"
 #include "textio/NumericText.h"
 #include "textio/Useful.h"
@@ -117,21 +116,6 @@ void Structure::Reset() {
   glPrefix_.clear();
   glDB_.clear();
   articleSuffix_.clear();
-}
-
-std::shared_ptr<Entry> Structure::DefaultEntry(int depth) {
-  if (depth > kMaxNesting) {
-    throw VarnError(ErrorNumber::TooDeep, kSource,
-                    "The default entry of structure file " + sourceName_ + " nests more than " +
-                        std::to_string(kMaxNesting) +
-                        " levels deep; does one of its fields hold its own structure?");
-  }
-  auto entry = std::make_shared<Entry>();
-  entry->SetStructure(shared_from_this());
-  for (const auto& field : fields_) {
-    if (field->PresentByDefault) field->SetToDefault(*entry, depth);
-  }
-  return entry;
 }
 
 void Structure::Destroy() {

@@ -8,7 +8,6 @@
 
 namespace varn {
 
-class Entry;
 class FileAccess;
 
 // How the data file of one project file is laid out (its format) and which fields its
@@ -39,11 +38,6 @@ class Structure : public std::enable_shared_from_this<Structure> {
   // the version warning and raises WrongVersion. When loading fails nothing of the
   // structure is kept.
   void LoadFromFile(FileAccess& file);
-
-  // A new entry of this structure with no name and no key, holding the default of each
-  // field that is present by default, in field order. Depth is the entry's nesting level;
-  // past kMaxNesting levels TooDeep is raised.
-  std::shared_ptr<Entry> DefaultEntry(int depth = 0);
 
   void Destroy();
 

@@ -36,7 +36,6 @@ void FileAccess::Setup(const std::string& newCommentChar, const std::string& new
   }
   commentChar_ = newCommentChar;
   delimiterChar_ = newDelimiterChar;
-  fn_ = newFN > 0 ? newFN : FileSystem::FreeFileNumber();
 }
 
 void FileAccess::SetFileByName(const std::string& newFileName, const std::string& newPath) {
@@ -78,8 +77,6 @@ void FileAccess::OpenFileForInput() {
   }
   content_ = FileSystem::ReadAll(ref_->FullName());
   position_ = 0;
-  fn_ = FileSystem::FreeFileNumber();
-  FileSystem::TakeFileNumber(fn_);
   isOpen_ = true;
   writing_ = false;
   lineNumber_ = 0;
@@ -94,8 +91,6 @@ void FileAccess::OpenFileForOutput() {
   FileSystem::CheckWritable(ref_->FullName());
   outputTarget_ = ref_->FullName();
   output_.clear();
-  fn_ = FileSystem::FreeFileNumber();
-  FileSystem::TakeFileNumber(fn_);
   isOpen_ = true;
   writing_ = true;
 }
@@ -104,7 +99,6 @@ void FileAccess::CloseFile() {
   pendingText_.clear();
   if (!isOpen_) return;
   isOpen_ = false;
-  FileSystem::ReleaseFileNumber(fn_);
   content_.clear();
   content_.shrink_to_fit();
   position_ = 0;

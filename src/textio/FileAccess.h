@@ -22,6 +22,8 @@ class FileAccess {
   FileAccess(const FileAccess&) = delete;
   FileAccess& operator=(const FileAccess&) = delete;
 
+  // The file number is kept for the callers' sake only: files are read and written whole,
+  // so no number is ever taken; a negative one is still refused.
   void Setup(const std::string& newCommentChar, const std::string& newDelimiterChar, int newFN);
   void SetFileByName(const std::string& newFileName, const std::string& newPath);
   void SetFileByReference(const FileReference& newFileRef);
@@ -33,7 +35,6 @@ class FileAccess {
   const FileReference* Reference() const { return ref_.get(); }
   const std::string& CommentChar() const { return commentChar_; }
   const std::string& DelimiterChar() const { return delimiterChar_; }
-  int FN() const { return fn_; }
   bool IsOpen() const { return isOpen_; }
   long LineNumber() const { return lineNumber_; }
 
@@ -62,7 +63,6 @@ class FileAccess {
 
   std::string commentChar_;
   std::string delimiterChar_;
-  int fn_ = 0;
   std::unique_ptr<FileReference> ref_;
   bool isOpen_ = false;
   bool writing_ = false;

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <set>
 
 #include "textio/CodePage.h"
 #include "textio/VarnError.h"
@@ -66,11 +65,6 @@ std::string Slashed(const std::string& fullName) {
 std::string FolderOf(const std::string& name) {
   const auto at = name.find_last_of('/');
   return at == std::string::npos ? std::string() : name.substr(0, at + 1);
-}
-
-std::set<int>& NumbersInUse() {
-  static std::set<int> numbers;
-  return numbers;
 }
 
 }  // namespace
@@ -235,18 +229,5 @@ void WriteAllSafely(const std::string& fullName, const std::string& content) {
 void CopyOver(const std::string& sourceFullName, const std::string& targetFullName) {
   WriteAllSafely(targetFullName, ReadAll(sourceFullName));
 }
-
-int FreeFileNumber() {
-  int number = 1;
-  for (const int used : NumbersInUse()) {
-    if (used != number) break;
-    ++number;
-  }
-  return number;
-}
-
-void TakeFileNumber(int number) { NumbersInUse().insert(number); }
-
-void ReleaseFileNumber(int number) { NumbersInUse().erase(number); }
 
 }  // namespace varn::FileSystem

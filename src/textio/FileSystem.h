@@ -38,11 +38,6 @@ void CheckWritable(const std::string& fullName);
 // Replaces Target with a copy of Source, safely as above.
 void CopyOver(const std::string& sourceFullName, const std::string& targetFullName);
 
-// The lowest file number not in use, counting from 1, and the bookkeeping of numbers.
-int FreeFileNumber();
-void TakeFileNumber(int number);
-void ReleaseFileNumber(int number);
-
 }  // namespace FileSystem
 
 }  // namespace varn

@@ -4,14 +4,13 @@
 
 namespace varn {
 
-class VarnProject;
-
 enum class MsgButtons { OK, YesNo, YesNoCancel };
 enum class MsgIcon { None, Exclamation, Information, Question };
 enum class MsgAnswer { OK, Yes, No, Cancel };
 
-// What the core asks of the program around it: the settings values, the open project,
-// the status bar, the busy pointer and message boxes. The main window implements it with
+// What the core asks of the program around it: the settings values, the status bar, the
+// busy pointer and message boxes. The open project is not among them: what needs it is
+// handed it. The main window implements it with
 // Qt; the command line and the tests implement it without. The core reaches it only
 // through TheHost().
 class Host {
@@ -22,9 +21,6 @@ class Host {
   virtual std::string VarnPath() const = 0;
   virtual std::string StructurePath() const = 0;
   virtual std::string TempPath() const = 0;
-
-  // The open project, or null.
-  virtual VarnProject* Project() const = 0;
 
   virtual void Status(const std::string& text) = 0;
   virtual void SetBusy(bool busy) = 0;

@@ -135,9 +135,7 @@ class ValueToObjectTest : public ::testing::Test {
     units->LoadStructure();
     units->Import(nullptr);
     army = LoadStructureText(dir, "army.str", dir.Read("army.str"));
-    host.OpenProject = &project;
   }
-  ~ValueToObjectTest() override { host.OpenProject = nullptr; }
 
   FieldInstance Value(const char* field, const std::string& text) {
     FieldInstance value;
@@ -155,7 +153,7 @@ class ValueToObjectTest : public ::testing::Test {
 
 TEST_F(ValueToObjectTest, ResolvesANamedEntryAndWritesItsCurrentName) {
   FieldInstance value = Value("REF", "KNIGHT");
-  value.ValueToObject();
+  value.ValueToObject(&project);
   auto knight = units->Entries().Item("KNIGHT");
   ASSERT_EQ(value.ValueEntry(), knight);
   knight->Name = "Paladin";
@@ -167,7 +165,7 @@ TEST_F(ValueToObjectTest, ResolvesANamedEntryAndWritesItsCurrentName) {
   out.CloseFile();
   EXPECT_EQ(dir.Read("out.txt"), "REF Paladin\r\n");
   // Already an entry: nothing changes.
-  value.ValueToObject();
+  value.ValueToObject(&project);
   EXPECT_EQ(value.ValueEntry(), knight);
 }
 
@@ -175,17 +173,16 @@ TEST_F(ValueToObjectTest, LeavesOtherValuesAsText) {
   for (auto [field, text] :
        {std::pair{"REF", "knight"}, std::pair{"REF", "Nobody"}, std::pair{"N", "KNIGHT"}}) {
     FieldInstance value = Value(field, text);
-    value.ValueToObject();
+    value.ValueToObject(&project);
     EXPECT_EQ(value.ValueEntry(), nullptr) << text;
     EXPECT_EQ(value.ValueAsString(), text);
   }
 }
 
 TEST_F(ValueToObjectTest, NeedsAnOpenProject) {
-  host.OpenProject = nullptr;
   FieldInstance value = Value("REF", "KNIGHT");
   try {
-    value.ValueToObject();
+    value.ValueToObject(nullptr);
     FAIL() << "no error";
   } catch (const VarnError& error) {
     EXPECT_EQ(error.Number(), ErrorNumber::NoProject);

@@ -100,9 +100,10 @@ std::string RandomPlaceholders(std::mt19937& random, int depth) {
 }
 
 // Expands Template, accepting a text or the TooDeep error and nothing else.
-bool TryExpand(const std::string& templateText, Entry& entry, std::string& result) {
+bool TryExpand(const std::string& templateText, Entry& entry, const VarnProject& project,
+               std::string& result) {
   try {
-    result = ExpandTemplate(templateText, entry);
+    result = ExpandTemplate(templateText, entry, &project);
     return true;
   } catch (const VarnError& e) {
     EXPECT_EQ(e.Number(), ErrorNumber::TooDeep) << e.Description();
@@ -121,10 +122,10 @@ TEST(ExpandTemplateGarbage, RandomTemplatesReturnAndRepeatThemselves) {
     const std::string text = seed % 2 == 0 ? RandomTemplate(random) : RandomPlaceholders(random, 6);
     Entry& entry = *entries[seed % entries.size()];
     std::string first;
-    if (!TryExpand(text, entry, first)) continue;
+    if (!TryExpand(text, entry, data.Project, first)) continue;
     // Expanding changes nothing that a second expansion would see differently.
     std::string second;
-    ASSERT_TRUE(TryExpand(text, entry, second)) << "seed " << seed;
+    ASSERT_TRUE(TryExpand(text, entry, data.Project, second)) << "seed " << seed;
     EXPECT_EQ(first, second) << "seed " << seed;
     if (text.find('[') == std::string::npos) {
       EXPECT_EQ(first, text) << "seed " << seed;

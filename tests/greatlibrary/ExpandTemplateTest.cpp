@@ -28,7 +28,7 @@ class ExpandTemplateForAdvA : public ::testing::TestWithParam<TemplateCase> {
 
 TEST_P(ExpandTemplateForAdvA, GivesExpectedText) {
   const TemplateCase& c = GetParam();
-  EXPECT_EQ(ExpandTemplate(c.Template, Data.Adv("ADV_A")), c.Expected);
+  EXPECT_EQ(ExpandTemplate(c.Template, Data.Adv("ADV_A"), &Data.Project), c.Expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -133,15 +133,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ExpandTemplate, KeepsEveryByteOutsidePlaceholders) {
   ExpandTemplateTestProject data;
   const std::string text("\xff\x00\x80[.]\x00\x9d", 8);
-  EXPECT_EQ(ExpandTemplate(text, data.Adv("ADV_A")), std::string("\xff\x00\x80"
-                                                                 "ADV_A\x00\x9d",
-                                                                 10));
+  EXPECT_EQ(ExpandTemplate(text, data.Adv("ADV_A"), &data.Project), std::string("\xff\x00\x80"
+                                                                                "ADV_A\x00\x9d",
+                                                                                10));
 }
 
 TEST(ExpandTemplate, LeavesAValueOfAFileOutsideTheProjectAsText) {
   ExpandTemplateTestProject data;
   Entry& a = data.Adv("ADV_A");
-  EXPECT_EQ(ExpandTemplate("[.GHOST]|[.GHOST.Name]", a), "ADV_B|ADV_B");
+  EXPECT_EQ(ExpandTemplate("[.GHOST]|[.GHOST.Name]", a, &data.Project), "ADV_B|ADV_B");
   const auto ghost = a.FieldInstances().Item("GHOST");
   EXPECT_EQ(ghost->ValueEntry(), nullptr);
 }
@@ -151,34 +151,34 @@ TEST(ExpandTemplate, ResolvesTheValuesItReads) {
   Entry& a = data.Adv("ADV_A");
   const auto unit = a.FieldInstances().Item("UNIT");
   ASSERT_EQ(unit->ValueEntry(), nullptr);
-  EXPECT_EQ(ExpandTemplate("[.UNIT]", a), "UNIT_W");
+  EXPECT_EQ(ExpandTemplate("[.UNIT]", a, &data.Project), "UNIT_W");
   EXPECT_EQ(unit->ValueEntry().get(), &data.Unit("UNIT_W"));
 }
 
 TEST(ExpandTemplate, ReadsValuesAsTextWhenNoProjectIsOpen) {
   ExpandTemplateTestProject data;
-  data.Host.OpenProject = nullptr;
-  EXPECT_EQ(ExpandTemplate("[.PREREQ.Name] [~PREREQ <[.]>]", data.Adv("ADV_A")), "ADV_B <ADV_B>");
-  data.Host.OpenProject = &data.Project;
+  EXPECT_EQ(ExpandTemplate("[.PREREQ.Name] [~PREREQ <[.]>]", data.Adv("ADV_A"), nullptr),
+            "ADV_B <ADV_B>");
 }
 
 TEST(ExpandTemplate, FindsReferringEntriesOnceForEveryReferringValue) {
   ExpandTemplateTestProject data;
-  EXPECT_EQ(ExpandTemplate("[~Consequences [.],]", data.Adv("ADV_B")), "ADV_A,ADV_C,UNIT_X,");
-  EXPECT_EQ(ExpandTemplate("[?Consequences|c|nc]", data.Adv("ADV_E")), "nc");
+  EXPECT_EQ(ExpandTemplate("[~Consequences [.],]", data.Adv("ADV_B"), &data.Project),
+            "ADV_A,ADV_C,UNIT_X,");
+  EXPECT_EQ(ExpandTemplate("[?Consequences|c|nc]", data.Adv("ADV_E"), &data.Project), "nc");
   // A structure without cross references has no consequences.
-  EXPECT_EQ(
-      ExpandTemplate("[~Consequences x][.Consequences][?Consequences|c|nc]", data.Unit("UNIT_W")),
-      "nc");
+  EXPECT_EQ(ExpandTemplate("[~Consequences x][.Consequences][?Consequences|c|nc]",
+                           data.Unit("UNIT_W"), &data.Project),
+            "nc");
 }
 
 TEST(ExpandTemplate, PassesOnTheErrorOfACrossReferenceToAMissingFile) {
   ExpandTemplateTestProject data;
   Entry& broken = data.Broken();
-  EXPECT_EQ(ExpandTemplate("[.] [.NOTE]", broken), "BROKEN n");
+  EXPECT_EQ(ExpandTemplate("[.] [.NOTE]", broken, &data.Project), "BROKEN n");
   for (const char* text : {"[~Consequences x]", "[.Consequences]", "[?Consequences|y|n]"}) {
     try {
-      ExpandTemplate(text, broken);
+      ExpandTemplate(text, broken, &data.Project);
       ADD_FAILURE() << text << " gave no error";
     } catch (const VarnError& e) {
       EXPECT_EQ(e.Number(), ErrorNumber::MissingKey) << text;
@@ -192,7 +192,7 @@ TEST(ExpandTemplate, GivesEmptyTextForAnEntryWithoutStructure) {
   bare.Name = "BARE";
   EXPECT_EQ(ExpandTemplate("[.]|[.DB]|[.COST]|[.Consequences]|[~COST x]|[~Consequences x]|"
                            "[?COST|y|n]|[?Consequences|y|n]",
-                           bare),
+                           bare, &data.Project),
             "BARE||||||n|n");
 }
 
@@ -203,19 +203,20 @@ TEST(ExpandTemplateBounds, CopiesTextNestedBeyondTheDepthLimitUnexpanded) {
   Entry& a = data.Adv("ADV_A");
   // Plain brackets at every level: the result is the template itself.
   const std::string deep = std::string(100000, '[') + std::string(100000, ']');
-  EXPECT_EQ(ExpandTemplate(deep, a), deep);
+  EXPECT_EQ(ExpandTemplate(deep, a, &data.Project), deep);
   const std::string open = std::string(100000, '[');
-  EXPECT_EQ(ExpandTemplate(open, a), open);
+  EXPECT_EQ(ExpandTemplate(open, a, &data.Project), open);
 
   // kMaxTemplateDepth levels are expanded; the innermost text is then copied as it is.
   std::string nested = "[.]";
   for (int i = 0; i < kMaxTemplateDepth; ++i) nested = "[" + nested + "]";
   const std::string brackets(kMaxTemplateDepth, '[');
   const std::string closing(kMaxTemplateDepth, ']');
-  EXPECT_EQ(ExpandTemplate(nested, a), brackets + "[.]" + closing);
+  EXPECT_EQ(ExpandTemplate(nested, a, &data.Project), brackets + "[.]" + closing);
   std::string shallower = "[.]";
   for (int i = 0; i < kMaxTemplateDepth - 1; ++i) shallower = "[" + shallower + "]";
-  EXPECT_EQ(ExpandTemplate(shallower, a), brackets.substr(1) + "ADV_A" + closing.substr(1));
+  EXPECT_EQ(ExpandTemplate(shallower, a, &data.Project),
+            brackets.substr(1) + "ADV_A" + closing.substr(1));
 }
 
 TEST(ExpandTemplateBounds, SurvivesDeeplyNestedValuesAndConditions) {
@@ -224,17 +225,17 @@ TEST(ExpandTemplateBounds, SurvivesDeeplyNestedValuesAndConditions) {
   std::string values;
   for (int i = 0; i < 50000; ++i) values += "[.";
   values += std::string(50000, ']');
-  const std::string result = ExpandTemplate(values, a);
+  const std::string result = ExpandTemplate(values, a, &data.Project);
   EXPECT_TRUE(result.empty() || result == "ADV_A") << result.substr(0, 40);
 
   std::string conditions;
   for (int i = 0; i < 50000; ++i) conditions += "[?COST|";
   conditions += std::string(50000, ']');
-  EXPECT_NO_THROW(ExpandTemplate(conditions, a));
+  EXPECT_NO_THROW(ExpandTemplate(conditions, a, &data.Project));
 
   std::string unclosed;
   for (int i = 0; i < 50000; ++i) unclosed += "[~FLAVOR [.";
-  EXPECT_EQ(ExpandTemplate(unclosed, a), unclosed);
+  EXPECT_EQ(ExpandTemplate(unclosed, a, &data.Project), unclosed);
 }
 
 TEST(ExpandTemplateBounds, StopsACircleOfConsequencesAtTheDepthLimit) {
@@ -246,9 +247,10 @@ TEST(ExpandTemplateBounds, StopsACircleOfConsequencesAtTheDepthLimit) {
     for (int i = 0; i < n; ++i) text = "[~Consequences " + text + "]";
     return text;
   };
-  EXPECT_EQ(ExpandTemplate(nest(levels), data.Loop("Z")), nest(levels - kMaxTemplateDepth));
-  EXPECT_EQ(ExpandTemplate(nest(3), data.Loop("Z")), "W");
-  EXPECT_EQ(ExpandTemplate(nest(4), data.Loop("Z")), "Z");
+  EXPECT_EQ(ExpandTemplate(nest(levels), data.Loop("Z"), &data.Project),
+            nest(levels - kMaxTemplateDepth));
+  EXPECT_EQ(ExpandTemplate(nest(3), data.Loop("Z"), &data.Project), "W");
+  EXPECT_EQ(ExpandTemplate(nest(4), data.Loop("Z"), &data.Project), "Z");
 }
 
 TEST(ExpandTemplateBounds, RaisesTooDeepWhenRepetitionsMultiply) {
@@ -257,7 +259,7 @@ TEST(ExpandTemplateBounds, RaisesTooDeepWhenRepetitionsMultiply) {
   std::string doubling = "[.]";
   for (int i = 0; i < 60; ++i) doubling = "[~LINK " + doubling + "]";
   try {
-    ExpandTemplate(doubling, data.Loop("X"));
+    ExpandTemplate(doubling, data.Loop("X"), &data.Project);
     FAIL() << "expected TooDeep";
   } catch (const VarnError& e) {
     EXPECT_EQ(e.Number(), ErrorNumber::TooDeep);
@@ -265,7 +267,7 @@ TEST(ExpandTemplateBounds, RaisesTooDeepWhenRepetitionsMultiply) {
 
   std::string consequences = "x";
   for (int i = 0; i < 60; ++i) consequences = "[~Consequences " + consequences + "]";
-  EXPECT_THROW(ExpandTemplate(consequences, data.Loop("X")), VarnError);
+  EXPECT_THROW(ExpandTemplate(consequences, data.Loop("X"), &data.Project), VarnError);
 }
 
 TEST(ExpandTemplateBounds, RaisesTooDeepWhenTheTextGrowsTooLong) {
@@ -274,7 +276,7 @@ TEST(ExpandTemplateBounds, RaisesTooDeepWhenTheTextGrowsTooLong) {
   std::string growing = std::string(1024, 'x');
   for (int i = 0; i < 15; ++i) growing = "[~LINK " + growing + "]";
   try {
-    ExpandTemplate(growing, data.Loop("X"));
+    ExpandTemplate(growing, data.Loop("X"), &data.Project);
     FAIL() << "expected TooDeep";
   } catch (const VarnError& e) {
     EXPECT_EQ(e.Number(), ErrorNumber::TooDeep);
@@ -282,7 +284,8 @@ TEST(ExpandTemplateBounds, RaisesTooDeepWhenTheTextGrowsTooLong) {
   // Twelve levels (4 MB) are allowed.
   std::string allowed = std::string(1024, 'x');
   for (int i = 0; i < 12; ++i) allowed = "[~LINK " + allowed + "]";
-  EXPECT_EQ(ExpandTemplate(allowed, data.Loop("X")).size(), std::size_t{4096} * 1024);
+  EXPECT_EQ(ExpandTemplate(allowed, data.Loop("X"), &data.Project).size(),
+            std::size_t{4096} * 1024);
 }
 
 TEST(ExpandTemplateBounds, HandlesLongTemplatesAndTails) {
@@ -294,12 +297,12 @@ TEST(ExpandTemplateBounds, HandlesLongTemplatesAndTails) {
     many += "[.COST] ";
     expected += "120 ";
   }
-  EXPECT_EQ(ExpandTemplate(many, a), expected);
+  EXPECT_EQ(ExpandTemplate(many, a, &data.Project), expected);
 
   std::string tail = "[.COST";
   for (int i = 0; i < 100000; ++i) tail += " + 1";
   tail += "]";
-  EXPECT_EQ(ExpandTemplate(tail, a), "100120");
+  EXPECT_EQ(ExpandTemplate(tail, a, &data.Project), "100120");
 }
 
 }  // namespace

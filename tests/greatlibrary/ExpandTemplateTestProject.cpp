@@ -107,7 +107,6 @@ const std::string kBrokenStructure = Lines({
 
 ExpandTemplateTestProject::ExpandTemplateTestProject() {
   Host.Values.StructurePath = Dir.Path();
-  Host.OpenProject = &Project;
   Dir.Write("bonus.str", kBonusStructure);
 
   File& adv = AddFile("adv.str", kAdvStructure);
@@ -145,7 +144,6 @@ ExpandTemplateTestProject::ExpandTemplateTestProject() {
 ExpandTemplateTestProject::~ExpandTemplateTestProject() {
   // Resolved values refer to each other in circles; Destroy breaks them.
   Project.Destroy();
-  Host.OpenProject = nullptr;
 }
 
 File& ExpandTemplateTestProject::AddFile(const std::string& key, const std::string& structureText) {

@@ -7,6 +7,7 @@
 #include "entries/Entries.h"
 #include "entries/Entry.h"
 #include "entries/FieldInstances.h"
+#include "greatlibrary/GreatLibraryText.h"
 #include "project/File.h"
 #include "project/VarnProject.h"
 #include "project/VarnProjectTestKit.h"
@@ -52,7 +53,7 @@ TEST(GreatLibraryTextTest, ReadsTheArticleUnderItsKey) {
     GameKit kit;
     kit.Dir.Write(kLibrary, c.File);
     auto project = kit.Load();
-    EXPECT_EQ(project->GLEntry(c.Key), c.Text) << c.Name;
+    EXPECT_EQ(GreatLibraryText(*project).GLEntry(c.Key), c.Text) << c.Name;
     EXPECT_EQ(kit.Dir.Read(kLibrary), c.File) << c.Name;
   }
 }
@@ -61,12 +62,12 @@ TEST(GreatLibraryTextTest, KeyWithoutUnderscoreNeverOpensTheFile) {
   GameKit kit;
   auto project = kit.Load();
   std::filesystem::remove(kit.Dir.Path() + kLibrary);
-  EXPECT_EQ(project->GLEntry("ARCHER"), "");
-  project->SetGLEntry("ARCHER", "text");
+  EXPECT_EQ(GreatLibraryText(*project).GLEntry("ARCHER"), "");
+  GreatLibraryText(*project).SetGLEntry("ARCHER", "text");
   EXPECT_FALSE(kit.Dir.Exists(kLibrary));
   // A key with "_" does open it.
   try {
-    project->GLEntry("UNIT_A");
+    GreatLibraryText(*project).GLEntry("UNIT_A");
     ADD_FAILURE() << "no error for a missing file";
   } catch (const VarnError& error) {
     EXPECT_EQ(error.Number(), ErrorNumber::FileNotFound);
@@ -112,7 +113,7 @@ TEST(GreatLibraryTextTest, WritesTheArticleInPlaceOrAtTheEnd) {
     GameKit kit;
     kit.Dir.Write(kLibrary, c.File);
     auto project = kit.Load();
-    project->SetGLEntry(c.Key, c.NewEntry);
+    GreatLibraryText(*project).SetGLEntry(c.Key, c.NewEntry);
     EXPECT_EQ(kit.Dir.Read(kLibrary), c.Expected) << c.Name;
   }
 }
@@ -121,20 +122,20 @@ TEST(GreatLibraryTextTest, TwoRewritesInARow) {
   GameKit kit;
   kit.Dir.Write(kLibrary, CrLfLines({"[UNIT_A]", "a", "[END]", "", "[UNIT_B]", "b", "[END]"}));
   auto project = kit.Load();
-  project->SetGLEntry("UNIT_A", "first");
-  project->SetGLEntry("UNIT_A", "second");
+  GreatLibraryText(*project).SetGLEntry("UNIT_A", "first");
+  GreatLibraryText(*project).SetGLEntry("UNIT_A", "second");
   // Each rewrite adds its own empty line after "[END]" and keeps the one that followed.
   EXPECT_EQ(kit.Dir.Read(kLibrary),
             CrLfLines({"[UNIT_A]", "second", "[END]", "", "", "", "[UNIT_B]", "b", "[END]"}));
-  EXPECT_EQ(project->GLEntry("UNIT_A"), "second");
-  EXPECT_EQ(project->GLEntry("UNIT_B"), "b");
+  EXPECT_EQ(GreatLibraryText(*project).GLEntry("UNIT_A"), "second");
+  EXPECT_EQ(GreatLibraryText(*project).GLEntry("UNIT_B"), "b");
 
-  project->SetGLEntry("UNIT_C", "c1");
-  project->SetGLEntry("UNIT_C", "c2");
+  GreatLibraryText(*project).SetGLEntry("UNIT_C", "c1");
+  GreatLibraryText(*project).SetGLEntry("UNIT_C", "c2");
   EXPECT_EQ(kit.Dir.Read(kLibrary),
             CrLfLines({"[UNIT_A]", "second", "[END]", "", "", "", "[UNIT_B]", "b", "[END]",
                        "[UNIT_C]", "c2", "[END]", "", ""}));
-  EXPECT_EQ(project->GLEntry("UNIT_C"), "c2");
+  EXPECT_EQ(GreatLibraryText(*project).GLEntry("UNIT_C"), "c2");
 }
 
 TEST(GreatLibraryTextTest, MissingFileIsNotCreatedByAWrite) {
@@ -142,7 +143,7 @@ TEST(GreatLibraryTextTest, MissingFileIsNotCreatedByAWrite) {
   auto project = kit.Load();
   std::filesystem::remove(kit.Dir.Path() + kLibrary);
   try {
-    project->SetGLEntry("UNIT_A", "text");
+    GreatLibraryText(*project).SetGLEntry("UNIT_A", "text");
     ADD_FAILURE() << "no error for a missing file";
   } catch (const VarnError& error) {
     EXPECT_EQ(error.Number(), ErrorNumber::FileNotFound);
@@ -153,7 +154,6 @@ TEST(GreatLibraryTextTest, MissingFileIsNotCreatedByAWrite) {
 TEST(GreatLibraryTextTest, EntryGLEntryFollowsTheGreatLibraryField) {
   GameKit kit;
   auto project = kit.Load();
-  kit.Host.OpenProject = project.get();
   const auto& iconFile = project->Files().Item("icon.str");
   const auto& unitsFile = project->Files().Item("units.str");
 
@@ -174,12 +174,11 @@ TEST(GreatLibraryTextTest, EntryGLEntryFollowsTheGreatLibraryField) {
   };
   const std::string named = "ICON_A";
   const std::string unknown = "ICON_Z";
-  EXPECT_EQ(makeUnit("ADV_A", &named)->GLEntry(), icon);
-  EXPECT_EQ(makeUnit("ADV_B", &unknown)->GLEntry(), nullptr);
-  EXPECT_EQ(makeUnit("ADV_C", nullptr)->GLEntry(), nullptr);
+  EXPECT_EQ(makeUnit("ADV_A", &named)->GLEntry(project.get()), icon);
+  EXPECT_EQ(makeUnit("ADV_B", &unknown)->GLEntry(project.get()), nullptr);
+  EXPECT_EQ(makeUnit("ADV_C", nullptr)->GLEntry(project.get()), nullptr);
   // An icon entry has no Great Library field of its own.
-  EXPECT_EQ(icon->GLEntry(), nullptr);
-  kit.Host.OpenProject = nullptr;
+  EXPECT_EQ(icon->GLEntry(project.get()), nullptr);
 }
 
 }  // namespace

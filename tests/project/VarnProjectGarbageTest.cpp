@@ -5,7 +5,9 @@
 
 #include "entries/Entries.h"
 #include "entries/Entry.h"
+#include "greatlibrary/GreatLibraryText.h"
 #include "project/File.h"
+#include "project/GreatLibraryNames.h"
 #include "project/VarnProject.h"
 #include "project/VarnProjectTestKit.h"
 #include "textio/FileAccess.h"
@@ -110,7 +112,7 @@ TEST(VarnProjectGarbageTest, StringsFilesOfArbitraryBytes) {
       entries.Add(units->Structure(), key)->Name = name;
     }
     try {
-      project->ImportGLNames(entries);
+      GreatLibraryNames(*project).ImportGLNames(entries);
       for (const auto& entry : entries) EXPECT_FALSE(entry->GLName.empty());
     } catch (const VarnError&) {
     }
@@ -124,9 +126,10 @@ TEST(VarnProjectGarbageTest, GreatLibraryTextOfArbitraryBytes) {
     std::mt19937 random(seed);
     SCOPED_TRACE(seed);
     kit.Dir.Write("game/Great_Library.txt", RandomText(random, 400));
-    project->GLEntry("UNIT_A");
-    project->SetGLEntry("UNIT_A", "Text");
-    EXPECT_EQ(project->GLEntry("UNIT_A"), "Text");
+    GreatLibraryText library(*project);
+    library.GLEntry("UNIT_A");
+    library.SetGLEntry("UNIT_A", "Text");
+    EXPECT_EQ(library.GLEntry("UNIT_A"), "Text");
   }
 }
 

@@ -26,9 +26,7 @@ class CrossRefTest : public ::testing::Test {
     structure.Setup(dir.Path(), "cities.str");
     cities = project.Files().Add(data, " \t", ";", structure, true, 0, "cities.str");
     cities->LoadStructure();
-    host.OpenProject = &project;
   }
-  ~CrossRefTest() override { host.OpenProject = nullptr; }
 
   ScriptedHost host;
   TempDir dir;
@@ -40,8 +38,8 @@ TEST_F(CrossRefTest, ResolvesThroughTheOpenProjectIgnoringOneTrailingDigit) {
   CrossRef ref;
   ref.FileKey = "cities.str3";
   ref.FieldKey = "builds";
-  EXPECT_EQ(ref.File(), cities.get());
-  EXPECT_EQ(ref.Field(), cities->Structure()->Fields().Item("BUILDS").get());
+  EXPECT_EQ(ref.File(&project), cities.get());
+  EXPECT_EQ(ref.Field(&project), cities->Structure()->Fields().Item("BUILDS").get());
 }
 
 TEST_F(CrossRefTest, MissingFieldLeavesTheFileResolved) {
@@ -49,31 +47,30 @@ TEST_F(CrossRefTest, MissingFieldLeavesTheFileResolved) {
   ref.FileKey = "cities.str";
   ref.FieldKey = "NOPE";
   try {
-    ref.Field();
+    ref.Field(&project);
     FAIL() << "no error";
   } catch (const VarnError& error) {
     EXPECT_EQ(error.Number(), ErrorNumber::MissingKey);
   }
   // The file is not looked up again: removing it from the project does not matter now.
   project.Files().Remove(1);
-  EXPECT_EQ(ref.File(), cities.get());
+  EXPECT_EQ(ref.File(&project), cities.get());
 }
 
 TEST_F(CrossRefTest, MissingFileLeavesBothUnresolved) {
   CrossRef ref;
   ref.FileKey = "towns.str";
   ref.FieldKey = "BUILDS";
-  EXPECT_THROW(ref.File(), VarnError);
-  EXPECT_THROW(ref.Field(), VarnError);
+  EXPECT_THROW(ref.File(&project), VarnError);
+  EXPECT_THROW(ref.Field(&project), VarnError);
 }
 
 TEST_F(CrossRefTest, NeedsAnOpenProject) {
-  host.OpenProject = nullptr;
   CrossRef ref;
   ref.FileKey = "cities.str";
   ref.FieldKey = "BUILDS";
   try {
-    ref.File();
+    ref.File(nullptr);
     FAIL() << "no error";
   } catch (const VarnError& error) {
     EXPECT_EQ(error.Number(), ErrorNumber::NoProject);

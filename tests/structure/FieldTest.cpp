@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "entries/Entry.h"
 #include "structure/Field.h"
 #include "structure/Fields.h"
 #include "structure/Structure.h"
@@ -104,78 +103,13 @@ TEST(FieldDefinition, MissingCommentAtTheEndIsEmpty) {
   EXPECT_EQ(field.Comment, "");
 }
 
-TEST(FieldControls, AreWriteOnce) {
-  Field field;
-  int a = 0, b = 0;
-  field.SetControl(&a);
-  field.SetArgControl(&b);
-  EXPECT_EQ(field.Control(), &a);
-  for (auto set : {&Field::SetControl, &Field::SetArgControl}) {
-    try {
-      (field.*set)(&b);
-      FAIL() << "no error";
-    } catch (const VarnError& error) {
-      EXPECT_EQ(error.Number(), ErrorNumber::WriteOnce);
-      EXPECT_EQ(error.Description(), "Control property is write-once");
-    }
-  }
-}
-
-TEST(FieldsCollection, LookupsByKeyAndByControl) {
+TEST(FieldsCollection, LookupsByKey) {
   Fields fields;
   auto hp = fields.Add("HP", "HP");
-  auto flag = fields.Add("FLAG", "FLAG");
   EXPECT_EQ(fields.ItemNoError("hp"), nullptr);
   EXPECT_EQ(fields.ItemNoError("HP"), hp);
   EXPECT_EQ(fields.Item("hp"), hp);
   EXPECT_THROW(fields.Add("HP", "hp"), VarnError);
-
-  int control = 0, argControl = 0;
-  flag->SetControl(&control);
-  flag->SetArgControl(&argControl);
-  EXPECT_EQ(fields.ItemByControl(&control), flag);
-  EXPECT_EQ(fields.ItemByControl(&argControl), nullptr);
-  EXPECT_EQ(fields.ItemByControl(nullptr), nullptr);
-}
-
-TEST(SetToDefault, LeavesExactlyOneDefaultAtTheEnd) {
-  TempDir dir;
-  auto s = LoadStructureText(dir, "s.str",
-                             Tabbed("0.1~1~0~0~0~0~TAG|0|0|1|1|0|none|t~HP|0|0|0|1|0|10|h~@"));
-  Entry entry;
-  auto tag = s->Fields().Item("TAG");
-  auto hp = s->Fields().Item("HP");
-  for (const char* value : {"a", "b"})
-    entry.FieldInstances().Add(tag, "")->SetValue(std::string(value));
-  entry.FieldInstances().Add(hp, "HP")->SetValue(std::string("3"));
-  entry.FieldInstances().Add(tag, "")->SetValue(std::string("c"));
-
-  tag->SetToDefault(entry);
-  ASSERT_EQ(entry.FieldInstances().Count(), 2u);
-  EXPECT_EQ(entry.FieldInstances().Item(1)->Field(), hp);
-  EXPECT_EQ(entry.FieldInstances().Item(2)->Field(), tag);
-  EXPECT_EQ(entry.FieldInstances().Item(2)->ValueAsString(), "none");
-  EXPECT_EQ(entry.FieldInstances().Item(2)->Key, "");
-
-  // A single field is replaced under its key.
-  hp->SetToDefault(entry);
-  ASSERT_EQ(entry.FieldInstances().Count(), 2u);
-  EXPECT_EQ(entry.FieldInstances().Item("HP")->ValueAsString(), "10");
-  EXPECT_EQ(entry.FieldInstances().Item(2)->Field(), hp);
-}
-
-TEST(NestedStructure, DefaultValueIsANewEntryEachTime) {
-  ScriptedHost host;
-  host.Values.StructurePath = StructureFixtures();
-  TempDir dir;
-  auto s = LoadStructureText(dir, "s.str", Tabbed("0.1~1~0~0~0~0~W|0|0|0|1|*weapon.str|x|w~@"));
-  auto field = s->Fields().Item("W");
-  auto first = field->DefaultEntry();
-  auto second = field->DefaultEntry();
-  ASSERT_NE(first, nullptr);
-  EXPECT_NE(first, second);
-  EXPECT_EQ(first->Structure(), second->Structure());
-  EXPECT_EQ(field->ArgumentStructure()->Fields().Count(), 3u);
 }
 
 TEST(NestedStructure, FailedLoadIsReportedOnceAndKeepsAnEmptyStructure) {
@@ -195,12 +129,6 @@ TEST(NestedStructure, FailedLoadIsReportedOnceAndKeepsAnEmptyStructure) {
   auto structure = field->ArgumentStructure();
   ASSERT_NE(structure, nullptr);
   EXPECT_EQ(structure->Fields().Count(), 0u);
-}
-
-TEST(NonNestedField, HasNoStructureAndNoDefaultEntry) {
-  Field field;
-  EXPECT_EQ(field.ArgumentStructure(), nullptr);
-  EXPECT_EQ(field.DefaultEntry(), nullptr);
 }
 
 }  // namespace

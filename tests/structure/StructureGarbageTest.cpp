@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "entries/DefaultEntry.h"
 #include "entries/Entry.h"
 #include "structure/Structure.h"
 #include "structure/StructureTestKit.h"
@@ -50,7 +51,7 @@ TEST(StructureGarbage, LoadsOrRaisesForAnyBytes) {
       ++loaded;
       // Whatever loaded must also give a default entry or a clear error.
       try {
-        structure->DefaultEntry();
+        DefaultEntry(*structure);
       } catch (const VarnError&) {
       }
     } catch (const VarnError& error) {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "entries/Entry.h"
 #include "structure/Structure.h"
 #include "structure/StructureTestKit.h"
 #include "support/ScriptedHost.h"
@@ -188,50 +187,6 @@ TEST(StructureLoad, MissingFileRaises1069) {
     FAIL() << "no error";
   } catch (const VarnError& error) {
     EXPECT_EQ(error.Number(), ErrorNumber::FileNotFound);
-  }
-}
-
-TEST(DefaultEntry, HoldsTheDefaultsInFieldOrder) {
-  ScriptedHost host;
-  host.Values.StructurePath = StructureFixtures();
-  auto s = LoadStructureFile(StructureFixtures(), "units.str");
-  auto entry = s->DefaultEntry();
-  EXPECT_EQ(entry->Structure(), s);
-  EXPECT_EQ(entry->Name, "");
-  EXPECT_EQ(entry->Key, "");
-  // HP, GL and WEAPON are present by default; FLAG and PREQ are not.
-  const auto& values = entry->FieldInstances();
-  ASSERT_EQ(values.Count(), 3u);
-  EXPECT_EQ(values.Item(1)->Field()->Name, "HP");
-  EXPECT_EQ(values.Item(1)->ValueAsString(), "10");
-  EXPECT_EQ(values.Item(2)->ValueAsString(), "ICON_NONE");
-  EXPECT_EQ(values.Item(3)->Key, "WEAPON");
-
-  // The nested weapon is a default entry of its own structure.
-  const auto weapon = values.Item(3)->ValueEntry();
-  ASSERT_NE(weapon, nullptr);
-  EXPECT_EQ(weapon->Structure()->SourceName(), "weapon.str");
-  ASSERT_EQ(weapon->FieldInstances().Count(), 1u);
-  EXPECT_EQ(weapon->FieldInstances().Item(1)->Field()->Name, "ATTACK");
-  EXPECT_EQ(weapon->FieldInstances().Item(1)->ValueAsString(), "1");
-}
-
-TEST(DefaultEntry, NoPresentFieldGivesNoValues) {
-  TempDir dir;
-  auto s = LoadStructureText(dir, "a.str", Tabbed("0.1~1~0~0~0~0~A|1|0|0|1|0|5|a~@"));
-  EXPECT_EQ(s->DefaultEntry()->FieldInstances().Count(), 0u);
-}
-
-TEST(DefaultEntry, StructureHoldingItselfStopsAtTheNestingLimit) {
-  ScriptedHost host;
-  host.Values.StructurePath = StructureFixtures();
-  auto s = LoadStructureFile(StructureFixtures(), "selfnest.str");
-  try {
-    s->DefaultEntry();
-    FAIL() << "no error";
-  } catch (const VarnError& error) {
-    EXPECT_EQ(error.Number(), ErrorNumber::TooDeep);
-    EXPECT_NE(error.Description().find("selfnest.str"), std::string::npos);
   }
 }
 

@@ -285,24 +285,6 @@ TEST(FileAccessTest, FileNamesAreFoundWithoutRegardToCase) {
   EXPECT_EQ(file.Read(), "x");
 }
 
-TEST(FileAccessTest, FreshFileNumbersAreTheLowestFree) {
-  TempDir dir;
-  dir.Write("a.txt", "");
-  FileAccess first;
-  first.SetFileByName("a.txt", dir.Path());
-  first.OpenFileForInput();
-  FileAccess second;
-  second.SetFileByName("a.txt", dir.Path());
-  second.OpenFileForInput();
-  EXPECT_NE(first.FN(), second.FN());
-  const int freed = first.FN();
-  first.CloseFile();
-  FileAccess third;
-  third.SetFileByName("a.txt", dir.Path());
-  third.OpenFileForInput();
-  EXPECT_EQ(third.FN(), freed);
-}
-
 TEST(FileAccessTest, ArbitraryBytesNeverBreakTheReader) {
   TempDir dir;
   std::mt19937 random(7);

@@ -1,9 +1,10 @@
-#include "project/CommandLine.h"
+#include "cli/CommandLine.h"
 
 #include <memory>
 #include <optional>
 
 #include "greatlibrary/ExpandTemplate.h"
+#include "greatlibrary/GreatLibraryText.h"
 #include "project/Settings.h"
 #include "project/SettingsHost.h"
 #include "project/VarnProject.h"
@@ -157,7 +158,6 @@ class Session {
     FileReference reference;
     reference.Setup(folder, name);
     project_ = std::make_unique<VarnProject>();
-    host_.OpenProject = project_.get();
     if (project_->LoadFromFile(reference, "//", std::string(1, kTab))) {
       throw CannotRun{"project file has the wrong version: " + projectFile};
     }
@@ -212,7 +212,7 @@ class Session {
         continue;
       }
       if (!other->Imported) continue;  // its own problems were reported already
-      instance->ValueToObject();
+      instance->ValueToObject(project_.get());
       if (!instance->ValueEntry()) {
         Problem(out_, prefix + "no entry named " + instance->ValueAsString() + " in " +
                           other->DataSource().FileName());
@@ -267,13 +267,13 @@ class Session {
     }
     const auto entry = file->Entries().ItemByName(entryName);
     if (!entry) throw CannotRun{"no entry named " + entryName + " in " + fileKey};
-    out_ << ExpandTemplate(templateText, *entry);
+    out_ << ExpandTemplate(templateText, *entry, project_.get());
     return problems_ == 0 ? kClean : kProblems;
   }
 
   int Article(const std::string& projectFile, const std::string& key) {
     LoadProject(projectFile);
-    out_ << project_->GLEntry(key);
+    out_ << GreatLibraryText(*project_).GLEntry(key);
     return kClean;
   }
 

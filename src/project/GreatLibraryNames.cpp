@@ -1,6 +1,4 @@
-// The display names and articles of a data file's entries, kept in the Great Library
-// strings file: read into the entries on import, and written back as one block of lines
-// on export.
+#include "project/GreatLibraryNames.h"
 
 #include "entries/Entries.h"
 #include "entries/Entry.h"
@@ -34,13 +32,13 @@ FileAccess& StringsFileAccess(FileAccess* glStrFile) {
 
 }  // namespace
 
-void VarnProject::ImportGLNames(Entries& entries) {
+void GreatLibraryNames::ImportGLNames(Entries& entries) {
   if (entries.Count() == 0) return;
   const auto& structure = entries.Item(1)->Structure();
   const bool hasArticle = structure && structure->HasArticle;
   const std::string suffix = structure ? structure->ArticleSuffix() : std::string();
 
-  FileAccess& strings = StringsFileAccess(glStrFile_.get());
+  FileAccess& strings = StringsFileAccess(project_.GLStrFile());
   strings.OpenFileForInput();
   try {
     // A value follows each name; a name that is no entry's is passed over, and its value
@@ -70,9 +68,9 @@ void VarnProject::ImportGLNames(Entries& entries) {
   }
 }
 
-void VarnProject::ExportGLNames(Entries& entries) {
+void GreatLibraryNames::ExportGLNames(Entries& entries) {
   if (entries.Count() == 0) return;
-  FileAccess& strings = StringsFileAccess(glStrFile_.get());
+  FileAccess& strings = StringsFileAccess(project_.GLStrFile());
 
   const auto& structure = entries.Item(1)->Structure();
   const std::string glPrefix = structure ? structure->GLPrefix() : std::string();
@@ -93,13 +91,13 @@ void VarnProject::ExportGLNames(Entries& entries) {
                         " was not changed");
   }
 
-  if (OriginalGLStr) {
+  if (project_.OriginalGLStr) {
     const MsgAnswer answer =
         TheHost().Message(std::string("You are about to modify the original gl_str.txt.") + kCrLf +
                               "Are you sure you wish to do this?",
                           MsgButtons::YesNo, MsgIcon::Question);
     if (answer != MsgAnswer::Yes) return;
-    OriginalGLStr = false;
+    project_.OriginalGLStr = false;
   }
 
   const std::string delimiter = strings.DelimiterChar();
@@ -113,7 +111,7 @@ void VarnProject::ExportGLNames(Entries& entries) {
     // The new block takes the place of the first line of the group.
     while (!strings.EOfF()) {
       const std::string line = strings.ReadLine();
-      if (LineMatchesGLPrefix(line, prefix, condition)) break;
+      if (VarnProject::LineMatchesGLPrefix(line, prefix, condition)) break;
       temp.WriteLine(line);
     }
 
@@ -134,7 +132,7 @@ void VarnProject::ExportGLNames(Entries& entries) {
     bool afterGroupLine = true;  // the first line of the group was just passed
     while (!strings.EOfF()) {
       const std::string line = strings.ReadLine();
-      if (LineMatchesGLPrefix(line, prefix, condition)) {
+      if (VarnProject::LineMatchesGLPrefix(line, prefix, condition)) {
         pendingEmpty = 0;
         afterGroupLine = true;
       } else if (line.empty() && afterGroupLine) {

@@ -4,7 +4,7 @@
 #include <map>
 #include <sstream>
 
-#include "project/CommandLine.h"
+#include "cli/CommandLine.h"
 #include "support/SampleFolder.h"
 
 namespace varn {

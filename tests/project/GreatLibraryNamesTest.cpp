@@ -7,6 +7,7 @@
 #include "entries/Entries.h"
 #include "entries/Entry.h"
 #include "project/File.h"
+#include "project/GreatLibraryNames.h"
 #include "project/VarnProject.h"
 #include "project/VarnProjectTestKit.h"
 #include "structure/Structure.h"
@@ -62,7 +63,7 @@ TEST(GreatLibraryNamesImportTest, DisplayNamesAndArticlesComeFromTheStringsFile)
   const auto structure = NamesStructure(kit, "ADV_", true);
   Entries entries;
   AddEntries(entries, structure, {{"ADV_A", "", ""}, {"ADV_B", "", ""}, {"ADV_C", "", ""}});
-  project->ImportGLNames(entries);
+  GreatLibraryNames(*project).ImportGLNames(entries);
 
   EXPECT_EQ(entries.Item("ADV_A")->GLName, "Alpha");
   EXPECT_EQ(entries.Item("ADV_A")->Article, "About alpha");
@@ -89,7 +90,7 @@ TEST(GreatLibraryNamesImportTest, DamagedValuesDoNotStopTheImport) {
     const auto structure = NamesStructure(kit, "ADV_", false);
     Entries entries;
     AddEntries(entries, structure, {{"ADV_A", "", ""}});
-    project->ImportGLNames(entries);
+    GreatLibraryNames(*project).ImportGLNames(entries);
     EXPECT_EQ(entries.Item(1)->GLName, "ADV_A") << text;
   }
 }
@@ -102,14 +103,14 @@ TEST(GreatLibraryNamesImportTest, MissingStringsFileRaises1069) {
   Entries entries;
   AddEntries(entries, structure, {{"ADV_A", "", ""}});
   try {
-    project->ImportGLNames(entries);
+    GreatLibraryNames(*project).ImportGLNames(entries);
     ADD_FAILURE() << "no error";
   } catch (const VarnError& error) {
     EXPECT_EQ(error.Number(), ErrorNumber::FileNotFound);
   }
   // Nothing to do for no entries: the missing file is not even looked for.
   Entries none;
-  project->ImportGLNames(none);
+  GreatLibraryNames(*project).ImportGLNames(none);
 }
 
 TEST(GreatLibraryNamesExportTest, BlockReplacesTheGroup) {
@@ -153,10 +154,10 @@ TEST(GreatLibraryNamesExportTest, BlockReplacesTheGroup) {
     const auto structure = NamesStructure(kit, c.GLPrefix, c.Articles);
     Entries entries;
     AddEntries(entries, structure, {{"ADV_A", "Alpha", "Art A"}, {"ADV_B", "Beta", ""}});
-    project->ExportGLNames(entries);
+    GreatLibraryNames(*project).ExportGLNames(entries);
     EXPECT_EQ(kit.Dir.Read(kStrings), c.Expected) << c.Name;
     // A second export of the same entries changes nothing more.
-    project->ExportGLNames(entries);
+    GreatLibraryNames(*project).ExportGLNames(entries);
     EXPECT_EQ(kit.Dir.Read(kStrings), c.Expected) << c.Name << " (again)";
     EXPECT_TRUE(kit.Host.Messages.empty()) << c.Name;
   }
@@ -170,10 +171,10 @@ TEST(GreatLibraryNamesExportTest, ExportedNamesImportBack) {
   const auto structure = NamesStructure(kit, "ADV_", true);
   Entries written;
   AddEntries(written, structure, {{"ADV_A", "Alpha One", "Text of A"}, {"ADV_B", "Beta", "B"}});
-  project->ExportGLNames(written);
+  GreatLibraryNames(*project).ExportGLNames(written);
   Entries read;
   AddEntries(read, structure, {{"ADV_A", "", ""}, {"ADV_B", "", ""}});
-  project->ImportGLNames(read);
+  GreatLibraryNames(*project).ImportGLNames(read);
   for (std::size_t i = 1; i <= 2; ++i) {
     EXPECT_EQ(read.Item(i)->GLName, written.Item(i)->GLName);
     EXPECT_EQ(read.Item(i)->Article, written.Item(i)->Article);
@@ -191,7 +192,7 @@ TEST(GreatLibraryNamesExportTest, OriginalStringsFileIsChangedOnlyAfterYes) {
   AddEntries(entries, structure, {{"ADV_A", "Alpha", ""}});
 
   kit.Host.Answers.push_back(MsgAnswer::No);
-  project->ExportGLNames(entries);
+  GreatLibraryNames(*project).ExportGLNames(entries);
   EXPECT_EQ(kit.Dir.Read(kStrings), original);
   EXPECT_TRUE(project->OriginalGLStr);
   ASSERT_EQ(kit.Host.Messages.size(), 1u);
@@ -203,11 +204,11 @@ TEST(GreatLibraryNamesExportTest, OriginalStringsFileIsChangedOnlyAfterYes) {
 
   // Asked again on the next export; Yes writes and is not asked a third time.
   kit.Host.Answers.push_back(MsgAnswer::Yes);
-  project->ExportGLNames(entries);
+  GreatLibraryNames(*project).ExportGLNames(entries);
   EXPECT_EQ(kit.Host.Messages.size(), 2u);
   EXPECT_FALSE(project->OriginalGLStr);
   EXPECT_EQ(kit.Dir.Read(kStrings), CrLfLines({"ADV_A\t\"Alpha\"", "OTHER\t\"o\""}));
-  project->ExportGLNames(entries);
+  GreatLibraryNames(*project).ExportGLNames(entries);
   EXPECT_EQ(kit.Host.Messages.size(), 2u);
 }
 
@@ -217,7 +218,7 @@ TEST(GreatLibraryNamesExportTest, NoEntriesLeaveTheFileUntouched) {
   kit.Dir.Write(kStrings, text);
   auto project = kit.Load();
   Entries none;
-  project->ExportGLNames(none);
+  GreatLibraryNames(*project).ExportGLNames(none);
   EXPECT_EQ(kit.Dir.Read(kStrings), text);
   EXPECT_TRUE(kit.Host.Messages.empty());
 }
@@ -232,7 +233,7 @@ TEST(GreatLibraryNamesExportTest, PrefixThatWouldTakeEveryLineIsRefused) {
   Entries entries;
   AddEntries(entries, structure, {{"ADV_A", "Alpha", ""}});
   try {
-    project->ExportGLNames(entries);
+    GreatLibraryNames(*project).ExportGLNames(entries);
     ADD_FAILURE() << "no error";
   } catch (const VarnError& error) {
     EXPECT_EQ(error.Number(), ErrorNumber::InvalidWriteFormat);
@@ -249,7 +250,7 @@ TEST(GreatLibraryNamesExportTest, MissingStringsFileIsNotCreated) {
   Entries entries;
   AddEntries(entries, structure, {{"ADV_A", "Alpha", ""}});
   try {
-    project->ExportGLNames(entries);
+    GreatLibraryNames(*project).ExportGLNames(entries);
     ADD_FAILURE() << "no error";
   } catch (const VarnError& error) {
     EXPECT_EQ(error.Number(), ErrorNumber::FileNotFound);
