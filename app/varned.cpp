@@ -3,11 +3,13 @@
 #include <QScreen>
 
 #include "shell/frmMain.h"
+#include "windows/StandardWindows.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Varn Editor"));
   varn::frmMain window;
+  varn::InstallStandardWindows(window.Factories());
   // Without a settings file (the user gave up locating it) or with one of the wrong
   // version the program ends before its window is shown.
   if (!window.Start()) return 0;

@@ -10,6 +10,10 @@ declare -A rank=(
   [textio]=0 [structure]=1 [entries]=2 [project]=3 [greatlibrary]=4
   # The command-line session, over the core.
   [cli]=5
+  # The Qt user interface: shared widgets and the window host interface; the main window;
+  # the window parts, side by side; and the module that registers every window part.
+  [widgets]=5 [shell]=6 [projectwin]=7 [editor]=7 [massmodify]=7 [greatlibrarywin]=7
+  [windows]=8
 )
 
 status=0
@@ -34,8 +38,7 @@ while IFS= read -r -d '' source; do
       status=1
     fi
   done < <(grep -n '^#include "' "$source" || true)
-done < <(find src -path src/shell -prune -o -path src/projectwin -prune -o -path src/editor -prune \
-  -o \( -name '*.h' -o -name '*.cpp' \) -print0)
+done < <(find src \( -name '*.h' -o -name '*.cpp' \) -print0)
 
 # The core never includes Qt.
 if grep -rln '^#include <Q' src/textio src/structure src/entries src/project src/greatlibrary src/cli; then

@@ -7,39 +7,42 @@ add_library(varnui STATIC
   editor/EditorWindowFactories.h
   editor/frmEditingNoStructure.cpp
   editor/frmEditingNoStructure.h
-  projectwin/DesignedControls.cpp
-  projectwin/DesignedControls.h
-  projectwin/ListView.cpp
-  projectwin/ListView.h
   projectwin/ProjectWindowFactories.cpp
   projectwin/ProjectWindowFactories.h
-  projectwin/ResizeMargins.cpp
-  projectwin/ResizeMargins.h
   projectwin/frmCheckFilesExist.cpp
   projectwin/frmCheckFilesExist.h
   projectwin/frmProject.cpp
   projectwin/frmProject.h
   projectwin/frmProjectProperties.cpp
   projectwin/frmProjectProperties.h
-  shell/ChildWindow.cpp
-  shell/ChildWindow.h
-  shell/CodePageGuard.cpp
-  shell/CodePageGuard.h
-  shell/EditingForm.h
   shell/EditingForms.cpp
   shell/EditingForms.h
   shell/QtUserInterface.cpp
   shell/QtUserInterface.h
-  shell/TextCodec.cpp
-  shell/TextCodec.h
-  shell/Twips.cpp
-  shell/Twips.h
-  shell/UserInterface.cpp
-  shell/UserInterface.h
-  shell/WindowFactories.cpp
   shell/WindowFactories.h
   shell/frmMain.cpp
   shell/frmMain.h
+  widgets/ChildWindow.cpp
+  widgets/ChildWindow.h
+  widgets/CodePageGuard.cpp
+  widgets/CodePageGuard.h
+  widgets/DesignedControls.cpp
+  widgets/DesignedControls.h
+  widgets/EditingForm.h
+  widgets/EntryEditorCommands.h
+  widgets/ListView.cpp
+  widgets/ListView.h
+  widgets/ResizeMargins.cpp
+  widgets/ResizeMargins.h
+  widgets/TextCodec.cpp
+  widgets/TextCodec.h
+  widgets/Twips.cpp
+  widgets/Twips.h
+  widgets/UserInterface.cpp
+  widgets/UserInterface.h
+  widgets/WindowHost.h
+  windows/StandardWindows.cpp
+  windows/StandardWindows.h
 )
 set_target_properties(varnui PROPERTIES AUTOMOC ON)
 target_include_directories(varnui PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})

@@ -8,8 +8,8 @@ namespace varn {
 void InstallEditorWindowFactories(WindowFactories& factories) {
   // Formats 0 and 2 are not split into entries: the plain-text window edits them whole.
   for (const int format : {0, 2}) {
-    factories.CreateEditingWindow[format] = [](frmMain& main) -> EditingForm* {
-      return new frmEditingNoStructure(main);
+    factories.CreateEditingWindow[format] = [](WindowHost& host) -> EditingForm* {
+      return new frmEditingNoStructure(host);
     };
   }
 }

@@ -8,13 +8,13 @@
 #include <QResizeEvent>
 
 #include "project/File.h"
-#include "shell/ChildWindow.h"
-#include "shell/CodePageGuard.h"
-#include "shell/TextCodec.h"
-#include "shell/Twips.h"
-#include "shell/frmMain.h"
 #include "textio/FileAccess.h"
 #include "textio/VarnError.h"
+#include "widgets/ChildWindow.h"
+#include "widgets/CodePageGuard.h"
+#include "widgets/TextCodec.h"
+#include "widgets/Twips.h"
+#include "widgets/WindowHost.h"
 
 namespace varn {
 
@@ -23,8 +23,8 @@ const char* const kSource = "VarnEditor.frmEditingNoStructure";
 QString Latin(const char* text) { return QString::fromLatin1(text); }
 }  // namespace
 
-frmEditingNoStructure::frmEditingNoStructure(frmMain& main, QWidget* parent)
-    : QWidget(parent), main_(main) {
+frmEditingNoStructure::frmEditingNoStructure(WindowHost& host, QWidget* parent)
+    : QWidget(parent), host_(host) {
   setObjectName(Latin("frmEditingNoStructure"));
   setWindowTitle(Latin("Editing -"));
   txtFile_ = new QPlainTextEdit(this);
@@ -36,7 +36,7 @@ frmEditingNoStructure::frmEditingNoStructure(frmMain& main, QWidget* parent)
   // Game data files line their columns up with spaces.
   txtFile_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   txtFile_->installEventFilter(this);
-  CodePageGuard::Watch(txtFile_, main_.UI());
+  CodePageGuard::Watch(txtFile_, host_.UI());
 }
 
 frmEditingNoStructure::~frmEditingNoStructure() {
@@ -80,7 +80,7 @@ QSize frmEditingNoStructure::sizeHint() const {
 
 void frmEditingNoStructure::SetFocus() {
   if (!loaded_) Load();
-  main_.ShowChild(this);
+  host_.ShowChild(this);
   txtFile_->setFocus();
 }
 
@@ -108,7 +108,7 @@ bool frmEditingNoStructure::SaveText() {
   std::string text;
   QString refused;
   if (!TextCodec::TryMultilineFromQString(txtFile_->toPlainText(), text, refused)) {
-    main_.MessageBox(TextCodec::RefusalMessage(refused), MsgButtons::OK, MsgIcon::Exclamation);
+    host_.MessageBox(TextCodec::RefusalMessage(refused), MsgButtons::OK, MsgIcon::Exclamation);
     return false;
   }
   file_->FileAsString = text;
@@ -125,13 +125,13 @@ void frmEditingNoStructure::Destroy() {
 
 bool frmEditingNoStructure::eventFilter(QObject* watched, QEvent* event) {
   if (watched == txtFile_ && event->type() == QEvent::FocusOut) {
-    main_.Guard([this] { SaveText(); });
+    host_.Guard([this] { SaveText(); });
   }
   return QWidget::eventFilter(watched, event);
 }
 
 void frmEditingNoStructure::closeEvent(QCloseEvent* event) {
-  main_.Guard([this] { SaveText(); });
+  host_.Guard([this] { SaveText(); });
   HideInsteadOfClosing(this, event);
 }
 

@@ -3,14 +3,14 @@
 #include <QWidget>
 #include <string>
 
-#include "projectwin/ResizeMargins.h"
-#include "shell/EditingForm.h"
+#include "widgets/EditingForm.h"
+#include "widgets/ResizeMargins.h"
 
 class QPlainTextEdit;
 
 namespace varn {
 
-class frmMain;
+class WindowHost;
 
 // The editing window of a file the editor does not split into entries (structure formats
 // 0 and 2): the file's whole text in one text box, edited as plain text. The text goes
@@ -21,7 +21,7 @@ class frmEditingNoStructure : public QWidget, public EditingForm {
   static constexpr TwipSize kWindowSize{4695, 3540};
   static constexpr TwipSize kTextSize{4575, 3135};
 
-  explicit frmEditingNoStructure(frmMain& main, QWidget* parent = nullptr);
+  explicit frmEditingNoStructure(WindowHost& host, QWidget* parent = nullptr);
   ~frmEditingNoStructure() override;
 
   const std::string& Key() const override { return key_; }
@@ -56,7 +56,7 @@ class frmEditingNoStructure : public QWidget, public EditingForm {
  private:
   void Load();
 
-  frmMain& main_;
+  WindowHost& host_;
   std::string key_;
   VarnProject* project_ = nullptr;
   varn::File* file_ = nullptr;

@@ -3,17 +3,18 @@
 #include "projectwin/frmProject.h"
 #include "projectwin/frmProjectProperties.h"
 #include "shell/WindowFactories.h"
-#include "shell/frmMain.h"
+#include "widgets/WindowHost.h"
 
 namespace varn {
 
 void InstallProjectWindowFactories(WindowFactories& factories) {
-  factories.CreateProjectWindow = [](frmMain& main) -> QWidget* { return new frmProject(main); };
+  factories.CreateProjectWindow = [](WindowHost& host) -> QWidget* { return new frmProject(host); };
   factories.UpdateProjectWindow = [](QWidget* window) {
     if (auto* project = dynamic_cast<frmProject*>(window)) project->Update();
   };
-  factories.RunProjectProperties = [](frmMain& main) {
-    frmProjectProperties dialog(main, &main);
+  factories.RunProjectProperties = [](WindowHost& host) {
+    // The dialog stands over the host's window when the host is one (the main window).
+    frmProjectProperties dialog(host, dynamic_cast<QWidget*>(&host));
     dialog.exec();
   };
 }

@@ -7,18 +7,18 @@
 
 #include "project/File.h"
 #include "project/VarnProject.h"
-#include "projectwin/DesignedControls.h"
-#include "projectwin/ListView.h"
-#include "shell/TextCodec.h"
-#include "shell/Twips.h"
-#include "shell/UserInterface.h"
-#include "shell/frmMain.h"
 #include "structure/Structure.h"
 #include "textio/CodePage.h"
 #include "textio/FileAccess.h"
 #include "textio/FileSystem.h"
 #include "textio/Useful.h"
 #include "textio/VarnError.h"
+#include "widgets/DesignedControls.h"
+#include "widgets/ListView.h"
+#include "widgets/TextCodec.h"
+#include "widgets/Twips.h"
+#include "widgets/UserInterface.h"
+#include "widgets/WindowHost.h"
 
 namespace varn {
 
@@ -46,10 +46,10 @@ void EnsureFolder(const std::string& folder) {
 
 }  // namespace
 
-frmCheckFilesExist::frmCheckFilesExist(frmMain& main, QWidget* parent)
+frmCheckFilesExist::frmCheckFilesExist(WindowHost& host, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
-      main_(main) {
+      host_(host) {
   setObjectName(Latin("frmCheckFilesExist"));
   setWindowTitle(Latin("Project Files"));
   setModal(true);
@@ -88,7 +88,7 @@ void frmCheckFilesExist::ShowModal() {
 }
 
 bool frmCheckFilesExist::Absent(const FileAccess& file) const {
-  return main_.FileAbsent(file.Path(), file.FileName());
+  return host_.FileAbsent(file.Path(), file.FileName());
 }
 
 void frmCheckFilesExist::AddMissing(const std::string& text, const std::string& key) {
@@ -186,7 +186,7 @@ bool frmCheckFilesExist::LocateDefaultVersion(FileAccess& into) {
   bool found = false;
   if (intoName.find('_') != std::string::npos) {
     const std::string unprefixed = TextAfter(intoName, "_");
-    if (!unprefixed.empty() && !main_.FileAbsent(into.Path(), unprefixed)) {
+    if (!unprefixed.empty() && !host_.FileAbsent(into.Path(), unprefixed)) {
       folder = into.Path();
       name = unprefixed;
       found = true;
@@ -197,12 +197,12 @@ bool frmCheckFilesExist::LocateDefaultVersion(FileAccess& into) {
     request.Title = TextCodec::ToQString("Locate default version of " + intoName);
     request.InitialFolder = TextCodec::PathToQString(into.Path());
     request.Filter = Latin("Text (*.txt)|*.txt|Scripts (*.slc)|*.slc|All (*.*)|*.*");
-    const QString chosen = main_.UI().OpenFileDialog(request);
+    const QString chosen = host_.UI().OpenFileDialog(request);
     // Cancelling is the way out: the file stays missing and stays listed.
     if (chosen.isEmpty()) return false;
     SplitAtLastSeparator(TextCodec::PathFromQString(chosen), folder, name);
-    found = !folder.empty() && !name.empty() && !main_.FileAbsent(folder, name);
-    if (!found) main_.MessageBox(Latin("File not found"), MsgButtons::OK, MsgIcon::Exclamation);
+    found = !folder.empty() && !name.empty() && !host_.FileAbsent(folder, name);
+    if (!found) host_.MessageBox(Latin("File not found"), MsgButtons::OK, MsgIcon::Exclamation);
   }
   EnsureFolder(into.Path());
   FileAccess source;
@@ -240,7 +240,7 @@ FileAccess* frmCheckFilesExist::TargetOfItem(const std::string& key,
 }
 
 void frmCheckFilesExist::cmdCreateBlank_Click() {
-  main_.Guard([this] {
+  host_.Guard([this] {
     for (QTreeWidgetItem* item : lstFiles_->SelectedItemsInOrder()) {
       std::shared_ptr<FileAccess> holder;
       bool numbered = false;
@@ -262,7 +262,7 @@ void frmCheckFilesExist::cmdCreateBlank_Click() {
 }
 
 void frmCheckFilesExist::cmdCopyDefault_Click() {
-  main_.Guard([this] {
+  host_.Guard([this] {
     for (;;) {
       const auto selected = lstFiles_->SelectedItemsInOrder();
       if (selected.empty()) break;

@@ -12,7 +12,7 @@ namespace varn {
 class FileAccess;
 class ListView;
 class VarnProject;
-class frmMain;
+class WindowHost;
 
 // The modal dialog that makes sure every file a project names exists. It first gives the
 // project its own copy of the Great Library strings file, then lists the files that do
@@ -30,7 +30,7 @@ class frmCheckFilesExist : public QDialog {
   // The project's copy of the Great Library strings file, when no default was found.
   static constexpr const char* kGLStrKey = "***GS";
 
-  explicit frmCheckFilesExist(frmMain& main, QWidget* parent = nullptr);
+  explicit frmCheckFilesExist(WindowHost& host, QWidget* parent = nullptr);
 
   void Initialize(VarnProject* newProject);
 
@@ -70,7 +70,7 @@ class frmCheckFilesExist : public QDialog {
   bool Absent(const FileAccess& file) const;
   void CloseWhenEmpty();
 
-  frmMain& main_;
+  WindowHost& host_;
   VarnProject* project_ = nullptr;
   ListView* lstFiles_ = nullptr;
   QPushButton* cmdCreateBlank_ = nullptr;

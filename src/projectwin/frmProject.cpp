@@ -6,17 +6,17 @@
 
 #include "project/File.h"
 #include "project/VarnProject.h"
-#include "projectwin/DesignedControls.h"
-#include "projectwin/ListView.h"
-#include "shell/TextCodec.h"
-#include "shell/Twips.h"
-#include "shell/frmMain.h"
 #include "textio/FileAccess.h"
 #include "textio/Useful.h"
+#include "widgets/DesignedControls.h"
+#include "widgets/ListView.h"
+#include "widgets/TextCodec.h"
+#include "widgets/Twips.h"
+#include "widgets/WindowHost.h"
 
 namespace varn {
 
-frmProject::frmProject(frmMain& main, QWidget* parent) : QWidget(parent), main_(main) { Load(); }
+frmProject::frmProject(WindowHost& host, QWidget* parent) : QWidget(parent), host_(host) { Load(); }
 
 void frmProject::Load() {
   setObjectName(Latin("frmProject"));
@@ -89,12 +89,12 @@ std::vector<std::string> frmProject::VisibleFileKeys(const VarnProject& project,
 }
 
 File* frmProject::FileOfKey(const std::string& key) const {
-  VarnProject* project = main_.Project();
+  VarnProject* project = host_.Project();
   return project == nullptr ? nullptr : project->Files().Find(key);
 }
 
 void frmProject::Update() {
-  VarnProject* project = main_.Project();
+  VarnProject* project = host_.Project();
   if (project == nullptr) {
     lstFiles_->ClearItems();
     return;
@@ -138,11 +138,11 @@ void frmProject::Rebuild() {
 }
 
 void frmProject::chkHideDummyFiles_Click() {
-  main_.Guard([this] { Rebuild(); });
+  host_.Guard([this] { Rebuild(); });
 }
 
 void frmProject::chkHideUneditableFiles_Click() {
-  main_.Guard([this] { Rebuild(); });
+  host_.Guard([this] { Rebuild(); });
 }
 
 void frmProject::cmdSelectAll_Click() {
@@ -150,8 +150,8 @@ void frmProject::cmdSelectAll_Click() {
 }
 
 void frmProject::cmdImport_Click() {
-  main_.Guard([this] {
-    VarnProject* project = main_.Project();
+  host_.Guard([this] {
+    VarnProject* project = host_.Project();
     for (QTreeWidgetItem* item : lstFiles_->SelectedItemsInOrder()) {
       File* file = FileOfKey(ListView::KeyOf(item));
       if (file == nullptr || file->Imported || file->DummyFile) continue;
@@ -161,8 +161,8 @@ void frmProject::cmdImport_Click() {
 }
 
 void frmProject::cmdExport_Click() {
-  main_.Guard([this] {
-    VarnProject* project = main_.Project();
+  host_.Guard([this] {
+    VarnProject* project = host_.Project();
     for (QTreeWidgetItem* item : lstFiles_->SelectedItemsInOrder()) {
       File* file = FileOfKey(ListView::KeyOf(item));
       if (file == nullptr || !file->Imported || !file->Editable) continue;
@@ -172,7 +172,7 @@ void frmProject::cmdExport_Click() {
 }
 
 void frmProject::cmdProperties_Click() {
-  main_.Guard([this] { main_.DisplayProjectProperties(); });
+  host_.Guard([this] { host_.DisplayProjectProperties(); });
 }
 
 void frmProject::lstFiles_DblClick() { OpenCurrentItem(); }
@@ -185,9 +185,9 @@ void frmProject::OpenCurrentItem() {
   QTreeWidgetItem* item = lstFiles_->currentItem();
   if (item == nullptr || !item->isSelected()) return;
   const std::string key = ListView::KeyOf(item);
-  main_.Guard([this, key] {
+  host_.Guard([this, key] {
     File* file = FileOfKey(key);
-    if (file != nullptr) main_.DisplayEditingWindow(file, "");
+    if (file != nullptr) host_.DisplayEditingWindow(file, "");
   });
 }
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "projectwin/ResizeMargins.h"
+#include "widgets/ResizeMargins.h"
 
 class QCheckBox;
 class QPushButton;
@@ -14,7 +14,7 @@ namespace varn {
 class File;
 class ListView;
 class VarnProject;
-class frmMain;
+class WindowHost;
 
 // The project window: a child window of the main window listing the project's data files,
 // from which the user imports and exports them, opens their editing windows and opens the
@@ -28,7 +28,7 @@ class frmProject : public QWidget {
   static constexpr int kListTop = 1320;
   static constexpr TwipSize kListSize{4215, 4575};
 
-  explicit frmProject(frmMain& main, QWidget* parent = nullptr);
+  explicit frmProject(WindowHost& host, QWidget* parent = nullptr);
 
   // Refills or refreshes the list from the main window's project.
   void Update();
@@ -59,7 +59,7 @@ class frmProject : public QWidget {
   void OpenCurrentItem();
   File* FileOfKey(const std::string& key) const;
 
-  frmMain& main_;
+  WindowHost& host_;
   ResizeMargins margins_;
   QPushButton* cmdProperties_ = nullptr;
   QPushButton* cmdImport_ = nullptr;

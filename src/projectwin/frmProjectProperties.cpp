@@ -8,15 +8,15 @@
 
 #include "project/File.h"
 #include "project/VarnProject.h"
-#include "projectwin/DesignedControls.h"
-#include "projectwin/ListView.h"
 #include "projectwin/frmCheckFilesExist.h"
-#include "shell/CodePageGuard.h"
-#include "shell/TextCodec.h"
-#include "shell/Twips.h"
-#include "shell/frmMain.h"
 #include "textio/FileAccess.h"
 #include "textio/Useful.h"
+#include "widgets/CodePageGuard.h"
+#include "widgets/DesignedControls.h"
+#include "widgets/ListView.h"
+#include "widgets/TextCodec.h"
+#include "widgets/Twips.h"
+#include "widgets/WindowHost.h"
 
 namespace varn {
 
@@ -31,10 +31,10 @@ bool HasControlCharacter(const std::string& text) {
 
 }  // namespace
 
-frmProjectProperties::frmProjectProperties(frmMain& main, QWidget* parent)
+frmProjectProperties::frmProjectProperties(WindowHost& host, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
-      main_(main) {
+      host_(host) {
   Load();
 }
 
@@ -108,13 +108,13 @@ void frmProjectProperties::Load() {
   cmdClose_->setDefault(false);
 
   for (QLineEdit* box : {txtPrefix_, txtGamefile_, txtTitle_, txtNewsprite_, txtGreatLibrary_}) {
-    CodePageGuard::Watch(box, main_.UI());
+    CodePageGuard::Watch(box, host_.UI());
   }
   txtPrefix_->installEventFilter(this);
   connect(txtPrefix_, &QLineEdit::returnPressed, this, [this] { txtPrefix_LostFocus(); });
   connect(cmdClose_, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
 
-  project_ = main_.Project();
+  project_ = host_.Project();
   FillFromProject();
 }
 
@@ -152,7 +152,7 @@ void frmProjectProperties::FillFromProject() {
 }
 
 void frmProjectProperties::lstFiles_ItemCheck(QTreeWidgetItem* item) {
-  main_.Guard([this, item] {
+  host_.Guard([this, item] {
     File* file = project_->Files().Find(ListView::KeyOf(item));
     if (file == nullptr) return;
     const bool ticked = ListView::IsChecked(item);
@@ -179,16 +179,16 @@ void frmProjectProperties::lstFiles_ItemCheck(QTreeWidgetItem* item) {
 bool frmProjectProperties::lstFiles_AfterLabelEdit(QTreeWidgetItem* item,
                                                    const QString& newString) {
   bool accepted = false;
-  main_.Guard([&] {
+  host_.Guard([&] {
     std::string name;
     QString refused;
     if (!TextCodec::TryFromQString(newString, name, refused)) {
-      main_.MessageBox(TextCodec::RefusalMessage(refused), MsgButtons::OK, MsgIcon::Exclamation);
+      host_.MessageBox(TextCodec::RefusalMessage(refused), MsgButtons::OK, MsgIcon::Exclamation);
       return;
     }
     const std::string problem = FileNameProblem(name);
     if (!problem.empty()) {
-      main_.MessageBox(TextCodec::ToQString("The data file name \"" + name + "\" " + problem +
+      host_.MessageBox(TextCodec::ToQString("The data file name \"" + name + "\" " + problem +
                                             ". The old name is kept."),
                        MsgButtons::OK, MsgIcon::Exclamation);
       return;
@@ -216,7 +216,7 @@ bool frmProjectProperties::eventFilter(QObject* watched, QEvent* event) {
 void frmProjectProperties::txtPrefix_LostFocus() {
   if (inPrefixCheck_ || project_ == nullptr) return;
   inPrefixCheck_ = true;
-  main_.Guard([this] {
+  host_.Guard([this] {
     const std::string oldPrefix = project_->Prefix;
     std::string typed;
     QString refused;
@@ -232,7 +232,7 @@ void frmProjectProperties::txtPrefix_LostFocus() {
       // The box gets the prefix back before the message, so that nothing the message
       // does to the focus can see the refused text again.
       txtPrefix_->setText(ShownPrefix());
-      main_.MessageBox(TextCodec::ToQString(problem), MsgButtons::OK, MsgIcon::None);
+      host_.MessageBox(TextCodec::ToQString(problem), MsgButtons::OK, MsgIcon::None);
       typed = TextCodec::FromQString(ShownPrefix());
     }
     const std::string newPrefix = typed + "_";
@@ -266,7 +266,7 @@ bool frmProjectProperties::ConfirmDefault(const std::string& fileKey) {
   File* file = project_->Files().Find(fileKey);
   const std::string name = file == nullptr ? fileKey : file->DataSource().FileName();
   const MsgAnswer answer =
-      main_.MessageBox(TextCodec::ToQString("You have selected to use the default " + name +
+      host_.MessageBox(TextCodec::ToQString("You have selected to use the default " + name +
                                             "\r\nThis is inadvisable.  Proceed?"),
                        MsgButtons::YesNo, MsgIcon::None);
   return answer == MsgAnswer::Yes;
@@ -294,7 +294,7 @@ bool frmProjectProperties::CheckClosingTexts() {
                 ", which the project file cannot hold. Please correct it before closing.";
     }
     if (!problem.empty()) {
-      main_.MessageBox(TextCodec::ToQString(problem), MsgButtons::OK, MsgIcon::Exclamation);
+      host_.MessageBox(TextCodec::ToQString(problem), MsgButtons::OK, MsgIcon::Exclamation);
       box.Edit->setFocus();
       return false;
     }
@@ -324,7 +324,7 @@ void frmProjectProperties::ApplyProperties() {
   project_->NewSprite()->SetFileByName(BoxText(txtNewsprite_), "");
   project_->GreatLibrary()->SetFileByName(BoxText(txtGreatLibrary_), "");
 
-  frmCheckFilesExist check(main_, this);
+  frmCheckFilesExist check(host_, this);
   check.Initialize(project_);
   check.ShowModal();
 
@@ -337,7 +337,7 @@ void frmProjectProperties::done(int result) {
   bool close = false;
   // An error while applying ends the closing like any command: it has been shown, and the
   // dialog goes so that the user is never held in it.
-  if (!main_.Guard([&] { close = QueryUnload(); })) close = true;
+  if (!host_.Guard([&] { close = QueryUnload(); })) close = true;
   closing_ = false;
   if (close) QDialog::done(result);
 }

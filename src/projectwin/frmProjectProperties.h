@@ -12,7 +12,7 @@ namespace varn {
 
 class ListView;
 class VarnProject;
-class frmMain;
+class WindowHost;
 
 // The modal project properties dialog: the project's prefix, title and special file names,
 // which data files the project edits (its own prefixed copies), and the data file names.
@@ -25,7 +25,7 @@ class frmProjectProperties : public QDialog {
   static constexpr int kClientWidth = 4575;
   static constexpr int kClientHeight = 6045;
 
-  explicit frmProjectProperties(frmMain& main, QWidget* parent = nullptr);
+  explicit frmProjectProperties(WindowHost& host, QWidget* parent = nullptr);
   ~frmProjectProperties() override;
 
   // Why Name cannot be a data file name ("" when it can): the project file and the file
@@ -60,7 +60,7 @@ class frmProjectProperties : public QDialog {
   std::string BoxText(const QLineEdit* box) const;
   QString ShownPrefix() const;
 
-  frmMain& main_;
+  WindowHost& host_;
   VarnProject* project_ = nullptr;
   bool closing_ = false;
   bool inPrefixCheck_ = false;

@@ -4,11 +4,11 @@
 #include <QWidget>
 
 #include "project/File.h"
-#include "shell/ChildWindow.h"
-#include "shell/frmMain.h"
+#include "shell/WindowFactories.h"
 #include "structure/Structure.h"
 #include "textio/FileAccess.h"
 #include "textio/VarnError.h"
+#include "widgets/ChildWindow.h"
 
 namespace varn {
 
@@ -19,7 +19,7 @@ const char* const kSource = "VarnEditor.EditingForms";
 EditingForms::~EditingForms() { Clear(); }
 
 bool EditingForms::CanEdit(int format) const {
-  const auto& factories = main_.Factories().CreateEditingWindow;
+  const auto& factories = factories_.CreateEditingWindow;
   const auto it = factories.find(format);
   return it != factories.end() && it->second;
 }
@@ -34,7 +34,7 @@ EditingForm& EditingForms::Add(VarnProject* project, varn::File* file, const std
                     "There is no editing window for files of structure format " +
                         std::to_string(format) + " in this version of Varn Editor.");
   }
-  EditingForm* created = main_.Factories().CreateEditingWindow.at(format)(main_);
+  EditingForm* created = factories_.CreateEditingWindow.at(format)(host_);
   // The window is a widget: Qt may delete it with its parent, so the registry deletes it
   // only while it still exists.
   QPointer<QWidget> widget = created->Widget();

@@ -3,18 +3,21 @@
 #include <memory>
 #include <string>
 
-#include "shell/EditingForm.h"
 #include "textio/KeyedCollection.h"
+#include "widgets/EditingForm.h"
 
 namespace varn {
 
-class frmMain;
+class WindowHost;
+struct WindowFactories;
 
 // The open editing windows, one per data file, keyed by the file's key, in order of
 // registration. frmMain owns the one instance.
 class EditingForms : public KeyedCollection<EditingForm> {
  public:
-  explicit EditingForms(frmMain& main) : main_(main) {}
+  // Windows are made by Factories' hooks for Host.
+  EditingForms(const WindowFactories& factories, WindowHost& host)
+      : factories_(factories), host_(host) {}
   ~EditingForms();
   EditingForms(const EditingForms&) = delete;
   EditingForms& operator=(const EditingForms&) = delete;
@@ -32,7 +35,8 @@ class EditingForms : public KeyedCollection<EditingForm> {
   void Clear();
 
  private:
-  frmMain& main_;
+  const WindowFactories& factories_;
+  WindowHost& host_;
 };
 
 }  // namespace varn

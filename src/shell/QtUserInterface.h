@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "shell/UserInterface.h"
+#include "widgets/UserInterface.h"
 
 namespace varn {
 

@@ -7,7 +7,6 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMetaMethod>
 #include <QPainter>
 #include <QPixmap>
 #include <QStatusBar>
@@ -15,15 +14,16 @@
 
 #include "project/File.h"
 #include "project/VarnProject.h"
-#include "shell/ChildWindow.h"
 #include "shell/QtUserInterface.h"
-#include "shell/TextCodec.h"
 #include "structure/Structure.h"
 #include "textio/FileAccess.h"
 #include "textio/FileReference.h"
 #include "textio/FileSystem.h"
 #include "textio/Useful.h"
 #include "textio/VarnError.h"
+#include "widgets/ChildWindow.h"
+#include "widgets/EntryEditorCommands.h"
+#include "widgets/TextCodec.h"
 
 #ifndef VARN_VERSION
 #define VARN_VERSION "0.1"
@@ -77,7 +77,7 @@ QIcon ProgramIcon() {
 frmMain::frmMain(std::unique_ptr<UserInterface> ui, QWidget* parent)
     : QMainWindow(parent),
       ui_(std::move(ui)),
-      editingForms_(std::make_unique<varn::EditingForms>(*this)),
+      editingForms_(std::make_unique<varn::EditingForms>(factories_, *this)),
       eventListener_([this](const ImportEvent& event) { ShowImportEvent(event); }) {
   if (!ui_) ui_ = std::make_unique<QtUserInterface>(this);
   setObjectName(Latin("frmMain"));
@@ -100,7 +100,7 @@ frmMain::frmMain(std::unique_ptr<UserInterface> ui, QWidget* parent)
 
   BuildMenus();
   BuildStatusBar();
-  InstallStandardWindows(factories_);
+  connect(mdiArea_, &QMdiArea::subWindowActivated, this, &frmMain::ChildActivated);
 }
 
 frmMain::~frmMain() {
@@ -223,26 +223,33 @@ void frmMain::BuildMenus() {
   AddItem(mnuWindow_, "mnuWindowCloseAll", Latin("Close &All"), [this] { CloseAllWindows(); });
   connect(mnuWindow_, &QMenu::aboutToShow, this, &frmMain::FillWindowMenu);
 
-  // Context menus of the entry editor: never in the menu bar. Each item runs the
-  // operation of its own name on the active child window.
-  const auto passOn = [this](QMenu* menu, const char* name, const QString& caption) {
-    AddItem(menu, name, caption, [this, name] { PassToActiveChild(name); });
+  // Context menus of the entry editor: never in the menu bar. Each item runs its command
+  // on the active child window.
+  const auto passOn = [this](QMenu* menu, const char* name, const QString& caption,
+                             void (EntryEditorCommands::*command)()) {
+    AddItem(menu, name, caption, [this, command] {
+      if (EntryEditorCommands* commands = ActiveCommands()) (commands->*command)();
+    });
   };
   mnuTree_ = new QMenu(Latin("Tree"), this);
   mnuTree_->setObjectName(Latin("mnuTree"));
-  passOn(mnuTree_, "mnuTreeJumpTo", Latin("&Jump to"));
-  passOn(mnuTree_, "mnuTreeConnect", Latin("&Connect to existing"));
-  passOn(mnuTree_, "mnuTreeAddNew", Latin("&Add new"));
-  passOn(mnuTree_, "mnuTreeInsert", Latin("&Insert between"));
-  passOn(mnuTree_, "mnuTreeRemove", Latin("&Remove"));
+  passOn(mnuTree_, "mnuTreeJumpTo", Latin("&Jump to"), &EntryEditorCommands::mnuTreeJumpTo);
+  passOn(mnuTree_, "mnuTreeConnect", Latin("&Connect to existing"),
+         &EntryEditorCommands::mnuTreeConnect);
+  passOn(mnuTree_, "mnuTreeAddNew", Latin("&Add new"), &EntryEditorCommands::mnuTreeAddNew);
+  passOn(mnuTree_, "mnuTreeInsert", Latin("&Insert between"), &EntryEditorCommands::mnuTreeInsert);
+  passOn(mnuTree_, "mnuTreeRemove", Latin("&Remove"), &EntryEditorCommands::mnuTreeRemove);
   mnuField_ = new QMenu(Latin("Field"), this);
   mnuField_->setObjectName(Latin("mnuField"));
-  passOn(mnuField_, "mnuFieldMassModify", Latin("&Mass modify..."));
-  passOn(mnuField_, "mnuFieldJumpTo", Latin("&Jump to"));
+  passOn(mnuField_, "mnuFieldMassModify", Latin("&Mass modify..."),
+         &EntryEditorCommands::mnuFieldMassModify);
+  passOn(mnuField_, "mnuFieldJumpTo", Latin("&Jump to"), &EntryEditorCommands::mnuFieldJumpTo);
   mnuEntry_ = new QMenu(Latin("Entry"), this);
   mnuEntry_->setObjectName(Latin("mnuEntry"));
-  passOn(mnuEntry_, "mnuEntryPrerequisite", Latin("Add as &Prerequisite"));
-  passOn(mnuEntry_, "mnuEntryConsequence", Latin("Add as &Consequence"));
+  passOn(mnuEntry_, "mnuEntryPrerequisite", Latin("Add as &Prerequisite"),
+         &EntryEditorCommands::mnuEntryPrerequisite);
+  passOn(mnuEntry_, "mnuEntryConsequence", Latin("Add as &Consequence"),
+         &EntryEditorCommands::mnuEntryConsequence);
 }
 
 void frmMain::BuildStatusBar() {
@@ -297,15 +304,14 @@ void frmMain::FillWindowMenu() {
   }
 }
 
-void frmMain::PassToActiveChild(const char* operation) {
-  QWidget* child = ActiveChild();
-  if (child == nullptr) return;
-  const QMetaObject* meta = child->metaObject();
-  const QByteArray signature = QByteArray(operation) + "()";
-  const int index = meta->indexOfMethod(signature.constData());
-  // Only the entry editor offers these operations; other windows ignore the items.
-  if (index < 0) return;
-  meta->method(index).invoke(child, Qt::DirectConnection);
+EntryEditorCommands* frmMain::ActiveCommands() const {
+  return dynamic_cast<EntryEditorCommands*>(ActiveChild());
+}
+
+void frmMain::ChildActivated() {
+  const EntryEditorCommands* commands = ActiveCommands();
+  MenuItem(Latin("mnuToolsMassModify"))
+      ->setEnabled(commands != nullptr && commands->CanMassModify());
 }
 
 // --- Child windows ----------------------------------------------------------------------

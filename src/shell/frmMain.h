@@ -9,9 +9,10 @@
 #include "project/ImportEvent.h"
 #include "project/Settings.h"
 #include "shell/EditingForms.h"
-#include "shell/UserInterface.h"
 #include "shell/WindowFactories.h"
 #include "textio/Host.h"
+#include "widgets/UserInterface.h"
+#include "widgets/WindowHost.h"
 
 class QAction;
 class QLabel;
@@ -22,17 +23,19 @@ class QToolBar;
 
 namespace varn {
 
+class EntryEditorCommands;
 class File;
 class FileReference;
 class VarnProject;
 
 // The multiple-document main window: holds the settings, the one open project and the
-// registry of editing windows; runs the project commands; and is the core's Host.
+// registry of editing windows; runs the project commands; is the core's Host and the
+// WindowHost of every child window and dialog.
 //
 // Every menu command runs through Guard, which shows any error that escapes it in a
 // message box captioned "Varn Editor" and keeps the program running. Other windows run
 // their own event handlers through Guard too.
-class frmMain : public QMainWindow, public Host {
+class frmMain : public QMainWindow, public Host, public WindowHost {
   Q_OBJECT
 
  public:
@@ -53,7 +56,7 @@ class frmMain : public QMainWindow, public Host {
   std::string StructurePath() const override { return settings_.StructurePath; }
   std::string TempPath() const override { return settings_.TempPath; }
   // The open project, or null.
-  VarnProject* Project() const { return project_.get(); }
+  VarnProject* Project() const override { return project_.get(); }
   // Text of the status bar's first panel.
   void Status(const std::string& text) override;
   void SetBusy(bool busy) override;
@@ -64,17 +67,16 @@ class frmMain : public QMainWindow, public Host {
   // --- Settings and files ----------------------------------------------------------
   const varn::Settings& Settings() const { return settings_; }
   // True when no ordinary file in Path matches FileName (a pattern).
-  bool FileAbsent(const std::string& path, const std::string& fileName) const;
+  bool FileAbsent(const std::string& path, const std::string& fileName) const override;
 
   // --- Dialogs for every window ----------------------------------------------------
-  UserInterface& UI() { return *ui_; }
+  UserInterface& UI() override { return *ui_; }
   // A message box captioned "Varn Editor" for text that is already a QString.
-  MsgAnswer MessageBox(const QString& text, MsgButtons buttons = MsgButtons::OK,
-                       MsgIcon icon = MsgIcon::None);
+  MsgAnswer MessageBox(const QString& text, MsgButtons buttons, MsgIcon icon) override;
   // Runs Command; a VarnError or other exception escaping it is shown by its description
   // ("Varn Editor", exclamation icon) and the busy pointer is reset. True when Command
   // finished without an error.
-  bool Guard(const std::function<void()>& command);
+  bool Guard(const std::function<void()>& command) override;
 
   // --- Project commands ------------------------------------------------------------
   // Loads FromFile, or the default project when it is null. True when no project was
@@ -88,7 +90,7 @@ class frmMain : public QMainWindow, public Host {
   bool ChooseProjectFile();
   // Writes the project file, runs the properties dialog, re-imports what the registered
   // windows need (error 1041 when one cannot) and refreshes everything.
-  void DisplayProjectProperties();
+  void DisplayProjectProperties() override;
   // Brings the project window forward, creating it when needed ("No project loaded"
   // without a project).
   void DisplayProjectWindow();
@@ -104,9 +106,9 @@ class frmMain : public QMainWindow, public Host {
   varn::EditingForms& EditingForms() { return *editingForms_; }
   // Opens (importing first when needed) or brings forward the window of File and jumps
   // to EntryNameTo when it is not empty. Makes File the one whose import problems are shown.
-  void DisplayEditingWindow(varn::File* file, const std::string& entryNameTo);
+  void DisplayEditingWindow(varn::File* file, const std::string& entryNameTo) override;
   // The registered window whose File is this very object, or null.
-  EditingForm* EditingFormByFile(const varn::File* file) const;
+  EditingForm* EditingFormByFile(const varn::File* file) const override;
   // The file whose import problems this window shows, or null.
   varn::File* EventFile() const { return eventFile_; }
   // Saves every registered editing window into its file.
@@ -118,7 +120,7 @@ class frmMain : public QMainWindow, public Host {
   QMdiArea* MdiArea() const { return mdiArea_; }
   // Places Child in the MDI area the first time (the sub-window takes the child's size),
   // then shows it, brings it to the front and gives it the focus. Returns its sub-window.
-  QMdiSubWindow* ShowChild(QWidget* child);
+  QMdiSubWindow* ShowChild(QWidget* child) override;
   // The widget of the active child window, or null.
   QWidget* ActiveChild() const;
   // The project window, or null while it is not open.
@@ -128,11 +130,12 @@ class frmMain : public QMainWindow, public Host {
   // A menu item by its name ("mnuToolsMassModify"); null when there is none.
   QAction* MenuItem(const QString& name) const;
   // The hidden menus the entry editor pops up: "Tree", "Field" and "Entry".
-  QMenu* TreeMenu() const { return mnuTree_; }
-  QMenu* FieldMenu() const { return mnuField_; }
+  QMenu* TreeMenu() const override { return mnuTree_; }
+  QMenu* FieldMenu() const override { return mnuField_; }
   QMenu* EntryMenu() const { return mnuEntry_; }
 
-  // Hooks making the windows of other parts; filled at construction, replaceable in tests.
+  // Hooks making the windows of other parts: empty until the program fills them
+  // (InstallStandardWindows), replaceable in tests.
   WindowFactories& Factories() { return factories_; }
 
  protected:
@@ -144,7 +147,10 @@ class frmMain : public QMainWindow, public Host {
   QAction* AddItem(QMenu* menu, const char* name, const QString& caption,
                    const std::function<void()>& command);
   void FillWindowMenu();
-  void PassToActiveChild(const char* operation);
+  // The active child window's menu commands, or null when it takes none.
+  EntryEditorCommands* ActiveCommands() const;
+  // Tools > Mass modify follows the child window just activated.
+  void ChildActivated();
   void SetEventFile(varn::File* file);
   void ShowImportEvent(const ImportEvent& event);
   // True when the user cancelled.
@@ -161,8 +167,8 @@ class frmMain : public QMainWindow, public Host {
   std::unique_ptr<UserInterface> ui_;
   varn::Settings settings_;
   std::unique_ptr<VarnProject> project_;
-  std::unique_ptr<varn::EditingForms> editingForms_;
   WindowFactories factories_;
+  std::unique_ptr<varn::EditingForms> editingForms_;
   varn::File* eventFile_ = nullptr;
   ImportEventCollector eventListener_;
   bool isHost_ = false;

@@ -6,9 +6,9 @@
 
 #include "project/Files.h"
 #include "project/VarnProject.h"
-#include "shell/ChildWindow.h"
 #include "textio/VarnError.h"
 #include "ui/ShellTestKit.h"
+#include "widgets/ChildWindow.h"
 
 namespace varn::test {
 namespace {
@@ -25,9 +25,9 @@ class EditingFormsTest : public ShellTest {
   // Makes entry files editable by the fake as well, for the cases that need an import
   // with problems (plain-text files have none).
   void FakeTheEntryEditor() {
-    Main->Factories().CreateEditingWindow[1] = [this](frmMain& main) -> EditingForm* {
+    Main->Factories().CreateEditingWindow[1] = [this](WindowHost& host) -> EditingForm* {
       ++FormsCreated;
-      return new FakeEditingForm(main);
+      return new FakeEditingForm(host);
     };
   }
 

@@ -10,10 +10,10 @@
 #include "editor/frmEditingNoStructure.h"
 #include "project/File.h"
 #include "project/VarnProject.h"
-#include "projectwin/ListView.h"
 #include "projectwin/frmProject.h"
 #include "textio/FileAccess.h"
 #include "ui/ProjectWindowsKit.h"
+#include "widgets/ListView.h"
 
 namespace varn::test {
 namespace {

@@ -8,9 +8,10 @@
 
 #include "project/File.h"
 #include "project/VarnProject.h"
-#include "projectwin/ListView.h"
-#include "shell/TextCodec.h"
 #include "textio/FileReference.h"
+#include "widgets/ListView.h"
+#include "widgets/TextCodec.h"
+#include "windows/StandardWindows.h"
 
 namespace varn::test {
 
@@ -18,6 +19,7 @@ void ProjectWindowsTest::SetUp() {
   auto ui = std::make_unique<ScriptedUserInterface>();
   Ui = ui.get();
   Main = std::make_unique<frmMain>(std::move(ui));
+  InstallStandardWindows(Main->Factories());
   ASSERT_TRUE(Main->Start());
 }
 

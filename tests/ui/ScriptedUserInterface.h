@@ -5,7 +5,7 @@
 #include <deque>
 #include <vector>
 
-#include "shell/UserInterface.h"
+#include "widgets/UserInterface.h"
 
 namespace varn::test {
 

@@ -4,16 +4,17 @@
 #include <QCloseEvent>
 #include <QMdiSubWindow>
 
+#include "project/File.h"
 #include "project/Files.h"
 #include "project/VarnProject.h"
-#include "shell/ChildWindow.h"
 #include "textio/VarnError.h"
+#include "widgets/ChildWindow.h"
 
 namespace varn::test {
 
 int FakeEditingForm::Alive = 0;
 
-FakeEditingForm::FakeEditingForm(frmMain& main) : main_(main) {
+FakeEditingForm::FakeEditingForm(WindowHost& host) : host_(host) {
   setObjectName(QStringLiteral("frmFake"));
   ++Alive;
 }
@@ -41,13 +42,15 @@ void FakeEditingForm::Save() {
 
 void FakeEditingForm::SetFocus() {
   ++Focuses;
-  main_.ShowChild(this);
+  host_.ShowChild(this);
 }
 
 void FakeEditingForm::Show() {
   ++Shows;
   if (QWidget* sub = SubWindowOf(this)) sub->show();
 }
+
+bool FakeEditingForm::CanMassModify() const { return file_ != nullptr && file_->Editable; }
 
 void FakeEditingForm::Destroy() {
   project_ = nullptr;
@@ -65,17 +68,17 @@ void ShellTest::SetUp() {
   ASSERT_TRUE(Main->Start());
 
   WindowFactories& factories = Main->Factories();
-  factories.CreateProjectWindow = [this](frmMain&) -> QWidget* {
+  factories.CreateProjectWindow = [this](WindowHost&) -> QWidget* {
     CreatedProjectWindow = new FakeProjectWindow;
     return CreatedProjectWindow;
   };
   factories.UpdateProjectWindow = [](QWidget* window) {
     ++static_cast<FakeProjectWindow*>(window)->Updates;
   };
-  factories.RunProjectProperties = [this](frmMain&) { ++PropertiesRuns; };
-  const auto fake = [this](frmMain& main) -> EditingForm* {
+  factories.RunProjectProperties = [this](WindowHost&) { ++PropertiesRuns; };
+  const auto fake = [this](WindowHost& host) -> EditingForm* {
     ++FormsCreated;
-    return new FakeEditingForm(main);
+    return new FakeEditingForm(host);
   };
   factories.CreateEditingWindow.clear();
   factories.CreateEditingWindow[0] = fake;

@@ -7,23 +7,24 @@
 #include <string>
 #include <vector>
 
-#include "shell/EditingForm.h"
 #include "shell/frmMain.h"
 #include "support/SampleFolder.h"
 #include "ui/ScriptedUserInterface.h"
+#include "widgets/EditingForm.h"
+#include "widgets/EntryEditorCommands.h"
 
 class QCloseEvent;
 
 namespace varn::test {
 
 // An editing window standing in for the real ones: it records what the shell asks of it,
-// keeps the write-once rules, hides instead of closing, and offers one context-menu
-// operation so that the pass-on of the hidden menus can be seen.
-class FakeEditingForm : public QWidget, public EditingForm {
+// keeps the write-once rules, hides instead of closing, and takes the commands of the
+// hidden menus as an entry editor does, so that their pass-on can be seen.
+class FakeEditingForm : public QWidget, public EditingForm, public EntryEditorCommands {
   Q_OBJECT
 
  public:
-  explicit FakeEditingForm(frmMain& main);
+  explicit FakeEditingForm(WindowHost& host);
   ~FakeEditingForm() override;
 
   const std::string& Key() const override { return key_; }
@@ -40,7 +41,17 @@ class FakeEditingForm : public QWidget, public EditingForm {
   void Destroy() override;
   QWidget* Widget() override { return this; }
 
-  Q_INVOKABLE void mnuTreeJumpTo() { ++TreeJumps; }
+  void mnuTreeJumpTo() override { Commands.push_back("mnuTreeJumpTo"); }
+  void mnuTreeConnect() override { Commands.push_back("mnuTreeConnect"); }
+  void mnuTreeAddNew() override { Commands.push_back("mnuTreeAddNew"); }
+  void mnuTreeInsert() override { Commands.push_back("mnuTreeInsert"); }
+  void mnuTreeRemove() override { Commands.push_back("mnuTreeRemove"); }
+  void mnuFieldMassModify() override { Commands.push_back("mnuFieldMassModify"); }
+  void mnuFieldJumpTo() override { Commands.push_back("mnuFieldJumpTo"); }
+  void mnuEntryPrerequisite() override { Commands.push_back("mnuEntryPrerequisite"); }
+  void mnuEntryConsequence() override { Commands.push_back("mnuEntryConsequence"); }
+  // Like an entry editor: while it edits an editable file.
+  bool CanMassModify() const override;
 
   // Save writes this into the file's text when it is set.
   std::string TextToSave;
@@ -49,7 +60,7 @@ class FakeEditingForm : public QWidget, public EditingForm {
   int Updates = 0;
   int Shows = 0;
   int Focuses = 0;
-  int TreeJumps = 0;
+  std::vector<std::string> Commands;  // the menu commands run on this window, in order
   std::vector<std::string> Jumps;
   // Counts the fakes alive, to see the registry delete them.
   static int Alive;
@@ -58,7 +69,7 @@ class FakeEditingForm : public QWidget, public EditingForm {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  frmMain& main_;
+  WindowHost& host_;
   std::string key_;
   VarnProject* project_ = nullptr;
   varn::File* file_ = nullptr;

@@ -5,12 +5,12 @@
 #include <QSignalBlocker>
 #include <QTest>
 
-#include "shell/CodePageGuard.h"
-#include "shell/TextCodec.h"
-#include "shell/Twips.h"
-#include "shell/UserInterface.h"
 #include "textio/VarnError.h"
 #include "ui/ScriptedUserInterface.h"
+#include "widgets/CodePageGuard.h"
+#include "widgets/TextCodec.h"
+#include "widgets/Twips.h"
+#include "widgets/UserInterface.h"
 
 namespace varn::test {
 namespace {

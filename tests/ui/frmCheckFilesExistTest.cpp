@@ -6,12 +6,12 @@
 
 #include "project/File.h"
 #include "project/VarnProject.h"
-#include "projectwin/ListView.h"
 #include "projectwin/frmCheckFilesExist.h"
 #include "textio/FileAccess.h"
 #include "textio/Useful.h"
 #include "textio/VarnError.h"
 #include "ui/ProjectWindowsKit.h"
+#include "widgets/ListView.h"
 
 namespace varn::test {
 namespace {

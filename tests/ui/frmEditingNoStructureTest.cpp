@@ -9,10 +9,10 @@
 #include "editor/frmEditingNoStructure.h"
 #include "project/File.h"
 #include "project/VarnProject.h"
-#include "shell/ChildWindow.h"
-#include "shell/Twips.h"
 #include "textio/VarnError.h"
 #include "ui/ProjectWindowsKit.h"
+#include "widgets/ChildWindow.h"
+#include "widgets/Twips.h"
 
 namespace varn::test {
 namespace {

@@ -429,7 +429,7 @@ TEST_F(ShellTest, PropertiesImportsAgainWhatAnOpenWindowShows) {
   OpenDemo();
   varn::File& chronicle = FileOf("chronicle.str");
   Main->DisplayEditingWindow(&chronicle, "");
-  Main->Factories().RunProjectProperties = [&](frmMain&) {
+  Main->Factories().RunProjectProperties = [&](WindowHost&) {
     chronicle.Imported = false;
     chronicle.FileAsString.clear();
   };
@@ -443,7 +443,7 @@ TEST_F(ShellTest, PropertiesReportsAFileThatCannotBeImportedAgain) {
   OpenDemo();
   varn::File& chronicle = FileOf("chronicle.str");
   Main->DisplayEditingWindow(&chronicle, "");
-  Main->Factories().RunProjectProperties = [&](frmMain&) {
+  Main->Factories().RunProjectProperties = [&](WindowHost&) {
     chronicle.Imported = false;
     std::filesystem::remove(SamplePath("game/chronicle.txt"));
   };
@@ -458,7 +458,7 @@ TEST_F(ShellTest, PropertiesReportsAFileThatCannotBeImportedAgain) {
 
 TEST_F(ShellTest, AnErrorEscapingACommandIsShownAndTheProgramGoesOn) {
   OpenDemo();
-  Main->Factories().RunProjectProperties = [](frmMain&) {
+  Main->Factories().RunProjectProperties = [](WindowHost&) {
     throw VarnError(1057, "VarnEditor.frmCheckFilesExist", "No line containing gl_str.txt");
   };
   Main->SetBusy(true);
@@ -469,12 +469,14 @@ TEST_F(ShellTest, AnErrorEscapingACommandIsShownAndTheProgramGoesOn) {
   EXPECT_EQ(Ui->BusyDepth, 0);
   EXPECT_NE(Main->Project(), nullptr);
 
-  Main->Factories().RunProjectProperties = [](frmMain&) { throw std::runtime_error("disk full"); };
+  Main->Factories().RunProjectProperties = [](WindowHost&) {
+    throw std::runtime_error("disk full");
+  };
   Click("mnuProjectProperties");
   EXPECT_EQ(Ui->Messages.back().Text, QStringLiteral("disk full"));
 
   // And the next command works as usual.
-  Main->Factories().RunProjectProperties = [this](frmMain&) { ++PropertiesRuns; };
+  Main->Factories().RunProjectProperties = [this](WindowHost&) { ++PropertiesRuns; };
   Click("mnuProjectProperties");
   EXPECT_EQ(PropertiesRuns, 1);
 }
@@ -519,10 +521,33 @@ TEST_F(ShellTest, ContextMenuItemsRunTheOperationOfTheActiveWindow) {
   OpenDemo();
   Main->DisplayEditingWindow(&FileOf("chronicle.str"), "");
   Click("mnuTreeJumpTo");
-  EXPECT_EQ(FormOf("chronicle.str")->TreeJumps, 1);
-  // An item whose operation the window lacks does nothing.
+  Click("mnuEntryConsequence");
+  EXPECT_EQ(FormOf("chronicle.str")->Commands,
+            (std::vector<std::string>{"mnuTreeJumpTo", "mnuEntryConsequence"}));
+  // A window that takes no such commands (the project window) leaves the items without
+  // effect.
+  Click("mnuWindowProject");
   Click("mnuTreeRemove");
+  EXPECT_EQ(FormOf("chronicle.str")->Commands.size(), 2u);
   EXPECT_TRUE(Ui->Messages.empty());
+}
+
+TEST_F(ShellTest, MassModifyIsEnabledWhileAnEditorOfAnEditableFileIsActive) {
+  OpenDemo();
+  QAction* massModify = Main->MenuItem(QStringLiteral("mnuToolsMassModify"));
+  varn::File& chronicle = FileOf("chronicle.str");
+  chronicle.Editable = true;
+  Main->DisplayEditingWindow(&chronicle, "");
+  EXPECT_TRUE(massModify->isEnabled());
+  Click("mnuWindowProject");
+  EXPECT_FALSE(massModify->isEnabled());
+
+  varn::File& textdb = FileOf("textdb.str");
+  textdb.Editable = false;
+  Main->DisplayEditingWindow(&textdb, "");
+  EXPECT_FALSE(massModify->isEnabled());
+  Main->DisplayEditingWindow(&chronicle, "");
+  EXPECT_TRUE(massModify->isEnabled());
 }
 
 TEST_F(ShellTest, CloseAllEmptiesTheRegistryAndClosesEveryChildWindow) {

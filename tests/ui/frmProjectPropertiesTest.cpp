@@ -5,12 +5,12 @@
 
 #include "project/File.h"
 #include "project/VarnProject.h"
-#include "projectwin/ListView.h"
 #include "projectwin/frmCheckFilesExist.h"
 #include "projectwin/frmProjectProperties.h"
-#include "shell/TextCodec.h"
 #include "textio/FileAccess.h"
 #include "ui/ProjectWindowsKit.h"
+#include "widgets/ListView.h"
+#include "widgets/TextCodec.h"
 
 namespace varn::test {
 namespace {

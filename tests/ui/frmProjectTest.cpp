@@ -8,12 +8,12 @@
 #include "editor/frmEditingNoStructure.h"
 #include "project/File.h"
 #include "project/VarnProject.h"
-#include "projectwin/ListView.h"
 #include "projectwin/frmProject.h"
-#include "shell/ChildWindow.h"
-#include "shell/Twips.h"
 #include "textio/FileAccess.h"
 #include "ui/ProjectWindowsKit.h"
+#include "widgets/ChildWindow.h"
+#include "widgets/ListView.h"
+#include "widgets/Twips.h"
 
 namespace varn::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "projectwin/ResizeMargins.h"
+#include "widgets/ResizeMargins.h"
 
 #include "textio/Useful.h"
 

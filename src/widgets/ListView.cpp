@@ -1,12 +1,12 @@
-#include "projectwin/ListView.h"
+#include "widgets/ListView.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
 
-#include "shell/Twips.h"
 #include "textio/CodePage.h"
+#include "widgets/Twips.h"
 
 namespace varn {
 

@@ -1,4 +1,4 @@
-#include "shell/ChildWindow.h"
+#include "widgets/ChildWindow.h"
 
 #include <QCloseEvent>
 #include <QMdiSubWindow>

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "shell/Twips.h"
+#include "widgets/Twips.h"
 
 class QPushButton;
 class QWidget;

@@ -1,4 +1,4 @@
-#include "shell/WindowFactories.h"
+#include "windows/StandardWindows.h"
 
 #include "editor/EditorWindowFactories.h"
 #include "projectwin/ProjectWindowFactories.h"

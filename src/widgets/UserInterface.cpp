@@ -1,4 +1,4 @@
-#include "shell/UserInterface.h"
+#include "widgets/UserInterface.h"
 
 #include <QStringList>
 

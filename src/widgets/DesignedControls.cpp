@@ -1,4 +1,4 @@
-#include "projectwin/DesignedControls.h"
+#include "widgets/DesignedControls.h"
 
 #include <QFontMetrics>
 #include <QPushButton>

@@ -15,7 +15,7 @@ class VarnProject;
 //
 // A window implementing this is a QWidget (Widget() returns it), created unparented by
 // its factory (WindowFactories), placed in the main window's MDI area by its first
-// SetFocus (frmMain::ShowChild), hidden instead of closed when the user closes it
+// SetFocus (WindowHost::ShowChild), hidden instead of closed when the user closes it
 // (HideInsteadOfClosing), and deleted only by the registry (EditingForms::Clear) or when
 // the main window goes.
 class EditingForm {

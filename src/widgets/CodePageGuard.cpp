@@ -1,4 +1,4 @@
-#include "shell/CodePageGuard.h"
+#include "widgets/CodePageGuard.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -6,8 +6,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-#include "shell/TextCodec.h"
-#include "shell/UserInterface.h"
+#include "widgets/TextCodec.h"
+#include "widgets/UserInterface.h"
 
 namespace varn {
 

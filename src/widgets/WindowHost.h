@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <string>
+
+#include "textio/Host.h"
+
+class QMdiSubWindow;
+class QMenu;
+class QWidget;
+
+namespace varn {
+
+class EditingForm;
+class File;
+class UserInterface;
+class VarnProject;
+
+// What a child window or dialog needs of the main window, and nothing more: the open
+// project, the dialogs, the error guard, a place among the child windows, and the few
+// project commands a window may start. Windows take this, never the main window itself,
+// so a test can stand in for it and a window cannot reach into the main window's insides.
+class WindowHost {
+ public:
+  virtual ~WindowHost() = default;
+
+  // The open project, or null.
+  virtual VarnProject* Project() const = 0;
+  // True when no ordinary file in Path matches FileName (a pattern; letter case ignored).
+  virtual bool FileAbsent(const std::string& path, const std::string& fileName) const = 0;
+
+  // The dialogs (message box, input box, file dialogs, busy pointer).
+  virtual UserInterface& UI() = 0;
+  // A message box captioned "Varn Editor".
+  virtual MsgAnswer MessageBox(const QString& text, MsgButtons buttons, MsgIcon icon) = 0;
+  // Runs Command; an error escaping it is shown in a message box and the busy pointer is
+  // reset. True when Command finished without an error. Event handlers run through it.
+  virtual bool Guard(const std::function<void()>& command) = 0;
+
+  // Places Child among the child windows the first time, then shows it, brings it to the
+  // front and gives it the focus. Returns its sub-window.
+  virtual QMdiSubWindow* ShowChild(QWidget* child) = 0;
+
+  // Opens (importing first when needed) or brings forward the editing window of File and
+  // jumps to EntryNameTo when it is not empty.
+  virtual void DisplayEditingWindow(varn::File* file, const std::string& entryNameTo) = 0;
+  // The open editing window of File, or null.
+  virtual EditingForm* EditingFormByFile(const varn::File* file) const = 0;
+  // Writes the project file, runs the properties dialog and refreshes what it changed.
+  virtual void DisplayProjectProperties() = 0;
+
+  // The context menus an entry editor pops up; their items run on the active child window
+  // (EntryEditorCommands).
+  virtual QMenu* TreeMenu() const = 0;
+  virtual QMenu* FieldMenu() const = 0;
+};
+
+}  // namespace varn
