@@ -29,7 +29,11 @@ add_library(varnui STATIC
   widgets/DesignedControls.cpp
   widgets/DesignedControls.h
   widgets/EditingForm.h
+  widgets/EditingWindow.cpp
+  widgets/EditingWindow.h
   widgets/EntryEditorCommands.h
+  widgets/FileDocument.cpp
+  widgets/FileDocument.h
   widgets/ListView.cpp
   widgets/ListView.h
   widgets/ResizeMargins.cpp

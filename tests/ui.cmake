@@ -3,6 +3,7 @@ find_package(Qt6 REQUIRED COMPONENTS Test)
 add_executable(varnui_tests
   ui/EditingFormsTest.cpp
   ui/EndToEndTest.cpp
+  ui/FileDocumentTest.cpp
   ui/ProjectWindowsKit.cpp
   ui/ProjectWindowsKit.h
   ui/ScriptedUserInterface.cpp
@@ -17,6 +18,7 @@ add_executable(varnui_tests
   ui/frmProjectTest.cpp
   ui/main.cpp
   support/SampleFolder.cpp
+  support/ScriptedHost.cpp
   support/TempDir.cpp
 )
 set_target_properties(varnui_tests PROPERTIES AUTOMOC ON)

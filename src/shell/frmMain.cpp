@@ -400,6 +400,7 @@ void frmMain::SaveAllWindows() {
 
 void frmMain::DropProject() {
   SetEventFile(nullptr);
+  documents_.clear();
   if (project_) project_->Destroy();
   project_.reset();
 }
@@ -527,7 +528,7 @@ void frmMain::DisplayProjectProperties() {
     if (file == nullptr || file->Imported) continue;
     {
       BusyPointer busy(*this);
-      file->Import(project_.get());
+      Document(*file).Reimport(project_.get());
     }
     if (!file->Imported) {
       throw VarnError(ErrorNumber::ImportAfterProperties, kSource,
@@ -628,6 +629,12 @@ void frmMain::DisplayEditingWindow(varn::File* file, const std::string& entryNam
   EditingForm& form = editingForms_->Add(project_.get(), file, file->Key);
   form.SetFocus();
   if (!entryNameTo.empty()) form.JumpTo(entryNameTo);
+}
+
+FileDocument& frmMain::Document(varn::File& file) {
+  std::unique_ptr<FileDocument>& document = documents_[&file];
+  if (!document) document = std::make_unique<FileDocument>(file);
+  return *document;
 }
 
 EditingForm* frmMain::EditingFormByFile(const varn::File* file) const {

@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "shell/EditingForms.h"
 #include "shell/WindowFactories.h"
 #include "textio/Host.h"
+#include "widgets/FileDocument.h"
 #include "widgets/UserInterface.h"
 #include "widgets/WindowHost.h"
 
@@ -109,6 +111,7 @@ class frmMain : public QMainWindow, public Host, public WindowHost {
   void DisplayEditingWindow(varn::File* file, const std::string& entryNameTo) override;
   // The registered window whose File is this very object, or null.
   EditingForm* EditingFormByFile(const varn::File* file) const override;
+  FileDocument& Document(varn::File& file) override;
   // The file whose import problems this window shows, or null.
   varn::File* EventFile() const { return eventFile_; }
   // Saves every registered editing window into its file.
@@ -169,6 +172,8 @@ class frmMain : public QMainWindow, public Host, public WindowHost {
   std::unique_ptr<VarnProject> project_;
   WindowFactories factories_;
   std::unique_ptr<varn::EditingForms> editingForms_;
+  // The documents of the open project's files, made when a window first asks.
+  std::map<const varn::File*, std::unique_ptr<FileDocument>> documents_;
   varn::File* eventFile_ = nullptr;
   ImportEventCollector eventListener_;
   bool isHost_ = false;

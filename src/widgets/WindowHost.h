@@ -14,6 +14,7 @@ namespace varn {
 
 class EditingForm;
 class File;
+class FileDocument;
 class UserInterface;
 class VarnProject;
 
@@ -49,6 +50,10 @@ class WindowHost {
   virtual EditingForm* EditingFormByFile(const varn::File* file) const = 0;
   // Writes the project file, runs the properties dialog and refreshes what it changed.
   virtual void DisplayProjectProperties() = 0;
+
+  // The one document of File (made on first request, kept while the project is open),
+  // through which windows change the file and hear of its changes.
+  virtual FileDocument& Document(varn::File& file) = 0;
 
   // The context menus an entry editor pops up; their items run on the active child window
   // (EntryEditorCommands).

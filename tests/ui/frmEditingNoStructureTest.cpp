@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QTextCursor>
 
 #include "editor/frmEditingNoStructure.h"
@@ -12,6 +13,7 @@
 #include "textio/VarnError.h"
 #include "ui/ProjectWindowsKit.h"
 #include "widgets/ChildWindow.h"
+#include "widgets/FileDocument.h"
 #include "widgets/Twips.h"
 
 namespace varn::test {
@@ -95,6 +97,27 @@ TEST_F(frmEditingNoStructureTest, UnchangedTextKeepsItsBytesAndEmptyTextIsStored
   Text(form)->textCursor().deletePreviousChar();
   form->Save();
   EXPECT_EQ(FileOf("chronicle.str").FileAsString, "");
+}
+
+TEST_F(frmEditingNoStructureTest, TextGoesThroughTheDocumentAndTheWindowFollowsIt) {
+  FileOf("chronicle.str").Editable = true;
+  frmEditingNoStructure* form = OpenWindow("chronicle.str");
+  FileDocument& document = Main->Document(FileOf("chronicle.str"));
+  QSignalSpy changed(&document, &FileDocument::TextChanged);
+  const std::string read = FileOf("chronicle.str").FileAsString;
+  Text(form)->moveCursor(QTextCursor::End);
+  Type(Text(form), QStringLiteral("!"));
+  LeaveFocus(Text(form));
+  EXPECT_EQ(changed.count(), 1);
+  EXPECT_EQ(FileOf("chronicle.str").FileAsString, read + "!");
+
+  // A change made through the document elsewhere, and a new import, show in the window.
+  document.SetText("from elsewhere");
+  EXPECT_EQ(Text(form)->toPlainText(), QStringLiteral("from elsewhere"));
+  document.Reimport(Main->Project());
+  EXPECT_EQ(FileOf("chronicle.str").FileAsString, read);
+  EXPECT_EQ(Text(form)->toPlainText(),
+            QString::fromLatin1(read).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
 TEST_F(frmEditingNoStructureTest, ProjectAndFileAreWriteOnceAndJumpToChangesNothing) {

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QObject>
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "entries/FieldInstance.h"
+
+namespace varn {
+
+class Entry;
+class File;
+class VarnProject;
+
+// One value of an entry as it stands: its field, its key in the entry's values and the
+// value. A nested entry (kind 2) is held by the value, so a record shares it.
+struct FieldValueRecord {
+  std::shared_ptr<varn::Field> Field;
+  std::string Key;
+  FieldValue Value;
+};
+using EntryFieldValues = std::vector<FieldValueRecord>;
+
+// The names of an entry: its name in the data file and its Great Library display name
+// and article.
+struct EntryNames {
+  std::string Name;
+  std::string GLName;
+  std::string Article;
+  bool operator==(const EntryNames&) const = default;
+};
+
+// The document of one data file on the Qt side: it wraps the core File and is the one way
+// windows change the file's entries or text. Every change is one call that gives back
+// what it replaced (or says how to reverse it), so that an undo command can store the
+// before and after and apply either with the same call; after the change the document
+// signals what changed, and every window showing the file (and the link lists of other
+// files' editors) updates from the signal.
+//
+// Positions are 1-based, as in the file's Entries. A change that cannot be made raises
+// the collection's error and changes nothing.
+class FileDocument : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit FileDocument(varn::File& file, QObject* parent = nullptr);
+
+  varn::File& File() const { return file_; }
+
+  // The values of Entry, in order.
+  static EntryFieldValues FieldValues(const Entry& entry);
+  // Replaces every value of Entry with After; returns the values it had.
+  EntryFieldValues SetFieldValues(Entry& entry, const EntryFieldValues& after);
+
+  static EntryNames Names(const Entry& entry);
+  // Gives Entry the names After; returns the names it had.
+  EntryNames SetNames(Entry& entry, const EntryNames& after);
+
+  // A new entry called Name with its structure's defaults, put before the entry at
+  // position Before (0: at the end). RemoveEntry at its position reverses it.
+  std::shared_ptr<Entry> AddEntry(const std::string& name, std::size_t before);
+  // Takes the entry at Position out of the file and gives it back; InsertEntry with the
+  // same position reverses it.
+  std::shared_ptr<Entry> RemoveEntry(std::size_t position);
+  // Puts Entry (one taken out before) in at Position under its own key.
+  void InsertEntry(const std::shared_ptr<Entry>& entry, std::size_t position);
+  // Moves the entry at From so that it stands at position To; MoveEntry(To, From)
+  // reverses it.
+  void MoveEntry(std::size_t from, std::size_t to);
+
+  // Formats 0 and 2: replaces the file's whole text; returns the text it had.
+  std::string SetText(const std::string& after);
+
+  // Reads the data file again, entries or text, replacing what the file held.
+  void Reimport(VarnProject* project);
+
+ signals:
+  void FieldValuesChanged(varn::Entry* entry);
+  void NamesChanged(varn::Entry* entry);
+  void EntryAdded(varn::Entry* entry, std::size_t position);
+  void EntryRemoved(varn::Entry* entry, std::size_t position);
+  void EntryMoved(varn::Entry* entry, std::size_t from, std::size_t to);
+  void TextChanged();
+  void Reimported();
+
+ private:
+  varn::File& file_;
+};
+
+}  // namespace varn
