@@ -350,7 +350,7 @@ bool frmMain::OpenProject(const FileReference* fromFile) {
     Message("Could not locate the file:\r\n" + file.Path() + file.FileName() +
                 "\r\nEnsure that the ini file ProjectPath is correctly set.",
             MsgButtons::OK, MsgIcon::Exclamation);
-    return true;
+    return false;
   }
   if (project_) {
     CloseAllWindows();
@@ -370,24 +370,24 @@ bool frmMain::OpenProject(const FileReference* fromFile) {
   MenuItem(Latin("mnuToolsGL"))->setEnabled(true);
   if (wrongVersion) {
     DropProject();
-    return true;
+    return false;
   }
-  return false;
+  return true;
 }
 
 bool frmMain::CheckSave() {
-  if (!project_) return false;
+  if (!project_) return true;
   switch (Message("Export all files now?", MsgButtons::YesNoCancel, MsgIcon::Question)) {
     case MsgAnswer::Cancel:
-      return true;
+      return false;
     case MsgAnswer::Yes: {
       SaveAllWindows();
       BusyPointer busy(*this);
       project_->ExportAll();
-      return false;
+      return true;
     }
     case MsgAnswer::No:
-      return false;
+      return true;
     case MsgAnswer::OK:
       break;
   }
@@ -412,11 +412,11 @@ void frmMain::AbandonNewProject() {
 }
 
 bool frmMain::CloseProject() {
-  if (!project_) return false;
-  if (CheckSave()) return true;
+  if (!project_) return true;
+  if (!CheckSave()) return false;
   CloseAllWindows();
   DropProject();
-  return false;
+  return true;
 }
 
 bool frmMain::ChooseProjectFile() {
@@ -429,25 +429,25 @@ bool frmMain::ChooseProjectFile() {
   for (;;) {
     const QString chosen = ui_->SaveFileDialog(request);
     // A cancel is the way out; the dialog only comes back for a choice that names no file.
-    if (chosen.isEmpty()) return true;
+    if (chosen.isEmpty()) return false;
     std::string folder;
     std::string name;
     SplitAtLastSeparator(TextCodec::PathFromQString(chosen), folder, name);
     if (!folder.empty() && !name.empty()) {
       project_->ProjectFile()->SetFileByName(name, folder);
-      return false;
+      return true;
     }
   }
 }
 
 void frmMain::NewProject() {
-  if (CloseProject()) return;
-  if (OpenProject(nullptr)) return;
+  if (!CloseProject()) return;
+  if (!OpenProject(nullptr)) return;
   FinishNewProject();
 }
 
 void frmMain::PromptOpenProject() {
-  if (CheckSave()) return;
+  if (!CheckSave()) return;
   FileDialogRequest request;
   request.Title = Latin("Open project");
   request.InitialFolder = TextCodec::PathToQString(settings_.ProjectPath);
@@ -484,8 +484,8 @@ void frmMain::ReadFromGamefile() {
     Message("File not found", MsgButtons::OK, MsgIcon::Exclamation);
     return;
   }
-  if (CloseProject()) return;
-  if (OpenProject(nullptr)) return;
+  if (!CloseProject()) return;
+  if (!OpenProject(nullptr)) return;
   try {
     auto gamefile = std::make_unique<FileAccess>();
     gamefile->Setup("", "", 0);
@@ -502,7 +502,7 @@ void frmMain::ReadFromGamefile() {
 }
 
 void frmMain::FinishNewProject() {
-  if (ChooseProjectFile()) {
+  if (!ChooseProjectFile()) {
     AbandonNewProject();
     return;
   }
@@ -566,9 +566,9 @@ void frmMain::UpdateAll() {
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {
-  bool cancel = true;
-  Guard([&] { cancel = CheckSave(); });
-  if (cancel) {
+  bool goOn = false;
+  Guard([&] { goOn = CheckSave(); });
+  if (!goOn) {
     event->ignore();
     return;
   }

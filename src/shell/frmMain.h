@@ -81,14 +81,15 @@ class frmMain : public QMainWindow, public Host, public WindowHost {
   bool Guard(const std::function<void()>& command) override;
 
   // --- Project commands ------------------------------------------------------------
-  // Loads FromFile, or the default project when it is null. True when no project was
-  // opened (file not found, wrong version); Project is then as the message says.
+  // Loads FromFile, or the default project when it is null. True when the project is
+  // open; false when it was not (file not found, wrong version: the user has been told).
   bool OpenProject(const FileReference* fromFile);
-  // Asks "Export all files now?" and gives the project up. True when the user cancelled.
+  // Asks "Export all files now?" and gives the project up. True when no project is open
+  // any more; false when the user cancelled.
   bool CloseProject();
-  // "Save project as...": points the project file at the chosen name. True when the user
-  // cancelled (the caller then gives the new project up, so the default project it was
-  // loaded from is never overwritten).
+  // "Save project as...": points the project file at the chosen name. True when a name
+  // was chosen; false when the user cancelled (the caller then gives the new project up,
+  // so the default project it was loaded from is never overwritten).
   bool ChooseProjectFile();
   // Writes the project file, runs the properties dialog, re-imports what the registered
   // windows need (error 1041 when one cannot) and refreshes everything.
@@ -156,7 +157,8 @@ class frmMain : public QMainWindow, public Host, public WindowHost {
   void ChildActivated();
   void SetEventFile(varn::File* file);
   void ShowImportEvent(const ImportEvent& event);
-  // True when the user cancelled.
+  // Asks "Export all files now?" and exports on Yes. True when the caller may go on
+  // (no project, Yes or No); false when the user cancelled.
   bool CheckSave();
   void DropProject();
   // Gives up a project that New or Read from Gamefile.txt had just loaded.

@@ -10,7 +10,7 @@ Host* g_host = nullptr;
 
 Host& TheHost() {
   if (g_host == nullptr) {
-    throw VarnError(ErrorNumber::NoProject, "VarnEditor.Host", "No host is set");
+    throw VarnError(ErrorNumber::NoHost, "VarnEditor.Host", "No host is set");
   }
   return *g_host;
 }

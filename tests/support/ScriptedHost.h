@@ -9,7 +9,9 @@
 namespace varn::test {
 
 // A host for tests: answers questions from a queue, records every message shown, and
-// installs itself as the core's host for its lifetime.
+// installs itself as the core's host for its lifetime. A question or file dialog that
+// finds its queue empty fails the test (it was not expected) and is answered No or
+// cancelled; an answer still queued when the host goes fails the test too.
 class ScriptedHost : public SettingsHost {
  public:
   struct Shown {

@@ -54,11 +54,24 @@ TEST(UsefulTest, ZeroPadTable) {
   EXPECT_EQ(ZeroPad(9, 255), "009");
 }
 
+// Values equal by rank but told apart by a tag, so that a tie shows which one came back.
+struct Ranked {
+  int Rank;
+  char Tag;
+  bool operator<(const Ranked& other) const { return Rank < other.Rank; }
+  bool operator>(const Ranked& other) const { return Rank > other.Rank; }
+};
+
 TEST(UsefulTest, MinMaxGiveTheSecondOnATie) {
   EXPECT_EQ(Max(0, 1), 1);
   EXPECT_EQ(Max(-5, 1), 1);
   EXPECT_EQ(Min(3, 3), 3);
   EXPECT_EQ(Max(1, 9, 4), 9);
+  EXPECT_EQ(Min(4, 2, 7), 2);
+  EXPECT_EQ(Min(Ranked{3, 'a'}, Ranked{3, 'b'}).Tag, 'b');
+  EXPECT_EQ(Max(Ranked{3, 'a'}, Ranked{3, 'b'}).Tag, 'b');
+  EXPECT_EQ(Min(Ranked{3, 'a'}, Ranked{3, 'b'}, Ranked{3, 'c'}).Tag, 'c');
+  EXPECT_EQ(Max(Ranked{1, 'a'}, Ranked{3, 'b'}, Ranked{3, 'c'}).Tag, 'c');
   EXPECT_EQ(BoolToYesNo(true), "Yes");
   EXPECT_EQ(BoolToYesNo(false), "No");
 }

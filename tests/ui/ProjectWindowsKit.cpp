@@ -32,7 +32,7 @@ void ProjectWindowsTest::Open(const std::string& projectFile) {
   FileReference reference;
   const auto slash = projectFile.rfind('/');
   reference.Setup(Dir.Path() + projectFile.substr(0, slash + 1), projectFile.substr(slash + 1));
-  ASSERT_FALSE(Main->OpenProject(&reference));
+  ASSERT_TRUE(Main->OpenProject(&reference));
   ASSERT_NE(Main->Project(), nullptr);
 }
 

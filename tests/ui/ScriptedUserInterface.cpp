@@ -4,6 +4,13 @@
 
 namespace varn::test {
 
+ScriptedUserInterface::~ScriptedUserInterface() {
+  EXPECT_TRUE(Answers.empty()) << Answers.size() << " scripted answers were never asked for";
+  EXPECT_TRUE(FileChoices.empty())
+      << FileChoices.size() << " scripted file choices were never asked for";
+  EXPECT_TRUE(Inputs.empty()) << Inputs.size() << " scripted inputs were never asked for";
+}
+
 MsgAnswer ScriptedUserInterface::MessageBox(const QString& text, MsgButtons buttons, MsgIcon icon) {
   Messages.push_back({text, buttons, icon});
   if (buttons == MsgButtons::OK) return MsgAnswer::OK;

@@ -11,9 +11,12 @@ namespace varn::test {
 
 // The dialogs of a UI test: every question is answered from a queue and recorded, so a
 // test scripts the user and then checks what the user was shown. A question that finds
-// its queue empty fails the test (it was not expected) and is answered as a cancel.
+// its queue empty fails the test (it was not expected) and is answered as a cancel; an
+// answer still queued when the dialogs go fails the test too (a question never came).
 class ScriptedUserInterface : public UserInterface {
  public:
+  ~ScriptedUserInterface() override;
+
   struct Shown {
     QString Text;
     MsgButtons Buttons;
