@@ -106,6 +106,7 @@ TEST(SettingsTest, LocatingTheFileAsksUntilAFileIsChosenOrCancelled) {
   EXPECT_EQ(host.Messages[0].Text, "File not found");
 
   ScriptedHost cancelling;
+  cancelling.FileChoices = {""};  // the user cancels the dialog
   Settings none;
   EXPECT_EQ(ReadSettings(cancelling, none, dir.Path()), SettingsResult::NotFound);
 }
