@@ -5,6 +5,7 @@
 
 #include "greatlibrary/ExpandTemplate.h"
 #include "greatlibrary/GreatLibraryText.h"
+#include "project/ExportFailed.h"
 #include "project/Settings.h"
 #include "project/SettingsHost.h"
 #include "project/VarnProject.h"
@@ -132,6 +133,9 @@ class Session {
 
  private:
   void LoadSettings() {
+    if (FileSystem::IsFolder(options_.Ini)) {
+      throw CannotRun{"--ini names a folder, not a settings file: " + options_.Ini};
+    }
     std::string folder;
     std::string name;
     SplitAtLastSeparator(options_.Ini, folder, name);
@@ -238,7 +242,14 @@ class Session {
   int Export(const std::string& projectFile) {
     LoadProject(projectFile);
     ImportAll(err_);
-    project_->ExportAll();
+    try {
+      project_->ExportAll();
+    } catch (const ExportFailed& failed) {
+      // Every other file was written; each one that was not is a problem of its own.
+      for (const auto& failure : failed.Failures()) {
+        Problem(err_, failure.FileName + ": " + CommandLineHost::OneLine(failure.Reason));
+      }
+    }
     return problems_ == 0 ? kClean : kProblems;
   }
 
@@ -298,7 +309,9 @@ std::string CommandLineUsage() {
          "  export PROJECT       load, import every non-dummy file, then do what Yes to\n"
          "                       \"Export all files now?\" does: the game file list, every "
          "imported\n"
-         "                       editable file, and the display names\n"
+         "                       editable file, and the display names; a file that holds data\n"
+         "                       past its entry count is written (and that data lost) only\n"
+         "                       with --yes. Exit 1 when a file was not written\n"
          "  expand PROJECT FILEKEY ENTRYNAME (--template TEXT | --template-file FILE)\n"
          "                       load, import every non-dummy file, print the expansion of the\n"
          "                       template for the first entry named ENTRYNAME of the file keyed\n"

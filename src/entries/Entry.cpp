@@ -4,6 +4,7 @@
 #include "structure/Field.h"
 #include "structure/Structure.h"
 #include "textio/FileAccess.h"
+#include "textio/Useful.h"
 #include "textio/VarnError.h"
 
 namespace varn {
@@ -124,8 +125,8 @@ void Entry::CheckWritable(const FileAccess& file, bool topLevel) const {
     const std::string reason = UnreadableWordReason(file, Name);
     if (!reason.empty()) {
       throw VarnError(ErrorNumber::InvalidWriteFormat, kSource,
-                      "The entry name \"" + Name + "\" cannot be written to " + file.FileName() +
-                          ": " + reason + ". Please rename the entry.");
+                      "The entry name \"" + Excerpt(Name) + "\" cannot be written to " +
+                          file.FileName() + ": " + reason + ". Please rename the entry.");
     }
   }
   for (const auto& instance : fieldInstances_) {
@@ -135,8 +136,8 @@ void Entry::CheckWritable(const FileAccess& file, bool topLevel) const {
     const std::string reason = UnreadableWordReason(file, value);
     if (!reason.empty()) {
       throw VarnError(ErrorNumber::InvalidWriteFormat, kSource,
-                      "The value \"" + value + "\" of field " + field->Name + " in entry " +
-                          (Name.empty() ? std::string("(nested)") : Name) +
+                      "The value \"" + Excerpt(value) + "\" of field " + field->Name +
+                          " in entry " + (Name.empty() ? std::string("(nested)") : Name) +
                           " cannot be written to " + file.FileName() + ": " + reason +
                           ". Please correct the value.");
     }
@@ -167,7 +168,19 @@ void Entry::WriteToFile(FileAccess& file, const std::string& indent) const {
         if (field->ArgumentTypeType() == 2) {
           standIn.SetValue(DefaultEntry(*field));
         } else {
-          standIn.SetValue(field->DefaultValueText());
+          // The default comes from the structure file, where a blank may stand inside
+          // it; written here it would read back as two words.
+          const std::string& value = field->DefaultValueText();
+          const std::string reason = UnreadableWordReason(file, value);
+          if (!reason.empty()) {
+            throw VarnError(ErrorNumber::InvalidWriteFormat, kSource,
+                            "The entry " + Name + " has no value for field " + field->Name +
+                                ", and the field's default \"" + Excerpt(value) +
+                                "\" cannot be written to " + file.FileName() + ": " + reason +
+                                ". Please give the entry a value, or correct the default in " +
+                                "the structure file.");
+          }
+          standIn.SetValue(value);
         }
       }
       standIn.WriteToFile(file, false, indent);

@@ -42,7 +42,8 @@ class Entry : private FieldInstanceListener {
   // and reading must stop. Depth is this entry's nesting level (0 for a top-level entry).
   bool ReadFromFile(FileAccess& file, int depth = 0);
   // Writes name and body. A format-3 entry without its value is written with the field's
-  // default, so the file reads back in step. A name (of a top-level entry, Indent empty)
+  // default, so the file reads back in step; a default that would not read back as one
+  // word raises 1061. A name (of a top-level entry, Indent empty)
   // or a value that would not read back as the same one word (empty, holding a delimiter,
   // the comment mark or a line break, or white space at either end) raises 1061 naming it.
   void WriteToFile(FileAccess& file, const std::string& indent) const;

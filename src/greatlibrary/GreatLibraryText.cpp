@@ -72,9 +72,11 @@ void GreatLibraryText::SetGLEntry(const std::string& entryName, const std::strin
   const std::string keyLine = "[" + key + "]";
 
   FileAccess& library = LibraryFile(project_.GreatLibrary());
+  // Written to a temporary file of its own beside the library, which replaces it once
+  // complete.
   FileAccess temp;
-  temp.SetFileToTemp();
   library.OpenFileForInput();
+  temp.SetFileByReference(*library.Reference());
   try {
     temp.OpenFileForOutput();
 
@@ -112,7 +114,6 @@ void GreatLibraryText::SetGLEntry(const std::string& entryName, const std::strin
   }
   library.CloseFile();
   temp.CloseFile();
-  temp.CopyInto(library);
 }
 
 }  // namespace varn

@@ -27,12 +27,25 @@ class BusyPointer {
   BusyPointer& operator=(const BusyPointer&) = delete;
 };
 
+// Shows what an import is doing in the status bar, and afterwards what it did: the
+// closing text, or that the import failed.
 class StatusText {
  public:
-  explicit StatusText(const std::string& text) { TheHost().Status(text); }
-  ~StatusText() { TheHost().Status(""); }
+  StatusText(const std::string& during, std::string failed) : failed_(std::move(failed)) {
+    TheHost().Status(during);
+  }
+  ~StatusText() { TheHost().Status(done_ ? after_ : failed_); }
+  void Done(std::string after) {
+    after_ = std::move(after);
+    done_ = true;
+  }
   StatusText(const StatusText&) = delete;
   StatusText& operator=(const StatusText&) = delete;
+
+ private:
+  std::string failed_;
+  std::string after_;
+  bool done_ = false;
 };
 
 }  // namespace
@@ -83,9 +96,12 @@ void File::LoadStructure() { structure_->LoadFromFile(*structureSource_); }
 
 void File::Import(VarnProject* project) {
   BusyPointer busy;
-  StatusText status("Importing " + dataSource_->FileName());
+  const std::string name = dataSource_->FileName();
+  StatusText status("Importing " + name, "Could not import " + name);
   FileAccess& source = *dataSource_;
+  UnreadPastLine = 0;
   source.OpenFileForInput();
+  bool completed = false;
   try {
     switch (structure_->Format()) {
       case 0:
@@ -93,12 +109,13 @@ void File::Import(VarnProject* project) {
         std::string text = source.ReadLine();
         while (!source.EOfF()) text += kCrLf + source.ReadLine();
         FileAsString = std::move(text);
-        Imported = true;
+        importedText_ = FileAsString;
+        Imported = completed = true;
         break;
       }
       case 1:
       case 3:
-        ImportEntries(project);
+        completed = ImportEntries(project);
         break;
       default:
         throw VarnError(ErrorNumber::InvalidFormat, kSource, "Invalid file format in sub Import");
@@ -108,10 +125,16 @@ void File::Import(VarnProject* project) {
     source.CloseFile();
     throw;
   }
+  const long lastLine = source.LineNumber();
   source.CloseFile();
+  if (completed) {
+    status.Done("Imported " + name);
+  } else {
+    status.Done(name + " was not imported: a problem on line " + std::to_string(lastLine));
+  }
 }
 
-void File::ImportEntries(VarnProject* project) {
+bool File::ImportEntries(VarnProject* project) {
   FileAccess& source = *dataSource_;
   entries_.Clear();
   const bool numbered = structure_->Format() == 1 && structure_->Numbered;
@@ -120,7 +143,7 @@ void File::ImportEntries(VarnProject* project) {
     const std::string countWord = source.Read();
     if (source.IsEnd(countWord)) {
       EarlyEOF(source);
-      return;
+      return false;
     }
     count = WholeNumber(countWord, "The entry count of " + source.FileName() + ", line " +
                                        std::to_string(source.LineNumber()));
@@ -130,15 +153,18 @@ void File::ImportEntries(VarnProject* project) {
     const bool atEnd = source.IsEnd(word);
     const bool isEntry = numbered ? i <= count : !atEnd;
     if (!isEntry) {
-      if (!atEnd) LateEOF(source);
+      if (!atEnd) {
+        UnreadPastLine = source.LineNumber();
+        LateEOF(source);
+      }
       if (structure_->HasGL && project != nullptr)
         GreatLibraryNames(*project).ImportGLNames(entries_);
       Imported = true;
-      return;
+      return true;
     }
     if (atEnd) {
       EarlyEOF(source);
-      return;
+      return false;
     }
     auto entry = entries_.Add(structure_, word);
     entry->Name = word;
@@ -154,7 +180,7 @@ void File::ImportEntries(VarnProject* project) {
     entry->SetListener(nullptr);
     EventEntry = nullptr;
     ++i;
-    if (stop) return;
+    if (stop) return false;
   }
 }
 
@@ -166,14 +192,29 @@ void File::Export(VarnProject* project) {
     throw VarnError(ErrorNumber::ExportUneditable, kSource, "Tried to export uneditable file");
   }
   const int format = structure_->Format();
-  if (format != 0 && format != 1 && format != 3) {
+  if (format < 0 || format > 3) {
     throw VarnError(ErrorNumber::InvalidFormat, kSource, "Invalid file format in sub Export");
   }
-  BusyPointer busy;
+  // The strings file is one of the game's own files: unchanged, it is left as it is.
+  if (format == 2 && FileAsString == importedText_) return;
   FileAccess& target = *dataSource_;
+  if (UnreadPastLine > 0) {
+    const MsgAnswer answer = TheHost().Message(
+        "File " + target.FileName() + " holds data past line " + std::to_string(UnreadPastLine) +
+            ", after the last of the entries its count gives." + kCrLf +
+            "The entries after the count were not read and would be lost. Export anyway?",
+        MsgButtons::YesNo, MsgIcon::Question);
+    if (answer != MsgAnswer::Yes) {
+      throw VarnError(
+          ErrorNumber::NotExported, kSource,
+          target.FileName() + " was not exported, so that the entries after its count are kept");
+    }
+  }
+  BusyPointer busy;
   target.OpenFileForOutput();
   try {
-    if (format == 0) {
+    // The strings file (format 2) is plain text too.
+    if (format == 0 || format == 2) {
       target.WriteWord(FileAsString);
     } else {
       // Only a format-1 file carries a count; a format-3 file is read without one.
@@ -188,6 +229,9 @@ void File::Export(VarnProject* project) {
     target.AbortOutput();
     throw;
   }
+  // What was past the count is gone from the file now.
+  UnreadPastLine = 0;
+  if (format == 2) importedText_ = FileAsString;
 }
 
 std::shared_ptr<Entry> File::AddDefault(const std::string& entryName,

@@ -26,6 +26,10 @@ class File : private EntryListener {
   bool Imported = false;
   int Duplicates = 0;
   std::string FileAsString;
+  // The last line read by an import that left data past the count of a numbered file;
+  // 0 when the import read everything. Exporting such a file would drop that data, so
+  // the export asks first.
+  long UnreadPastLine = 0;
 
   const std::shared_ptr<varn::Structure>& Structure() const { return structure_; }
   varn::Entries& Entries() { return entries_; }
@@ -48,6 +52,10 @@ class File : private EntryListener {
   // data text are reported to the listener and stop the import (a late end apart).
   void Import(VarnProject* project);
   // Writes the data file; when writing fails part-way the old data file stays as it was.
+  // A format-2 file (the strings file) is written as its text, like a format-0 file, when
+  // that text has changed since it was read or written. When
+  // the import left data unread past the count, asks first whether to export anyway; No
+  // raises NotExported and leaves the file as it is.
   void Export(VarnProject* project);
 
   std::shared_ptr<Entry> AddDefault(const std::string& entryName,
@@ -65,12 +73,15 @@ class File : private EntryListener {
   void Unexpected(FileAccess& file, const std::string& found, const std::string& sought) override;
   void UnknownField(FileAccess& file, const std::string& field) override;
   void LateEOF(FileAccess& file);
-  void ImportEntries(VarnProject* project);
+  // True when the import completed.
+  bool ImportEntries(VarnProject* project);
 
   std::shared_ptr<varn::Structure> structure_;
   varn::Entries entries_;
   std::unique_ptr<FileAccess> structureSource_;
   std::shared_ptr<FileAccess> dataSource_;
+  // A format-2 file's text as it was last read or written.
+  std::string importedText_;
   FileListener* listener_ = nullptr;
 };
 

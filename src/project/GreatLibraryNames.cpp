@@ -102,16 +102,18 @@ void GreatLibraryNames::ExportGLNames(Entries& entries) {
 
   const std::string delimiter = strings.DelimiterChar();
 
+  // The new text goes to a temporary file of its own beside the strings file, which
+  // replaces it only once it is complete; two exports at once never share one.
   FileAccess temp;
-  temp.SetFileToTemp();
   strings.OpenFileForInput();
+  temp.SetFileByReference(*strings.Reference());
   try {
     temp.OpenFileForOutput();
 
     // The new block takes the place of the first line of the group.
     while (!strings.EOfF()) {
       const std::string line = strings.ReadLine();
-      if (VarnProject::LineMatchesGLPrefix(line, prefix, condition)) break;
+      if (VarnProject::LineMatchesGLPrefix(line, prefix, condition, delimiter)) break;
       temp.WriteLine(line);
     }
 
@@ -132,7 +134,7 @@ void GreatLibraryNames::ExportGLNames(Entries& entries) {
     bool afterGroupLine = true;  // the first line of the group was just passed
     while (!strings.EOfF()) {
       const std::string line = strings.ReadLine();
-      if (VarnProject::LineMatchesGLPrefix(line, prefix, condition)) {
+      if (VarnProject::LineMatchesGLPrefix(line, prefix, condition, delimiter)) {
         pendingEmpty = 0;
         afterGroupLine = true;
       } else if (line.empty() && afterGroupLine) {
@@ -151,7 +153,6 @@ void GreatLibraryNames::ExportGLNames(Entries& entries) {
   }
   strings.CloseFile();
   temp.CloseFile();
-  temp.CopyInto(strings);
 }
 
 }  // namespace varn

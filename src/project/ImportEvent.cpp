@@ -14,11 +14,11 @@ std::string ImportWarningText(const ImportEvent& event) {
       return "File " + event.FileName + " did not end when expected." + kCrLf +
              "Some data past line " + line + " may be unimported.";
     case ImportEventKind::Unexpected:
-      return "In file " + event.FileName + " on line " + line + kCrLf + "Found: " + event.Found +
-             kCrLf + "Expected: " + event.Sought;
+      return "In file " + event.FileName + " on line " + line + kCrLf +
+             "Found: " + Excerpt(event.Found) + kCrLf + "Expected: " + event.Sought;
     case ImportEventKind::UnknownField:
       return "In file " + event.FileName + " on line " + line + kCrLf +
-             "Unknown field name: " + event.Field;
+             "Unknown field name: " + Excerpt(event.Field);
   }
   return {};
 }

@@ -76,8 +76,6 @@ std::vector<MissingFiles::Item> MissingFiles::Find() {
 }
 
 void MissingFiles::PrefixGLStrFile(FileAccess& into) {
-  FileAccess temp;
-  temp.SetFileToTemp();
   project_.OriginalGLStr = false;
 
   FileAccess* glStr = project_.GLStrFile();
@@ -88,7 +86,10 @@ void MissingFiles::PrefixGLStrFile(FileAccess& into) {
   const std::string prefixed = project_.Prefix + name;
 
   into.OpenFileForInput();
+  // The changed copy replaces the file only once it is complete.
+  FileAccess temp;
   try {
+    temp.SetFileByReference(*into.Reference());
     temp.OpenFileForOutput();
     std::string line;
     bool found = false;
@@ -116,7 +117,6 @@ void MissingFiles::PrefixGLStrFile(FileAccess& into) {
     into.CloseFile();
     throw;
   }
-  temp.CopyInto(into);
 
   glStr->SetFileByName(prefixed, "");
   if (Absent(*glStr) && !LocateDefaultVersion(*glStr)) glStrMissing_ = true;

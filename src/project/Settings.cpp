@@ -55,8 +55,8 @@ SettingsResult ReadSettings(Host& host, Settings& settings, const std::string& f
       settings.DefaultProjectRef.Setup(settings.ProjectPath, file.Read());
       settings.ProjectPath = settings.DefaultProjectRef.Path();
     } else {
-      host.Message(std::string("Unexpected entry in ini file:") + kCrLf + key, MsgButtons::OK,
-                   MsgIcon::None);
+      host.Message(std::string("Unexpected entry in ini file:") + kCrLf + Excerpt(key),
+                   MsgButtons::OK, MsgIcon::None);
     }
   }
   file.CloseFile();

@@ -1,5 +1,6 @@
 #include "project/VarnProject.h"
 
+#include <algorithm>
 #include <cctype>
 #include <exception>
 #include <vector>
@@ -62,8 +63,8 @@ void CheckStorable(const std::string& value, const std::string& what) {
   }
   if (!problem.empty()) {
     throw VarnError(ErrorNumber::InvalidWriteFormat, kSource,
-                    "The project cannot be saved: " + what + " \"" + value + "\" " + problem +
-                        ", which the project file cannot hold");
+                    "The project cannot be saved: " + what + " \"" + Excerpt(value) + "\" " +
+                        problem + ", which the project file cannot hold");
   }
 }
 
@@ -78,6 +79,16 @@ std::string FileNameProblem(const std::string& name) {
     if (static_cast<unsigned char>(c) < 32) return "contains a control character";
   }
   return {};
+}
+
+// Says in the status bar what an export did, and raises the failures, if any.
+void ReportExport(std::size_t written, std::vector<ExportFailure> failures) {
+  if (HasHost()) {
+    std::string text = "Exported " + std::to_string(written) + (written == 1 ? " file" : " files");
+    if (!failures.empty()) text += "; " + std::to_string(failures.size()) + " not exported";
+    TheHost().Status(text);
+  }
+  if (!failures.empty()) throw ExportFailed(std::move(failures));
 }
 
 }  // namespace
@@ -156,8 +167,8 @@ bool VarnProject::LoadFromFile(const FileReference& fromFile, const std::string&
       if (duplicates < 0 || duplicates > kMaxDuplicates) {
         throw VarnError(ErrorNumber::NotANumber, kSource,
                         "Project file " + file.FileName() + ", line " +
-                            LineText(file.LineNumber()) + ": the number of duplicates \"" + count +
-                            "\" is out of range");
+                            LineText(file.LineNumber()) + ": the number of duplicates \"" +
+                            Excerpt(count) + "\" is out of range");
       }
 
       std::shared_ptr<File> added;
@@ -183,14 +194,51 @@ bool VarnProject::LoadFromFile(const FileReference& fromFile, const std::string&
 }
 
 void VarnProject::ExportAll() {
-  WriteGamefile();
-  for (const auto& file : files_) {
-    if (!file->Imported || !file->Editable) continue;
-    // The strings file (format 2) is never written back; refusing it here would stop the
-    // export halfway and leave every later file unsaved.
-    if (file->Structure() && file->Structure()->Format() == 2) continue;
-    file->Export(this);
+  std::vector<ExportFailure> failures;
+  try {
+    WriteGamefile();
+  } catch (...) {
+    failures.push_back(CurrentExportFailure(gamefile_ ? gamefile_->FileName() : "game file list"));
   }
+  std::vector<File*> exported;
+  for (const auto& file : files_) {
+    if (file->Imported && file->Editable) exported.push_back(file.get());
+  }
+  const std::size_t written = ExportEach(std::move(exported), failures);
+  ReportExport(written, std::move(failures));
+}
+
+void VarnProject::ExportFiles(const std::vector<File*>& files) {
+  std::vector<ExportFailure> failures;
+  const std::size_t written = ExportEach(files, failures);
+  ReportExport(written, std::move(failures));
+}
+
+std::size_t VarnProject::ExportEach(std::vector<File*> files,
+                                    std::vector<ExportFailure>& failures) {
+  // The strings file goes first: when it is itself the file that display names are merged
+  // into, writing its text afterwards would undo them.
+  std::stable_partition(files.begin(), files.end(), [](const File* file) {
+    return file->Structure() && file->Structure()->Format() == 2;
+  });
+  Host* host = HasHost() ? &TheHost() : nullptr;
+  std::size_t written = 0;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    File& file = *files[i];
+    const std::string name = file.DataSource().FileName();
+    if (host != nullptr) {
+      host->Progress(i, files.size());
+      host->Status("Exporting " + name);
+    }
+    try {
+      file.Export(this);
+      ++written;
+    } catch (...) {
+      failures.push_back(CurrentExportFailure(name));
+    }
+  }
+  if (host != nullptr) host->Progress(0, 0);
+  return written;
 }
 
 void VarnProject::WriteGamefile() {
@@ -265,7 +313,7 @@ void VarnProject::LoadFromGamefile() {
       continue;
     }
     const std::string problem = FileNameProblem(lines[i]);
-    if (!problem.empty()) fail(i, "the file name \"" + lines[i] + "\" " + problem);
+    if (!problem.empty()) fail(i, "the file name \"" + Excerpt(lines[i]) + "\" " + problem);
   }
 
   std::string listName = list.FileName();
@@ -417,10 +465,12 @@ std::string VarnProject::EncodeCharCodes(const std::string& text) {
 }
 
 bool VarnProject::LineMatchesGLPrefix(const std::string& line, const std::string& prefix,
-                                      const std::string& levelCondition) {
+                                      const std::string& levelCondition,
+                                      const std::string& delimiters) {
   if (!StartsWith(line, prefix)) return false;
   if (levelCondition.empty()) return true;
-  const std::string rest = line.substr(prefix.size());
+  std::string rest = line.substr(prefix.size());
+  if (!delimiters.empty()) rest = rest.substr(0, rest.find_first_of(delimiters));
   const long long level = static_cast<long long>(CountOccurrences(rest, "_")) + 1;
   const char kind = levelCondition[0];
   if (kind != '>' && kind != '<') return false;
@@ -503,8 +553,8 @@ void VarnProject::LinkGLStrFile(File& stringsFile) {
             throw VarnError(ErrorNumber::InvalidFormat, kSource,
                             "The strings file " + data.FileName() + ", line " +
                                 std::to_string(data.LineNumber()) +
-                                ": the Great Library strings file name \"" + named + "\" " +
-                                problem);
+                                ": the Great Library strings file name \"" + Excerpt(named) +
+                                "\" " + problem);
           }
           glStrFile_->SetFileByName(named, "");
         }

@@ -2,8 +2,10 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "entries/EntryResolver.h"
+#include "project/ExportFailed.h"
 #include "project/Files.h"
 #include "structure/CrossRefResolver.h"
 
@@ -44,9 +46,13 @@ class VarnProject : public CrossRefResolver, public EntryResolver {
   // VarnError naming the file and line for a file cut short or a count that is no number.
   bool LoadFromFile(const FileReference& fromFile, const std::string& commentChar,
                     const std::string& delimiterChar);
-  // Writes the game file list, then exports every imported, editable file but the strings
-  // file (format 2), which is never written back.
+  // Writes the game file list, then exports every imported, editable file, the strings
+  // file (format 2) first, so the display names merged into the files afterwards stay.
+  // Goes on past a file that fails and then raises ExportFailed naming each one.
   void ExportAll();
+  // Exports each of Files, the strings file first, going on past a file that fails; then
+  // says in the status bar what it did and raises ExportFailed naming each failure.
+  void ExportFiles(const std::vector<File*>& files);
   // Reads the game file list now set as Gamefile into this (default) project. A list
   // with too few lines, or a name with a folder part, is refused before anything changes.
   void LoadFromGamefile();
@@ -61,8 +67,11 @@ class VarnProject : public CrossRefResolver, public EntryResolver {
   // stays as it is.
   static std::string DecodeCharCodes(const std::string& text);
   static std::string EncodeCharCodes(const std::string& text);
+  // Whether a line of the strings file belongs to the group of Prefix and LevelCondition.
+  // The level counts the "_" of the line's key only (the text before the first of
+  // Delimiters), so a display name holding "_" does not change it.
   static bool LineMatchesGLPrefix(const std::string& line, const std::string& prefix,
-                                  const std::string& levelCondition);
+                                  const std::string& levelCondition, const std::string& delimiters);
   void LinkSpecialFiles();
 
   varn::File* CrossRefFile(const std::string& fileKey) const override;
@@ -72,6 +81,9 @@ class VarnProject : public CrossRefResolver, public EntryResolver {
 
  private:
   void WriteGamefile();
+  // Exports Files in turn (see ExportFiles) and adds those that fail to Failures; returns
+  // how many were written.
+  std::size_t ExportEach(std::vector<File*> files, std::vector<ExportFailure>& failures);
   // Points GLStrFile at the Great Library strings file that the strings file names.
   void LinkGLStrFile(File& stringsFile);
 

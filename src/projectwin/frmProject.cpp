@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <vector>
 
 #include "project/File.h"
 #include "project/VarnProject.h"
@@ -163,11 +164,16 @@ void frmProject::cmdImport_Click() {
 void frmProject::cmdExport_Click() {
   host_.Guard([this] {
     VarnProject* project = host_.Project();
+    if (project == nullptr) return;
+    // A file that fails does not keep the others from being written; the failures are
+    // listed together afterwards.
+    std::vector<File*> files;
     for (QTreeWidgetItem* item : lstFiles_->SelectedItemsInOrder()) {
       File* file = FileOfKey(ListView::KeyOf(item));
       if (file == nullptr || !file->Imported || !file->Editable) continue;
-      file->Export(project);
+      files.push_back(file);
     }
+    project->ExportFiles(files);
   });
 }
 

@@ -52,7 +52,7 @@ void Structure::Load(FileAccess& file) {
     throw VarnError(ErrorNumber::WrongVersion, kSource,
                     file.FileName() +
                         " is not a structure file of version 0.1: its version word is \"" +
-                        version + "\"");
+                        Excerpt(version) + "\"");
   }
   const std::string formatWord = file.Read();
   const long long format = WholeNumber(formatWord, "The format word of " + Where(file));

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,6 +22,13 @@ constexpr const char* kSource = "VarnEditor.FileSystem";
 [[noreturn]] void Fail(const std::string& what, const std::string& fullName) {
   throw VarnError(ErrorNumber::FileSystem, kSource,
                   what + ": " + fullName + " (" + std::strerror(errno) + ")");
+}
+
+// A write that failed has left the file as it was; the message says so.
+[[noreturn]] void FailWrite(const std::string& what, const std::string& fullName) {
+  throw VarnError(
+      ErrorNumber::FileSystem, kSource,
+      what + ": " + fullName + " (" + std::strerror(errno) + "); nothing was written to it");
 }
 
 bool IsRegularFile(const std::string& name) {
@@ -154,6 +162,11 @@ bool FileAbsent(const std::string& path, const std::string& fileName) {
   }
 }
 
+bool IsFolder(const std::string& fullName) {
+  const std::string name = Resolve(fullName);
+  return !name.empty() && IsDirectory(name);
+}
+
 std::string ReadAll(const std::string& fullName) {
   const std::string name = Resolve(fullName);
   const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
@@ -177,34 +190,106 @@ std::string ReadAll(const std::string& fullName) {
 }
 
 void CheckWritable(const std::string& fullName) {
-  const std::string folder = FolderOf(Resolve(fullName));
+  const std::string target = Resolve(fullName);
+  const std::string folder = FolderOf(target);
   const std::string tested = folder.empty() ? std::string(".") : folder;
   if (!IsDirectory(tested)) {
     errno = ENOENT;
-    Fail("Cannot write the file", fullName);
+    FailWrite("Cannot write the file", fullName);
   }
-  if (::access(tested.c_str(), W_OK) != 0) Fail("Cannot write the file", fullName);
+  if (::access(tested.c_str(), W_OK) != 0) FailWrite("Cannot write the file", fullName);
+  struct stat info {};
+  if (::stat(target.c_str(), &info) != 0) return;  // a new file
+  if (S_ISDIR(info.st_mode)) {
+    throw VarnError(ErrorNumber::FileSystem, kSource,
+                    fullName + " is a folder, not a file; nothing was written");
+  }
+  // The write bits are tested as well as the access right, since an administrator may
+  // write anything: a file marked read-only is meant to stay as it is.
+  if ((info.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0) {
+    throw VarnError(ErrorNumber::FileSystem, kSource,
+                    fullName + " is read-only; it was left as it is");
+  }
 }
+
+namespace {
+
+constexpr const char* kTempMark = ".varn-";
+constexpr std::size_t kTempRandomLength = 6;  // the XXXXXX of mkstemp
+
+bool IsTempName(const std::string& name) {
+  const auto at = name.rfind(kTempMark);
+  return at != std::string::npos && at > 0 &&
+         name.size() == at + std::strlen(kTempMark) + kTempRandomLength;
+}
+
+// A writer holds an exclusive lock on its temporary file until the file has its final
+// name, so a temporary file that can be locked belongs to a writer that was stopped before
+// it finished (killed, or the machine went down). Such files are removed.
+void RemoveStaleTempFiles(const std::string& folder) {
+  const std::string listed = folder.empty() ? std::string(".") : folder;
+  DIR* dir = ::opendir(listed.c_str());
+  if (dir == nullptr) return;
+  std::vector<std::string> candidates;
+  while (const dirent* item = ::readdir(dir)) {
+    if (IsTempName(item->d_name)) candidates.emplace_back(item->d_name);
+  }
+  ::closedir(dir);
+  for (const auto& name : candidates) {
+    const std::string full = folder + name;
+    const int fd = ::open(full.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) continue;
+    struct stat opened {};
+    struct stat named {};
+    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(full.c_str(), &named) == 0 &&
+        named.st_ino == opened.st_ino && named.st_dev == opened.st_dev) {
+      ::unlink(full.c_str());
+    }
+    ::close(fd);
+  }
+}
+
+// Creates and locks a fresh temporary file beside Target. A file that another writer's
+// clean-up removed between its creation and the lock is given up and made again.
+int CreateLockedTemp(const std::string& target, std::string& temp) {
+  for (;;) {
+    std::string pattern = target + kTempMark + std::string(kTempRandomLength, 'X');
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0) return fd;
+    temp = pattern;
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && info.st_nlink > 0) return fd;
+    ::close(fd);
+  }
+}
+
+}  // namespace
 
 void WriteAllSafely(const std::string& fullName, const std::string& content) {
   const std::string target = Resolve(fullName);
   CheckWritable(fullName);
-  std::string temp = target + ".varn-XXXXXX";
-  std::vector<char> pattern(temp.begin(), temp.end());
-  pattern.push_back('\0');
-  const int fd = ::mkstemp(pattern.data());
-  if (fd < 0) Fail("Cannot write the file", fullName);
-  temp = pattern.data();
+  RemoveStaleTempFiles(FolderOf(target));
+  std::string temp;
+  const int fd = CreateLockedTemp(target, temp);
+  if (fd < 0) FailWrite("Cannot write the file", fullName);
+  // Whatever goes wrong from here leaves the target as it was and removes the temporary
+  // file.
+  const auto fail = [&](const char* what) {
+    const int saved = errno;
+    ::unlink(temp.c_str());
+    ::close(fd);
+    errno = saved;
+    FailWrite(what, fullName);
+  };
   std::size_t written = 0;
   while (written < content.size()) {
     const ssize_t put = ::write(fd, content.data() + written, content.size() - written);
     if (put < 0) {
       if (errno == EINTR) continue;
-      const int saved = errno;
-      ::close(fd);
-      ::unlink(temp.c_str());
-      errno = saved;
-      Fail("Cannot write the file", fullName);
+      fail("Cannot write the file");
     }
     written += static_cast<std::size_t>(put);
   }
@@ -212,18 +297,10 @@ void WriteAllSafely(const std::string& fullName, const std::string& content) {
   struct stat info {};
   const mode_t mode = ::stat(target.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0644;
   ::fchmod(fd, mode);
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
-    const int saved = errno;
-    ::unlink(temp.c_str());
-    errno = saved;
-    Fail("Cannot write the file", fullName);
-  }
-  if (::rename(temp.c_str(), target.c_str()) != 0) {
-    const int saved = errno;
-    ::unlink(temp.c_str());
-    errno = saved;
-    Fail("Cannot replace the file", fullName);
-  }
+  if (::fsync(fd) != 0) fail("Cannot write the file");
+  // Renamed while still locked, so no clean-up takes the finished file for a stale one.
+  if (::rename(temp.c_str(), target.c_str()) != 0) fail("Cannot replace the file");
+  ::close(fd);
 }
 
 void CopyOver(const std::string& sourceFullName, const std::string& targetFullName) {

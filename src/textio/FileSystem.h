@@ -25,14 +25,21 @@ std::vector<std::string> ListFolder(const std::string& folder, const std::string
 // Wildcard match with "*" and "?", letter case ignored.
 bool MatchesPattern(const std::string& name, const std::string& pattern);
 
+// True when FullName names a folder (after Resolve).
+bool IsFolder(const std::string& fullName);
+
 // Reads a whole file. Raises FileSystem on failure.
 std::string ReadAll(const std::string& fullName);
 
 // Replaces Target with Content without ever leaving it half-written: the content goes to
-// a temporary file beside the target, which is then renamed over it. Raises FileSystem.
+// a temporary file of its own beside the target ("units.txt.varn-XXXXXX"), which is then
+// renamed over it, or removed when the write fails. Temporary files left in that folder by
+// a writer that was stopped part-way are removed first. Raises FileSystem, and the target
+// keeps its bytes, on every failure (a full disk, a target that is read-only or a folder).
 void WriteAllSafely(const std::string& fullName, const std::string& content);
 
-// Raises FileSystem unless the folder of FullName exists and may be written to.
+// Raises FileSystem unless the folder of FullName exists and may be written to, and
+// FullName is not a folder and not a file marked read-only.
 void CheckWritable(const std::string& fullName);
 
 // Replaces Target with a copy of Source, safely as above.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace varn {
@@ -24,6 +25,11 @@ class Host {
 
   virtual void Status(const std::string& text) = 0;
   virtual void SetBusy(bool busy) = 0;
+  // The steps of a long operation: Done of Total are finished. Total 0 ends it.
+  virtual void Progress(std::size_t done, std::size_t total) {
+    (void)done;
+    (void)total;
+  }
 
   // A message box captioned "Varn Editor". Returns the button chosen.
   virtual MsgAnswer Message(const std::string& text, MsgButtons buttons, MsgIcon icon) = 0;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "textio/Useful.h"
 #include "textio/VarnError.h"
 
 namespace varn {
@@ -82,12 +83,12 @@ long long WholeNumber(const std::string& word, const std::string& context) {
   const auto value = ParseNumber(word);
   if (!value) {
     throw VarnError(ErrorNumber::NotANumber, "VarnEditor",
-                    context + ": \"" + word + "\" is not a whole number");
+                    context + ": \"" + Excerpt(word) + "\" is not a whole number");
   }
   const double rounded = RoundHalfEven(*value);
   if (rounded < -2147483648.0 || rounded > 2147483647.0) {
     throw VarnError(ErrorNumber::NotANumber, "VarnEditor",
-                    context + ": \"" + word + "\" is out of range");
+                    context + ": \"" + Excerpt(word) + "\" is out of range");
   }
   return static_cast<long long>(rounded);
 }

@@ -117,10 +117,24 @@ std::optional<std::size_t> MatchBracket(const std::string& text, std::size_t sta
   return std::nullopt;
 }
 
+std::string Excerpt(const std::string& text) {
+  constexpr std::size_t kLength = 40;
+  std::string result;
+  for (std::size_t i = 0; i < text.size() && i < kLength; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const bool unassigned = c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D;
+    result += c < 0x20 || c == 0x7F || unassigned ? '?' : text[i];
+  }
+  if (text.size() > kLength) {
+    result += "... (" + std::to_string(text.size()) + " characters)";
+  }
+  return result;
+}
+
 std::string VersionWarningText(const std::string& found, const std::string& expected,
                                const std::string& fileName, const std::string& kind) {
   return fileName + " does not appear to be a valid " + kind + "," + kCrLf +
-         "or it is of the wrong version." + kCrLf + "Found: " + found + kCrLf +
+         "or it is of the wrong version." + kCrLf + "Found: " + Excerpt(found) + kCrLf +
          "Expected: " + expected;
 }
 

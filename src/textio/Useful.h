@@ -67,7 +67,13 @@ std::optional<std::size_t> MatchBracket(const std::string& text, std::size_t sta
                                         const std::string& openBracket,
                                         const std::string& closeBracket);
 
-// The warning text shown for a file whose version word is not the one expected.
+// Text taken from a file, made fit to quote in a message: control characters and bytes
+// that stand for no character become "?", and a text longer than 40 characters is cut,
+// with "..." and its full length after it.
+std::string Excerpt(const std::string& text);
+
+// The warning text shown for a file whose version word is not the one expected; the word
+// found is quoted as an excerpt.
 std::string VersionWarningText(const std::string& found, const std::string& expected,
                                const std::string& fileName, const std::string& kind);
 // False when Found equals Expected; otherwise shows the version warning through the host

@@ -43,6 +43,7 @@ inline constexpr int NotANumber = 1072;    // a word that must be a whole number
 inline constexpr int TooDeep = 1073;       // nesting beyond what the editor follows
 inline constexpr int NoProject = 1074;     // an operation needs the open project and there is none
 inline constexpr int NoHost = 1075;        // the program set no host before the core needed one
+inline constexpr int NotExported = 1076;   // files of an export were not written (listed)
 inline constexpr int DuplicateKey = 1090;  // keyed collection: key already present
 inline constexpr int MissingKey = 1091;    // keyed collection: no such key or position
 }  // namespace ErrorNumber

@@ -25,6 +25,16 @@ class SampleCopy : public test::SampleFolder {
     }
     return files;
   }
+
+  // Writes To: the sample file From with its first Find replaced by Replacement.
+  void WriteChanged(const std::string& from, const std::string& to, const std::string& find,
+                    const std::string& replacement) const {
+    std::string text = Read(from);
+    const auto at = text.find(find);
+    ASSERT_NE(at, std::string::npos) << find << " in " << from;
+    text.replace(at, find.size(), replacement);
+    Write(to, text);
+  }
 };
 
 struct Result {
@@ -130,6 +140,10 @@ TEST(CommandLineTest, CommandsThatCannotRunExitWithTwo) {
        "settings file not found: missing.ini"},
       {{"--ini", "old.ini", "check", "projects/demo.vep"},
        "settings file has the wrong version: old.ini"},
+      {{"--ini", "projects", "check", "projects/demo.vep"},
+       "--ini names a folder, not a settings file: projects"},
+      {{"--ini", "projects/", "check", "projects/demo.vep"},
+       "--ini names a folder, not a settings file: projects/"},
       {{"expand", "projects/demo.vep", "units.str", "UNIT_NONE", "--template", "x"},
        "no entry named UNIT_NONE in units.str"},
       {{"expand", "projects/demo.vep", "nofile.str", "UNIT_SCOUT", "--template", "x"},
@@ -145,6 +159,59 @@ TEST(CommandLineTest, CommandsThatCannotRunExitWithTwo) {
   }
 }
 
+TEST(CommandLineTest, HugeOneWordFilesAreQuotedShortly) {
+  // A settings, project or structure file of one long word must not be poured onto
+  // standard error.
+  SampleCopy sample;
+  const std::string word(2'000'000, 'x');
+  sample.Write("huge.ini", word);
+  sample.Write("huge.vep", word);
+  sample.Write("garbage.vep", std::string("\x01\x02\xff\x00garbage", 11) + word);
+  sample.Write("structures/huge.str", word);
+  sample.WriteChanged("projects/demo.vep", "projects/huge-structure.vep", "\r\nlore.str\r\n",
+                      "\r\nhuge.str\r\n");
+  const std::vector<std::vector<std::string>> runs = {
+      {"--ini", "huge.ini", "check", "projects/demo.vep"},
+      {"check", "huge.vep"},
+      {"check", "garbage.vep"},
+      {"check", "projects/huge-structure.vep"},
+  };
+  for (const auto& arguments : runs) {
+    const auto result = RunCli(arguments);
+    EXPECT_EQ(result.status, 2) << arguments[arguments.size() - 1];
+    EXPECT_LT(result.err.size(), 1000u) << result.err.substr(0, 2000);
+    EXPECT_NE(result.err.find(" characters)"), std::string::npos) << result.err.substr(0, 2000);
+    for (const char c : result.err) {
+      EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 32) << result.err;
+    }
+  }
+}
+
+TEST(CommandLineTest, ExportKeepsDataPastTheCountUnlessYes) {
+  SampleCopy sample;
+  // raiders.txt counts 4 bands; counted as 3, the fourth would be lost by an export.
+  sample.WriteChanged("projects/demo.vep", "projects/raiders.vep", "raiders.txt\r\nFalse",
+                      "raiders.txt\r\nTrue");
+  std::string raiders = sample.Read("game/raiders.txt");
+  ASSERT_EQ(raiders.rfind("4\r\n", 0), 0u);
+  raiders[0] = '3';
+  sample.Write("game/raiders.txt", raiders);
+
+  const auto refused = RunCli({"export", "projects/raiders.vep"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("would be lost. Export anyway? No\n"), std::string::npos)
+      << refused.err;
+  EXPECT_NE(refused.err.find("raiders.txt: raiders.txt was not exported"), std::string::npos)
+      << refused.err;
+  EXPECT_EQ(sample.Read("game/raiders.txt"), raiders);
+
+  const auto accepted = RunCli({"--yes", "export", "projects/raiders.vep"});
+  EXPECT_NE(accepted.err.find("would be lost. Export anyway? Yes\n"), std::string::npos)
+      << accepted.err;
+  EXPECT_EQ(accepted.err.find("not exported"), std::string::npos) << accepted.err;
+  EXPECT_EQ(sample.Read("game/raiders.txt").find("RAID_DROWNERS"), std::string::npos);
+}
+
 TEST(CommandLineTest, HelpPrintsTheUsage) {
   const auto result = RunCli({"--help"});
   EXPECT_EQ(result.status, 0);
@@ -156,11 +223,8 @@ TEST(CommandLineTest, QuestionsAreAnsweredByTheYesFlag) {
   SampleCopy sample;
   // The default project's strings file names the game's own gl_str.txt, so exporting the
   // names of a file it edits asks before changing it.
-  std::string project = sample.Read("projects/default.vep");
-  const std::string lore = "lore.txt\tFalse";
-  ASSERT_NE(project.find(lore), std::string::npos);
-  project.replace(project.find(lore), lore.size(), "lore.txt\tTrue");
-  sample.Write("projects/edits-lore.vep", project);
+  sample.WriteChanged("projects/default.vep", "projects/edits-lore.vep", "lore.txt\tFalse",
+                      "lore.txt\tTrue");
   const auto before = sample.Read("game/gl_str.txt");
   const auto declined = RunCli({"export", "projects/edits-lore.vep"});
   EXPECT_NE(declined.err.find("You are about to modify the original gl_str.txt.; "

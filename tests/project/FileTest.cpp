@@ -6,6 +6,7 @@
 #include "structure/Structure.h"
 #include "structure/StructureTestKit.h"
 #include "textio/FileAccess.h"
+#include "textio/Host.h"
 #include "textio/VarnError.h"
 
 namespace varn {
@@ -140,13 +141,32 @@ TEST(FileImport, CountThatIsNotANumberNamesTheFileAndLine) {
   EXPECT_FALSE(file->Imported);
 }
 
-TEST(FileImport, ShowsStatusAndBusyPointerAndRestoresThemAfterAnError) {
-  FileKit kit;
-  auto file = kit.Add(kUnnumbered, "A { V 1 V 2 }");
-  EXPECT_THROW(file->Import(nullptr), VarnError);  // V given twice
-  EXPECT_EQ(kit.Host.StatusTexts, (std::vector<std::string>{"Importing data.txt", ""}));
-  EXPECT_EQ(kit.Host.BusyDepth, 0);
-  EXPECT_EQ(file->EventEntry, nullptr);
+TEST(FileImport, StatusBarSaysWhatTheImportDidAndTheBusyPointerGoes) {
+  struct Case {
+    const char* name;
+    std::string data;
+    bool raises;
+    std::string status;
+  };
+  const std::vector<Case> cases = {
+      {"imported", "A { V 1 }", false, "Imported data.txt"},
+      {"a reported problem", "A { V 1 }\r\nB { X }", false,
+       "data.txt was not imported: a problem on line 2"},
+      {"an error", "A { V 1 V 2 }", true, "Could not import data.txt"},  // V given twice
+  };
+  for (const auto& c : cases) {
+    FileKit kit;
+    auto file = kit.Add(kUnnumbered, c.data);
+    if (c.raises) {
+      EXPECT_THROW(file->Import(nullptr), VarnError) << c.name;
+    } else {
+      file->Import(nullptr);
+    }
+    EXPECT_EQ(kit.Host.StatusTexts, (std::vector<std::string>{"Importing data.txt", c.status}))
+        << c.name;
+    EXPECT_EQ(kit.Host.BusyDepth, 0) << c.name;
+    EXPECT_EQ(file->EventEntry, nullptr) << c.name;
+  }
 }
 
 TEST(FileImport, MissingDataFileRaises1069) {
@@ -183,7 +203,7 @@ TEST(FileImport, DummyFileIsReadAsPlainText) {
   EXPECT_FALSE(kit.Add(kPlain, "")->DummyFile);
 }
 
-TEST(FileExport, RefusesFilesNotImportedOrNotEditableOrOfTheStringsFormat) {
+TEST(FileExport, RefusesFilesNotImportedOrNotEditable) {
   FileKit kit;
   const std::string original = "A { }";
   auto locked = kit.Add("locked.str", kUnnumbered, "locked.txt", &original, false);
@@ -208,20 +228,80 @@ TEST(FileExport, RefusesFilesNotImportedOrNotEditableOrOfTheStringsFormat) {
     }
   }
   locked->Import(nullptr);
-  strings->Import(nullptr);
-  for (const Case& c :
-       {Case{locked.get(), ErrorNumber::ExportUneditable, "Tried to export uneditable file"},
-        Case{strings.get(), ErrorNumber::InvalidFormat, "Invalid file format in sub Export"}}) {
-    try {
-      c.file->Export(nullptr);
-      ADD_FAILURE() << "no error";
-    } catch (const VarnError& error) {
-      EXPECT_EQ(error.Number(), c.number);
-      EXPECT_EQ(error.Description(), c.description);
-    }
+  try {
+    locked->Export(nullptr);
+    ADD_FAILURE() << "no error";
+  } catch (const VarnError& error) {
+    EXPECT_EQ(error.Number(), ErrorNumber::ExportUneditable);
+    EXPECT_EQ(error.Description(), "Tried to export uneditable file");
   }
   EXPECT_EQ(kit.Dir.Read("locked.txt"), original);
   EXPECT_EQ(kit.Dir.Read("strings.txt"), original);
+}
+
+TEST(FileExport, StringsFileIsWrittenAsItsTextOnceChanged) {
+  // The strings file opens in the plain-text window and takes typing; what is typed must
+  // reach the disk, as for any plain-text file.
+  FileKit kit;
+  const std::string original = "; tables\r\n\"gl_str.txt\"\r\n";
+  auto strings = kit.Add("strings.str", Tabbed("0.1~2~gl_str.txt~"), "strings.txt", &original);
+  strings->Import(nullptr);
+  strings->Export(nullptr);
+  EXPECT_EQ(kit.Dir.Read("strings.txt"), original) << "unchanged, the file is left as it is";
+  strings->FileAsString += "\r\n\"more_str.txt\"";
+  strings->Export(nullptr);
+  EXPECT_EQ(kit.Dir.Read("strings.txt"), "; tables\r\n\"gl_str.txt\"\r\n\"more_str.txt\"");
+}
+
+TEST(FileExport, DataPastTheCountIsDroppedOnlyAfterYes) {
+  FileKit kit;
+  const std::string original = "1\r\nA { V 1 }\r\nB { V 2 }\r\n";
+  auto file = kit.Add(kNumbered, original);
+  file->Import(nullptr);
+  ASSERT_TRUE(file->Imported);
+  EXPECT_EQ(file->UnreadPastLine, 3);
+
+  kit.Host.Answers.push_back(MsgAnswer::No);
+  try {
+    file->Export(nullptr);
+    ADD_FAILURE() << "no error";
+  } catch (const VarnError& error) {
+    EXPECT_EQ(error.Number(), ErrorNumber::NotExported);
+    EXPECT_NE(error.Description().find("data.txt was not exported"), std::string::npos);
+  }
+  EXPECT_EQ(kit.Dir.Read("data.txt"), original);
+  ASSERT_EQ(kit.Host.Messages.size(), 1u);
+  EXPECT_EQ(kit.Host.Messages[0].Text,
+            "File data.txt holds data past line 3, after the last of the entries its count "
+            "gives.\r\nThe entries after the count were not read and would be lost. Export "
+            "anyway?");
+  EXPECT_EQ(kit.Host.Messages[0].Buttons, MsgButtons::YesNo);
+
+  kit.Host.Answers.push_back(MsgAnswer::Yes);
+  file->Export(nullptr);
+  EXPECT_EQ(kit.Dir.Read("data.txt"), "1\r\nA {\r\n V 1\r\n}\r\n\r\n");
+  // The file on disk holds only the counted entries now: no second question.
+  file->Export(nullptr);
+  EXPECT_EQ(kit.Host.Messages.size(), 2u);
+}
+
+TEST(FileExport, FormatThreeDefaultThatWouldNotReadBackIsRefused) {
+  // A default with a blank in it, written for an entry without a value, would read back
+  // as two entries.
+  FileKit kit;
+  const std::string original = "MARSH 2\r\n";
+  auto file = kit.Add("0.1\r\n3\r\nMOVE\t0\t0\t0\t1\t0\t1 2\tm\r\n", original);
+  file->Import(nullptr);
+  file->AddDefault("BOG", nullptr);
+  try {
+    file->Export(nullptr);
+    ADD_FAILURE() << "no error";
+  } catch (const VarnError& error) {
+    EXPECT_EQ(error.Number(), ErrorNumber::InvalidWriteFormat);
+    EXPECT_NE(error.Description().find("BOG has no value for field MOVE"), std::string::npos)
+        << error.Description();
+  }
+  EXPECT_EQ(kit.Dir.Read("data.txt"), original);
 }
 
 TEST(FileExport, FailingPartWayLeavesTheOldFileByteForByte) {

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "entries/Entry.h"
+#include "project/ExportFailed.h"
 #include "project/File.h"
 #include "project/VarnProject.h"
 #include "project/VarnProjectTestKit.h"
@@ -66,7 +69,7 @@ TEST(GamefileTest, ExportAllWritesTheListThatLoadFromGamefileReadsBack) {
   EXPECT_EQ(fresh->GLFile(), fresh->Files().Item(1).get());
 }
 
-TEST(GamefileTest, ExportAllExportsImportedEditableFilesAndPassesOverTheStringsFile) {
+TEST(GamefileTest, ExportAllExportsImportedEditableFilesTheStringsFileToo) {
   GameKit kit;
   auto project = kit.Load();
   const auto& strings = project->Files().Item("strings.str");
@@ -79,9 +82,71 @@ TEST(GamefileTest, ExportAllExportsImportedEditableFilesAndPassesOverTheStringsF
   readme->FileAsString = "New text";
   project->ExportAll();
   EXPECT_EQ(kit.Dir.Read("prj/readme.txt"), "New text");
-  EXPECT_EQ(kit.Dir.Read("prj/strings.txt"), CrLfLines({"\"gl_str.txt\"", "\"other_str.txt\""}));
+  EXPECT_EQ(kit.Dir.Read("prj/strings.txt"), "changed");
   // Files not imported are not written.
   EXPECT_EQ(kit.Dir.Read("prj/units.txt"), "0\r\n");
+  EXPECT_EQ(kit.Host.StatusTexts.back(), "Exported 2 files");
+}
+
+TEST(GamefileTest, ExportAllWritesTheStringsFileBeforeDisplayNamesAreMergedIntoIt) {
+  // Here the strings file is itself the file that holds the display names: typed text and
+  // changed names must both reach it.
+  GameKit kit;
+  kit.Dir.Write("prj/units.txt", CrLfLines({"1", "ADV_A\t{", "}"}));
+  kit.Dir.Write("prj/names.vep",
+                GameKit::Header() + GameKit::IconRecord() + GameKit::UnitsRecord("True", "0") +
+                    CrLfLines({"%s\tstrings.str\t%cdata/%l/\tgl_str.txt\tTrue\t0"}) + "@\r\n");
+  auto project = kit.Load("names.vep");
+  const auto& units = project->Files().Item("units.str");
+  const auto& strings = project->Files().Item("strings.str");
+  ASSERT_EQ(strings->DataSource().FullName(), project->GLStrFile()->FullName());
+  units->Import(project.get());
+  strings->Import(project.get());
+  ASSERT_TRUE(units->Imported);
+  kit.Host.Answers.push_back(MsgAnswer::Yes);  // the original gl_str.txt
+  units->Entries().Item(1)->GLName = "Renamed";
+  strings->FileAsString += "\r\nTYPED\t\"by hand\"";
+  project->ExportAll();
+  EXPECT_EQ(kit.Dir.Read("game/data/english/gl_str.txt"),
+            CrLfLines({"ADV_A\t\"Renamed\"", "", "ADV_A_ART\t\"\"", "TYPED\t\"by hand\""}));
+}
+
+TEST(GamefileTest, ExportGoesOnPastAFileThatFailsAndListsEveryFailure) {
+  GameKit kit;
+  auto project = kit.Load();
+  const auto& strings = project->Files().Item("strings.str");
+  const auto& readme = project->Files().Item("readme.txt");
+  const auto& units = project->Files().Item("units.str");
+  for (const auto& file : {strings, readme}) {
+    file->Editable = true;
+    file->Import(project.get());
+    file->FileAsString = "New text";
+  }
+  units->Import(project.get());
+  // The first file cannot be written; the one after it still is.
+  std::filesystem::permissions(kit.Prj() + "strings.txt", std::filesystem::perms::owner_read |
+                                                              std::filesystem::perms::group_read |
+                                                              std::filesystem::perms::others_read);
+  // ...and neither can a file holding a name that holds the comment mark.
+  std::string key = "Bad//Name";
+  units->Entries().Add(units->Structure(), key)->Name = "Bad//Name";
+  try {
+    project->ExportFiles({strings.get(), units.get(), readme.get()});
+    ADD_FAILURE() << "no error";
+  } catch (const ExportFailed& failed) {
+    ASSERT_EQ(failed.Failures().size(), 2u);
+    EXPECT_EQ(failed.Failures()[0].FileName, "strings.txt");
+    EXPECT_EQ(failed.Failures()[1].FileName, "units.txt");
+    const std::string& text = failed.Description();
+    EXPECT_EQ(text.find("2 files were not exported:\r\n"), 0u) << text;
+    EXPECT_NE(text.find("strings.txt is read-only"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"Bad//Name\" cannot be written to units.txt"), std::string::npos) << text;
+    EXPECT_EQ(text.find("sub Export"), std::string::npos) << text;
+  }
+  EXPECT_EQ(kit.Dir.Read("prj/readme.txt"), "New text");
+  EXPECT_EQ(kit.Dir.Read("prj/strings.txt"), CrLfLines({"\"gl_str.txt\"", "\"other_str.txt\""}));
+  EXPECT_EQ(kit.Dir.Read("prj/units.txt"), "0\r\n");
+  EXPECT_EQ(kit.Host.StatusTexts.back(), "Exported 1 file; 2 not exported");
 }
 
 TEST(GamefileTest, PrefixComesFromTheListName) {

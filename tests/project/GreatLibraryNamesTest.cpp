@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -144,6 +146,10 @@ TEST(GreatLibraryNamesExportTest, BlockReplacesTheGroup) {
       {"level condition", "ADV_*<1", false,
        CrLfLines({"ADV_OLD\t\"o\"", "ADV_DEEP_LINE\t\"d\"", "ADV_OTHER\t\"x\""}),
        CrLfLines({"ADV_A\t\"Alpha\"", "ADV_B\t\"Beta\"", "ADV_DEEP_LINE\t\"d\""})},
+      // Underscores of a display name do not make its line deeper.
+      {"level condition, display name with underscores", "ADV_*<1", false,
+       CrLfLines({"ADV_A\t\"Sling_er\"", "X_KEEP\t\"k_k\""}),
+       CrLfLines({"ADV_A\t\"Alpha\"", "ADV_B\t\"Beta\"", "X_KEEP\t\"k_k\""})},
   };
   for (const auto& c : cases) {
     GameKit kit;
@@ -210,6 +216,26 @@ TEST(GreatLibraryNamesExportTest, OriginalStringsFileIsChangedOnlyAfterYes) {
   EXPECT_EQ(kit.Dir.Read(kStrings), CrLfLines({"ADV_A\t\"Alpha\"", "OTHER\t\"o\""}));
   GreatLibraryNames(*project).ExportGLNames(entries);
   EXPECT_EQ(kit.Host.Messages.size(), 2u);
+}
+
+TEST(GreatLibraryNamesExportTest, RewriteNeedsNoTemporaryFolder) {
+  // The new strings file is put together beside the old one, never in the shared
+  // temporary folder, which two projects (or two exports) may use at once.
+  GameKit kit;
+  kit.Dir.Write("prj/strings.txt", CrLfLines({"\"other.txt\""}));
+  kit.Dir.Write(kStrings, CrLfLines({"ADV_OLD\t\"old\""}));
+  kit.Host.Values.TempPath = kit.Dir.Path() + "no such folder/";
+  auto project = kit.Load();
+  const auto structure = NamesStructure(kit, "ADV_", false);
+  Entries entries;
+  AddEntries(entries, structure, {{"ADV_A", "Alpha", ""}});
+  GreatLibraryNames(*project).ExportGLNames(entries);
+  EXPECT_EQ(kit.Dir.Read(kStrings), CrLfLines({"ADV_A\t\"Alpha\""}));
+  EXPECT_FALSE(kit.Dir.Exists("tmp/temp.tmp"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(kit.Dir.Path() + "game/data/english"),
+                          std::filesystem::directory_iterator()),
+            1)
+      << "no temporary file is left beside the strings file";
 }
 
 TEST(GreatLibraryNamesExportTest, NoEntriesLeaveTheFileUntouched) {

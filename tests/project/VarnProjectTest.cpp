@@ -476,6 +476,10 @@ TEST(VarnProjectGLPrefixTest, LineMatchesGLPrefix) {
       {"X_A_B", "X_", "<1", false},
       {"X_A_B", "X_", "<2", true},
       {"X_A\t\"Alpha\"", "X_", "<1", true},
+      // The level is the key's: underscores of the display name do not count.
+      {"X_A\t\"Sling_er\"", "X_", "<1", true},
+      {"X_A\t\"Sling_er_x\"", "X_", ">2", false},
+      {"X_A_B\t\"Sling\"", "X_", "<1", false},
       // Only ">" and "<" make a condition; a bound that is not a number matches nothing.
       {"X_A", "X_", "=1", false},
       {"X_A", "X_", ">", false},
@@ -484,7 +488,7 @@ TEST(VarnProjectGLPrefixTest, LineMatchesGLPrefix) {
       {"anything", "", "", true},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(VarnProject::LineMatchesGLPrefix(c.Line, c.Prefix, c.Condition), c.Matches)
+    EXPECT_EQ(VarnProject::LineMatchesGLPrefix(c.Line, c.Prefix, c.Condition, "\t"), c.Matches)
         << c.Line << " " << c.Prefix << " " << c.Condition;
   }
 }

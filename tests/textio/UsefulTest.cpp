@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "support/ScriptedHost.h"
 #include "textio/NumericText.h"
 #include "textio/Useful.h"
@@ -103,6 +105,30 @@ TEST(UsefulTest, CheckVersionWarnsOnlyOnAMismatch) {
             "a.txt does not appear to be a valid structure file,\r\n"
             "or it is of the wrong version.\r\nFound: 0.2\r\nExpected: 0.1");
   EXPECT_EQ(host.Messages[0].Icon, MsgIcon::Exclamation);
+}
+
+TEST(UsefulTest, ExcerptIsShortAndPrintable) {
+  const std::string forty(40, 'a');
+  struct Case {
+    std::string Text;
+    std::string Excerpt;
+  };
+  const std::vector<Case> cases = {
+      {"", ""},
+      {"0.1", "0.1"},
+      {"Caf\xe9 \x80", "Caf\xe9 \x80"},  // letters of the code page stay
+      {std::string("a\0b\tc\r\nd\x7f\x81", 10), "a?b?c??d??"},
+      {forty, forty},
+      {forty + "b", forty + "... (41 characters)"},
+      {std::string(100'000'000, '\x01'), std::string(40, '?') + "... (100000000 characters)"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Excerpt(c.Text), c.Excerpt) << c.Excerpt;
+
+  // A version word of a file of garbage is quoted as an excerpt.
+  EXPECT_EQ(VersionWarningText(std::string(5000, '\x02'), "0.1", "a.vep", "project file"),
+            "a.vep does not appear to be a valid project file,\r\nor it is of the wrong "
+            "version.\r\nFound: " +
+                std::string(40, '?') + "... (5000 characters)\r\nExpected: 0.1");
 }
 
 TEST(UsefulTest, SplitAtLastSeparatorAcceptsBothSeparators) {
