@@ -1,11 +1,16 @@
 #include "editor/frmEditingNoStructure.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QPlainTextEdit>
+#include <QStyle>
+#include <QTextDocument>
 
 #include "project/File.h"
 #include "textio/FileAccess.h"
+#include "textio/Useful.h"
 #include "widgets/CodePageGuard.h"
 #include "widgets/FileDocument.h"
 #include "widgets/TextCodec.h"
@@ -16,22 +21,49 @@ namespace varn {
 
 namespace {
 QString Latin(const char* text) { return QString::fromLatin1(text); }
+
+// Game data files line their columns up with spaces.
+QFont TextFont() { return QFontDatabase::systemFont(QFontDatabase::FixedFont); }
 }  // namespace
 
 frmEditingNoStructure::frmEditingNoStructure(WindowHost& host, QWidget* parent)
-    : EditingWindow(host, "VarnEditor.frmEditingNoStructure", kWindowSize, kTextSize, parent) {
+    : EditingWindow(host, "VarnEditor.frmEditingNoStructure", WindowSizeAtLoad(), TextSizeAtLoad(),
+                    parent) {
   setObjectName(Latin("frmEditingNoStructure"));
   setWindowTitle(Latin("Editing -"));
   txtFile_ = new QPlainTextEdit(this);
   txtFile_->setObjectName(Latin("txtFile"));
-  txtFile_->setGeometry(TwipsToRect(0, 0, kTextSize.Width, kTextSize.Height));
+  const TwipSize textSize = TextSizeAtLoad();
+  txtFile_->setGeometry(TwipsToRect(0, 0, textSize.Width, textSize.Height));
   txtFile_->setLineWrapMode(QPlainTextEdit::NoWrap);
   txtFile_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   txtFile_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  // Game data files line their columns up with spaces.
-  txtFile_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  txtFile_->setFont(TextFont());
   txtFile_->installEventFilter(this);
   CodePageGuard::Watch(txtFile_, Host().UI());
+  // Typing changes the file as soon as the text is kept; the caption says so at once.
+  connect(txtFile_->document(), &QTextDocument::modificationChanged, this, [this](bool changed) {
+    if (changed) setWindowModified(true);
+  });
+}
+
+TwipSize frmEditingNoStructure::TextSizeAtLoad() {
+  constexpr int kColumns = 80;
+  constexpr int kLines = 25;
+  const QFontMetrics metrics(TextFont());
+  const QStyle* style = QApplication::style();
+  // Frame and document margin on both sides, and a scroll bar on one.
+  const int edges = 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth) + 2 * 4 +
+                    style->pixelMetric(QStyle::PM_ScrollBarExtent);
+  const int width = kColumns * metrics.horizontalAdvance(QLatin1Char('0')) + edges;
+  const int height = kLines * metrics.lineSpacing() + edges;
+  return {Max(kTextSize.Width, PixelsToTwips(width)), Max(kTextSize.Height, PixelsToTwips(height))};
+}
+
+TwipSize frmEditingNoStructure::WindowSizeAtLoad() {
+  const TwipSize text = TextSizeAtLoad();
+  return {text.Width + kWindowSize.Width - kTextSize.Width,
+          text.Height + kWindowSize.Height - kTextSize.Height};
 }
 
 frmEditingNoStructure::~frmEditingNoStructure() {
@@ -56,11 +88,12 @@ void frmEditingNoStructure::Update() {
   varn::File* file = File();
   if (file == nullptr) return;
   const bool editable = file->Editable;
-  setWindowTitle(
-      TextCodec::ToQString((editable ? "Editing " : "Viewing ") + file->DataSource().FileName()));
+  setWindowTitle(TextCodec::ToQString((editable ? "Editing " : "Viewing ") +
+                                      file->DataSource().FileName() + "[*]"));
   txtFile_->setReadOnly(!editable);
   txtFile_->setPlainText(TextCodec::MultilineToQString(file->FileAsString));
   txtFile_->document()->setModified(false);
+  setWindowModified(file->Changed);
 }
 
 bool frmEditingNoStructure::SaveText() {

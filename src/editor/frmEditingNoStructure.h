@@ -19,6 +19,11 @@ class frmEditingNoStructure : public EditingWindow {
   // Outer size set at load and the text box's designed size, in twips.
   static constexpr TwipSize kWindowSize{4695, 3540};
   static constexpr TwipSize kTextSize{4575, 3135};
+  // The text box's size at load: the designed size, widened and heightened where needed
+  // to show 80 columns and 25 lines of the text font. The window keeps the designed
+  // margins around it.
+  static TwipSize TextSizeAtLoad();
+  static TwipSize WindowSizeAtLoad();
 
   explicit frmEditingNoStructure(WindowHost& host, QWidget* parent = nullptr);
   ~frmEditingNoStructure() override;

@@ -128,6 +128,7 @@ void File::Import(VarnProject* project) {
   const long lastLine = source.LineNumber();
   source.CloseFile();
   if (completed) {
+    Changed = false;
     status.Done("Imported " + name);
   } else {
     status.Done(name + " was not imported: a problem on line " + std::to_string(lastLine));
@@ -232,6 +233,7 @@ void File::Export(VarnProject* project) {
   // What was past the count is gone from the file now.
   UnreadPastLine = 0;
   if (format == 2) importedText_ = FileAsString;
+  Changed = false;
 }
 
 std::shared_ptr<Entry> File::AddDefault(const std::string& entryName,

@@ -30,6 +30,9 @@ class File : private EntryListener {
   // 0 when the import read everything. Exporting such a file would drop that data, so
   // the export asks first.
   long UnreadPastLine = 0;
+  // True when the file was changed in memory since it was last imported or exported.
+  // The editing windows' document sets it; a completed import or export clears it.
+  bool Changed = false;
 
   const std::shared_ptr<varn::Structure>& Structure() const { return structure_; }
   varn::Entries& Entries() { return entries_; }

@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "project/File.h"
+#include "project/ImportEvent.h"
 #include "project/VarnProject.h"
 #include "textio/FileAccess.h"
 #include "textio/Useful.h"
 #include "widgets/DesignedControls.h"
+#include "widgets/FileDocument.h"
 #include "widgets/ListView.h"
 #include "widgets/TextCodec.h"
 #include "widgets/Twips.h"
@@ -25,7 +27,7 @@ void frmProject::Load() {
   UseDesignFont(this);
 
   cmdProperties_ =
-      Place(new QPushButton(Latin("&Properties"), this), "cmdProperties", 120, 120, 975, 375);
+      Place(new QPushButton(Latin("Prope&rties"), this), "cmdProperties", 120, 120, 975, 375);
   cmdImport_ =
       Place(new QPushButton(Latin("&Import selected"), this), "cmdImport", 1200, 120, 975, 495);
   cmdExport_ =
@@ -44,6 +46,7 @@ void frmProject::Load() {
   lstFiles_ = Place(new ListView(this), "lstFiles", 0, kListTop, kListSize.Width, kListSize.Height);
   lstFiles_->AddColumn(Latin("FileName"), Latin("File name"), 2500);
   lstFiles_->AddColumn(Latin("Editable"), Latin("Editable"), 1440);
+  lstFiles_->AddColumn(Latin("State"), Latin("State"), 1440);
   lstFiles_->OnDoubleClick = [this] { lstFiles_DblClick(); };
   lstFiles_->OnEnterKey = [this] { lstFiles_KeyPress(13); };
 
@@ -62,6 +65,11 @@ void frmProject::Load() {
   resize(TwipsToSize(client.Width, client.Height));
 
   Update();
+  // The first file is ready for Enter.
+  if (lstFiles_->ItemCount() > 0) {
+    lstFiles_->setCurrentItem(lstFiles_->ItemAt(0));
+    lstFiles_->ItemAt(0)->setSelected(true);
+  }
 }
 
 QSize frmProject::sizeHint() const {
@@ -130,7 +138,16 @@ void frmProject::Update() {
     if (file == nullptr || item == nullptr) continue;
     lstFiles_->SetItemText(item, TextCodec::ToQString(file->DataSource().FileName()));
     item->setText(1, TextCodec::ToQString(BoolToYesNo(file->Editable)));
+    item->setText(2, Latin(FileStateText(*file)));
+    // The state column follows every change of the file.
+    connect(&host_.Document(*file), &FileDocument::StateChanged, this, &frmProject::Update,
+            Qt::UniqueConnection);
   }
+}
+
+const char* frmProject::FileStateText(const varn::File& file) {
+  if (!file.Imported) return "Not imported";
+  return file.Changed ? "Changed" : "Imported";
 }
 
 void frmProject::Rebuild() {
@@ -153,18 +170,50 @@ void frmProject::cmdSelectAll_Click() {
 void frmProject::cmdImport_Click() {
   host_.Guard([this] {
     VarnProject* project = host_.Project();
+    if (project == nullptr || !SaySoWhenNothingIsSelected("import")) return;
     for (QTreeWidgetItem* item : lstFiles_->SelectedItemsInOrder()) {
       File* file = FileOfKey(ListView::KeyOf(item));
       if (file == nullptr || file->Imported || file->DummyFile) continue;
-      file->Import(project);
+      ImportTellingProblems(*file, *project);
     }
   });
+}
+
+void frmProject::ImportTellingProblems(File& file, VarnProject& project) {
+  // The main window tells the problems of the one file it listens to; those of the
+  // others are told here, so a file that fails to import always says where.
+  std::vector<ImportEvent> problems;
+  ImportEventCollector collector(
+      [&problems](const ImportEvent& event) { problems.push_back(event); });
+  const bool listened = file.Listener() != nullptr;
+  if (!listened) file.SetListener(&collector);
+  try {
+    file.Import(&project);
+  } catch (...) {
+    if (!listened) file.SetListener(nullptr);
+    host_.NoteFileStates();
+    throw;
+  }
+  if (!listened) file.SetListener(nullptr);
+  host_.NoteFileStates();
+  for (const ImportEvent& event : problems) {
+    host_.MessageBox(TextCodec::ToQString(ImportWarningText(event)), MsgButtons::OK,
+                     MsgIcon::Exclamation);
+  }
+}
+
+bool frmProject::SaySoWhenNothingIsSelected(const char* verb) {
+  if (!lstFiles_->SelectedItemsInOrder().empty()) return true;
+  host_.MessageBox(
+      Latin("No file is selected. Select the files to ") + Latin(verb) + Latin(" first."),
+      MsgButtons::OK, MsgIcon::Information);
+  return false;
 }
 
 void frmProject::cmdExport_Click() {
   host_.Guard([this] {
     VarnProject* project = host_.Project();
-    if (project == nullptr) return;
+    if (project == nullptr || !SaySoWhenNothingIsSelected("export")) return;
     // A file that fails does not keep the others from being written; the failures are
     // listed together afterwards.
     std::vector<File*> files;
@@ -173,6 +222,10 @@ void frmProject::cmdExport_Click() {
       if (file == nullptr || !file->Imported || !file->Editable) continue;
       files.push_back(file);
     }
+    struct NoteStates {
+      WindowHost& host;
+      ~NoteStates() { host.NoteFileStates(); }
+    } note{host_};
     project->ExportFiles(files);
   });
 }

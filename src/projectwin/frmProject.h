@@ -58,6 +58,12 @@ class frmProject : public QWidget {
   void Rebuild();
   void OpenCurrentItem();
   File* FileOfKey(const std::string& key) const;
+  // Imports File; a problem it meets is told in a message naming the file and line.
+  void ImportTellingProblems(File& file, VarnProject& project);
+  // True when files are selected; otherwise says that none is, for the command Verb.
+  bool SaySoWhenNothingIsSelected(const char* verb);
+  // "Not imported", "Imported" or "Changed" (since the last import or export).
+  static const char* FileStateText(const varn::File& file);
 
   WindowHost& host_;
   ResizeMargins margins_;

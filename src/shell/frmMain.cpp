@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
+#include <QProgressBar>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -24,6 +25,7 @@
 #include "widgets/ChildWindow.h"
 #include "widgets/EntryEditorCommands.h"
 #include "widgets/TextCodec.h"
+#include "widgets/Twips.h"
 
 #ifndef VARN_VERSION
 #define VARN_VERSION "0.1"
@@ -129,6 +131,18 @@ void frmMain::SetBusy(bool busy) {
     return;
   }
   ui_->SetBusy(busy);
+}
+
+void frmMain::Progress(std::size_t done, std::size_t total) {
+  if (total == 0) {
+    prgProgress_->hide();
+    return;
+  }
+  prgProgress_->setRange(0, static_cast<int>(total));
+  prgProgress_->setValue(static_cast<int>(done));
+  prgProgress_->show();
+  // The work goes on in this thread; the bar is painted now or not at all.
+  prgProgress_->repaint();
 }
 
 MsgAnswer frmMain::Message(const std::string& text, MsgButtons buttons, MsgIcon icon) {
@@ -259,6 +273,12 @@ void frmMain::BuildStatusBar() {
   statusText_ = new QLabel(bar);
   statusText_->setObjectName(Latin("stbStatusText"));
   bar->addWidget(statusText_, 1);
+  prgProgress_ = new QProgressBar(bar);
+  prgProgress_->setObjectName(Latin("prgProgress"));
+  prgProgress_->setAccessibleName(Latin("Progress"));
+  prgProgress_->setMaximumWidth(TwipsToPixels(2400));
+  prgProgress_->hide();
+  bar->addPermanentWidget(prgProgress_);
   const auto panel = [bar](const char* name, const QString& text) {
     auto* label = new QLabel(text, bar);
     label->setObjectName(Latin(name));
@@ -372,6 +392,7 @@ bool frmMain::OpenProject(const FileReference* fromFile) {
     DropProject();
     return false;
   }
+  ShowProjectInTitle();
   return true;
 }
 
@@ -383,6 +404,11 @@ bool frmMain::CheckSave() {
     case MsgAnswer::Yes: {
       SaveAllWindows();
       BusyPointer busy(*this);
+      // The files that were written show it even when others failed.
+      struct NoteStates {
+        frmMain& main;
+        ~NoteStates() { main.NoteFileStates(); }
+      } note{*this};
       project_->ExportAll();
       return true;
     }
@@ -403,6 +429,13 @@ void frmMain::DropProject() {
   documents_.clear();
   if (project_) project_->Destroy();
   project_.reset();
+  ShowProjectInTitle();
+}
+
+void frmMain::ShowProjectInTitle() {
+  QString title = Latin("Varn Editor");
+  if (project_) title += Latin(" - ") + TextCodec::ToQString(project_->Title);
+  setWindowTitle(title);
 }
 
 void frmMain::AbandonNewProject() {
@@ -563,6 +596,7 @@ void frmMain::UpdateAll() {
     ShowChild(projectWindow_);
   }
   for (const auto& form : *editingForms_) form->Update();
+  ShowProjectInTitle();
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {
@@ -635,6 +669,10 @@ FileDocument& frmMain::Document(varn::File& file) {
   std::unique_ptr<FileDocument>& document = documents_[&file];
   if (!document) document = std::make_unique<FileDocument>(file);
   return *document;
+}
+
+void frmMain::NoteFileStates() {
+  for (const auto& [file, document] : documents_) document->NoteStateChanged();
 }
 
 EditingForm* frmMain::EditingFormByFile(const varn::File* file) const {

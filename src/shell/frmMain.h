@@ -18,6 +18,7 @@
 
 class QAction;
 class QLabel;
+class QProgressBar;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
@@ -62,6 +63,9 @@ class frmMain : public QMainWindow, public Host, public WindowHost {
   // Text of the status bar's first panel.
   void Status(const std::string& text) override;
   void SetBusy(bool busy) override;
+  // The progress bar at the right of the status bar, shown while a long operation has
+  // steps left.
+  void Progress(std::size_t done, std::size_t total) override;
   MsgAnswer Message(const std::string& text, MsgButtons buttons, MsgIcon icon) override;
   std::string ChooseFileToOpen(const std::string& title, const std::string& filter,
                                const std::string& initialFolder) override;
@@ -113,6 +117,7 @@ class frmMain : public QMainWindow, public Host, public WindowHost {
   // The registered window whose File is this very object, or null.
   EditingForm* EditingFormByFile(const varn::File* file) const override;
   FileDocument& Document(varn::File& file) override;
+  void NoteFileStates() override;
   // The file whose import problems this window shows, or null.
   varn::File* EventFile() const { return eventFile_; }
   // Saves every registered editing window into its file.
@@ -161,6 +166,8 @@ class frmMain : public QMainWindow, public Host, public WindowHost {
   // (no project, Yes or No); false when the user cancelled.
   bool CheckSave();
   void DropProject();
+  // The window's title: the program's name, and the open project's title after it.
+  void ShowProjectInTitle();
   // Gives up a project that New or Read from Gamefile.txt had just loaded.
   void AbandonNewProject();
   // The common end of New and Read from Gamefile.txt: the project's own file, then its
@@ -189,6 +196,7 @@ class frmMain : public QMainWindow, public Host, public WindowHost {
   QMenu* mnuEntry_ = nullptr;
   QToolBar* clbToolBar_ = nullptr;
   QLabel* statusText_ = nullptr;
+  QProgressBar* prgProgress_ = nullptr;
   QList<QAction*> windowListActions_;
 };
 

@@ -3,7 +3,10 @@
 #include <QCloseEvent>
 #include <QMdiSubWindow>
 #include <QResizeEvent>
+#include <QShortcut>
 
+#include "project/File.h"
+#include "project/VarnProject.h"
 #include "textio/VarnError.h"
 #include "widgets/ChildWindow.h"
 #include "widgets/FileDocument.h"
@@ -18,7 +21,19 @@ EditingWindow::EditingWindow(WindowHost& host, const char* errorSource, TwipSize
       host_(host),
       errorSource_(errorSource),
       windowSize_(windowSize),
-      controlSize_(controlSize) {}
+      controlSize_(controlSize) {
+  // Ctrl+S exports the file this window shows.
+  auto* save = new QShortcut(QKeySequence::Save, this);
+  save->setContext(Qt::WidgetWithChildrenShortcut);
+  connect(save, &QShortcut::activated, this, [this] { host_.Guard([this] { ExportFile(); }); });
+}
+
+void EditingWindow::ExportFile() {
+  if (project_ == nullptr || file_ == nullptr) return;
+  Save();
+  project_->ExportFiles({file_});
+  host_.NoteFileStates();
+}
 
 void EditingWindow::SetProject(VarnProject* project) {
   if (projectSet_) {
@@ -36,6 +51,9 @@ void EditingWindow::SetFile(varn::File* file) {
   if (file_ == nullptr) return;
   document_ = &host_.Document(*file_);
   connect(document_, &FileDocument::Reimported, this, [this] { Update(); });
+  // The caption carries "[*]": shown while the file has changes not yet exported.
+  connect(document_, &FileDocument::StateChanged, this,
+          [this] { setWindowModified(file_ != nullptr && file_->Changed); });
   ListenTo(*document_);
 }
 

@@ -15,7 +15,9 @@ class WindowHost;
 // (a second SetProject or SetFile raises 1024 naming the window); loading at the designed
 // size on the first SetFocus or Show; its place among the main window's child windows;
 // the main control resized by the margins measured at load; hiding instead of closing;
-// and the file's document, through which the window changes the file.
+// the file's document, through which the window changes the file; Ctrl+S, which exports
+// the file; and the "[*]" of the caption (QWidget::windowModified), shown while the file
+// has changes that were not exported.
 //
 // A subclass builds its controls in its constructor, names its main control (the one the
 // margins resize and the focus goes to), fills itself in Update, and may save what the
@@ -38,6 +40,8 @@ class EditingWindow : public QWidget, public EditingForm {
   void SetFocus() override;
   // Loads the window the first time and makes it visible again after it was hidden.
   void Show() override;
+  // Writes what the window shows into the file, then exports the file (Ctrl+S).
+  void ExportFile();
   // Drops project, file and document; the window changes nothing after this.
   void Destroy() override;
   QWidget* Widget() override { return this; }

@@ -32,6 +32,7 @@ EntryFieldValues FileDocument::SetFieldValues(Entry& entry, const EntryFieldValu
     instances.AddItem(replacement.Item(position), replacement.KeyAt(position));
   }
   emit FieldValuesChanged(&entry);
+  MarkChanged();
   return before;
 }
 
@@ -45,6 +46,7 @@ EntryNames FileDocument::SetNames(Entry& entry, const EntryNames& after) {
   entry.GLName = after.GLName;
   entry.Article = after.Article;
   emit NamesChanged(&entry);
+  MarkChanged();
   return before;
 }
 
@@ -52,6 +54,7 @@ std::shared_ptr<Entry> FileDocument::AddEntry(const std::string& name, std::size
   const std::shared_ptr<Entry> beforeEntry = before == 0 ? nullptr : file_.Entries().Item(before);
   std::shared_ptr<Entry> entry = file_.AddDefault(name, beforeEntry);
   emit EntryAdded(entry.get(), file_.Entries().PositionOf(entry.get()));
+  MarkChanged();
   return entry;
 }
 
@@ -59,6 +62,7 @@ std::shared_ptr<Entry> FileDocument::RemoveEntry(std::size_t position) {
   std::shared_ptr<Entry> entry = file_.Entries().Item(position);
   file_.Entries().Remove(position);
   emit EntryRemoved(entry.get(), position);
+  MarkChanged();
   return entry;
 }
 
@@ -66,6 +70,7 @@ void FileDocument::InsertEntry(const std::shared_ptr<Entry>& entry, std::size_t 
   Entries& entries = file_.Entries();
   entries.AddItem(entry, entry->Key, position > entries.Count() ? 0 : position);
   emit EntryAdded(entry.get(), entries.PositionOf(entry.get()));
+  MarkChanged();
 }
 
 void FileDocument::MoveEntry(std::size_t from, std::size_t to) {
@@ -78,18 +83,26 @@ void FileDocument::MoveEntry(std::size_t from, std::size_t to) {
   entries.Remove(from);
   entries.AddItem(entry, key, to > entries.Count() ? 0 : to);
   emit EntryMoved(entry.get(), from, to);
+  MarkChanged();
 }
 
 std::string FileDocument::SetText(const std::string& after) {
   std::string before = file_.FileAsString;
   file_.FileAsString = after;
   emit TextChanged();
+  MarkChanged();
   return before;
+}
+
+void FileDocument::MarkChanged() {
+  file_.Changed = true;
+  emit StateChanged();
 }
 
 void FileDocument::Reimport(VarnProject* project) {
   file_.Import(project);
   emit Reimported();
+  emit StateChanged();
 }
 
 }  // namespace varn

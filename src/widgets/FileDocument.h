@@ -84,8 +84,17 @@ class FileDocument : public QObject {
   void EntryMoved(varn::Entry* entry, std::size_t from, std::size_t to);
   void TextChanged();
   void Reimported();
+  // The file's state (imported, changed since its last import or export) may be new.
+  void StateChanged();
+
+ public:
+  // Says that the file was imported or exported by other means (StateChanged).
+  void NoteStateChanged() { emit StateChanged(); }
 
  private:
+  // Every change: the file now differs from what its last import or export left.
+  void MarkChanged();
+
   varn::File& file_;
 };
 

@@ -54,6 +54,9 @@ class WindowHost {
   // The one document of File (made on first request, kept while the project is open),
   // through which windows change the file and hear of its changes.
   virtual FileDocument& Document(varn::File& file) = 0;
+  // Tells every document that its file's state may be new, after files were imported or
+  // exported, so captions and the project window's list follow.
+  virtual void NoteFileStates() = 0;
 
   // The context menus an entry editor pops up; their items run on the active child window
   // (EntryEditorCommands).

@@ -103,7 +103,6 @@ TEST(GamefileTest, ExportAllWritesTheStringsFileBeforeDisplayNamesAreMergedIntoI
   units->Import(project.get());
   strings->Import(project.get());
   ASSERT_TRUE(units->Imported);
-  kit.Host.Answers.push_back(MsgAnswer::Yes);  // the original gl_str.txt
   units->Entries().Item(1)->GLName = "Renamed";
   strings->FileAsString += "\r\nTYPED\t\"by hand\"";
   project->ExportAll();
@@ -147,6 +146,8 @@ TEST(GamefileTest, ExportGoesOnPastAFileThatFailsAndListsEveryFailure) {
   EXPECT_EQ(kit.Dir.Read("prj/strings.txt"), CrLfLines({"\"gl_str.txt\"", "\"other_str.txt\""}));
   EXPECT_EQ(kit.Dir.Read("prj/units.txt"), "0\r\n");
   EXPECT_EQ(kit.Host.StatusTexts.back(), "Exported 1 file; 2 not exported");
+  using Step = std::pair<std::size_t, std::size_t>;
+  EXPECT_EQ(kit.Host.ProgressSteps, (std::vector<Step>{{0, 3}, {1, 3}, {2, 3}, {0, 0}}));
 }
 
 TEST(GamefileTest, PrefixComesFromTheListName) {

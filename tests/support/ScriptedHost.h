@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "project/SettingsHost.h"
@@ -28,6 +29,7 @@ class ScriptedHost : public SettingsHost {
   std::vector<Shown> Messages;
   std::vector<std::string> DialogTitles;
   std::vector<std::string> StatusTexts;
+  std::vector<std::pair<std::size_t, std::size_t>> ProgressSteps;  // done, total
   int BusyDepth = 0;
 
   MsgAnswer Message(const std::string& text, MsgButtons buttons, MsgIcon icon) override;
@@ -35,6 +37,9 @@ class ScriptedHost : public SettingsHost {
                                const std::string& initialFolder) override;
   void Status(const std::string& text) override { StatusTexts.push_back(text); }
   void SetBusy(bool busy) override { BusyDepth += busy ? 1 : -1; }
+  void Progress(std::size_t done, std::size_t total) override {
+    ProgressSteps.emplace_back(done, total);
+  }
 };
 
 }  // namespace varn::test

@@ -84,7 +84,7 @@ TEST_F(ProjectWindowsTest, GamefileToExportedModification) {
   auto* editor = dynamic_cast<frmEditingNoStructure*>(
       Main->EditingFormByFile(&*Main->Project()->Files().Item("chronicle.str")));
   ASSERT_NE(editor, nullptr);
-  EXPECT_EQ(editor->windowTitle(), QStringLiteral("Editing TIDE_chronicle.txt"));
+  EXPECT_EQ(ShownCaption(editor), QStringLiteral("Editing TIDE_chronicle.txt"));
   auto* text = Child<QPlainTextEdit>(editor, "txtFile");
   text->moveCursor(QTextCursor::Start);
   text->insertPlainText(QStringLiteral("The tide turned early.\n"));

@@ -55,6 +55,14 @@ class ProjectWindowsTest : public testing::Test {
   std::shared_ptr<int> pending_ = std::make_shared<int>(0);
 };
 
+// The caption as the user sees it: the "[*]" placeholder shown as "*" while the window is
+// marked modified, and left out otherwise.
+inline QString ShownCaption(const QWidget* window) {
+  QString caption = window->windowTitle();
+  return caption.replace(QStringLiteral("[*]"),
+                         window->isWindowModified() ? QStringLiteral("*") : QString());
+}
+
 // The child of Parent named Name, of type T (fails the test when there is none).
 template <class T>
 T* Child(QWidget* parent, const char* name) {

@@ -1,10 +1,13 @@
 // The plain-text editing window: caption and read-only state after the editable flag, the
 // text going back into the file when the box loses the focus, refused characters, the
 // write-once references, and hiding instead of closing.
+#include <QFontMetrics>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTextCursor>
 
 #include "editor/frmEditingNoStructure.h"
@@ -50,7 +53,7 @@ TEST_F(frmEditingNoStructureTest, UneditableFileIsViewedReadOnlyAndLeavingKeepsI
   frmEditingNoStructure* form = OpenWindow("chronicle.str");
   const std::string text = FileOf("chronicle.str").FileAsString;
   ASSERT_FALSE(text.empty());
-  EXPECT_EQ(form->windowTitle(), QStringLiteral("Viewing chronicle.txt"));
+  EXPECT_EQ(ShownCaption(form), QStringLiteral("Viewing chronicle.txt"));
   EXPECT_TRUE(Text(form)->isReadOnly());
   EXPECT_EQ(Text(form)->toPlainText(),
             QString::fromLatin1(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
@@ -62,7 +65,7 @@ TEST_F(frmEditingNoStructureTest, UneditableFileIsViewedReadOnlyAndLeavingKeepsI
 TEST_F(frmEditingNoStructureTest, TypedTextReachesTheFileWhenTheBoxLosesTheFocus) {
   FileOf("chronicle.str").Editable = true;
   frmEditingNoStructure* form = OpenWindow("chronicle.str");
-  EXPECT_EQ(form->windowTitle(), QStringLiteral("Editing chronicle.txt"));
+  EXPECT_EQ(ShownCaption(form), QStringLiteral("Editing chronicle.txt"));
   EXPECT_FALSE(Text(form)->isReadOnly());
   Text(form)->moveCursor(QTextCursor::Start);
   Type(Text(form), QStringLiteral("New first line\n"));
@@ -120,6 +123,32 @@ TEST_F(frmEditingNoStructureTest, TextGoesThroughTheDocumentAndTheWindowFollowsI
             QString::fromLatin1(read).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
+TEST_F(frmEditingNoStructureTest, CaptionMarksChangesAndCtrlSExportsTheFile) {
+  FileOf("chronicle.str").Editable = true;
+  frmEditingNoStructure* form = OpenWindow("chronicle.str");
+  EXPECT_EQ(ShownCaption(form), QStringLiteral("Editing chronicle.txt"));
+  Text(form)->setFocus();
+  Text(form)->selectAll();
+  Type(Text(form), QStringLiteral("new text"));
+  EXPECT_EQ(ShownCaption(form), QStringLiteral("Editing chronicle.txt*"))
+      << "typing marks the caption at once";
+
+  QApplication::setActiveWindow(Main.get());
+  QTest::keyClick(Text(form), Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(Read("game/chronicle.txt"), "new text");
+  EXPECT_EQ(ShownCaption(form), QStringLiteral("Editing chronicle.txt"));
+  EXPECT_FALSE(FileOf("chronicle.str").Changed);
+  EXPECT_EQ(Child<QLabel>(Main.get(), "stbStatusText")->text(), QStringLiteral("Exported 1 file"));
+}
+
+TEST_F(frmEditingNoStructureTest, OpensLargeEnoughForEightyColumnsAndTwentyFiveLines) {
+  frmEditingNoStructure* form = OpenWindow("chronicle.str");
+  const QFontMetrics metrics(Text(form)->font());
+  const QWidget* viewport = Text(form)->viewport();
+  EXPECT_GE(viewport->width(), 80 * metrics.horizontalAdvance(QLatin1Char('0')));
+  EXPECT_GE(viewport->height(), 25 * metrics.lineSpacing());
+}
+
 TEST_F(frmEditingNoStructureTest, ProjectAndFileAreWriteOnceAndJumpToChangesNothing) {
   frmEditingNoStructure* form = OpenWindow("chronicle.str");
   VarnProject other;
@@ -159,7 +188,11 @@ TEST_F(frmEditingNoStructureTest, TextBoxKeepsTheMarginsMeasuredAtLoad) {
   frmEditingNoStructure* form = OpenWindow("textdb.str");
   EXPECT_EQ(form->TextHeightMargin(), 405);
   EXPECT_EQ(form->TextWidthMargin(), 120);
-  EXPECT_EQ(Text(form)->geometry(), TwipsToRect(0, 0, 4575, 3135));
+  // The text box is at least its designed size, larger where 80 x 25 needs it.
+  const TwipSize text = frmEditingNoStructure::TextSizeAtLoad();
+  EXPECT_GE(text.Width, 4575);
+  EXPECT_GE(text.Height, 3135);
+  EXPECT_EQ(Text(form)->geometry(), TwipsToRect(0, 0, text.Width, text.Height));
   SubWindowOf(form)->resize(600, 500);
   EXPECT_EQ(Text(form)->size(), form->size());
 }

@@ -228,6 +228,7 @@ TEST_F(ShellTest, OpenShowsTheProjectWindowOfTheChosenProject) {
   ASSERT_NE(CreatedProjectWindow, nullptr);
   EXPECT_EQ(Main->ActiveChild(), CreatedProjectWindow);
   EXPECT_TRUE(Ui->Messages.empty());
+  EXPECT_EQ(Main->windowTitle(), QStringLiteral("Varn Editor - Deep Delta"));
 }
 
 TEST_F(ShellTest, AProjectThatFailsToLoadIsNotLeftHalfOpen) {
@@ -345,6 +346,10 @@ TEST_F(ShellTest, AnExportErrorKeepsTheProgramAndTheProjectOpen) {
   EXPECT_NE(Main->Project(), nullptr);
   ASSERT_EQ(Ui->Messages.size(), 2u);
   EXPECT_EQ(Ui->Messages[1].Icon, MsgIcon::Exclamation);
+  // The other files were still written; the message names what was not.
+  EXPECT_TRUE(Ui->Messages[1].Text.startsWith(QStringLiteral("1 file was not exported:")))
+      << Ui->Messages[1].Text.toStdString();
+  EXPECT_NE(Ui->Messages[1].Text.indexOf(QStringLiteral("DEMO_gamefile.txt is a folder")), -1);
   EXPECT_EQ(Ui->BusyDepth, 0);
 }
 

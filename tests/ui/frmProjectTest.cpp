@@ -1,9 +1,12 @@
 // The project window: its filters, import and export of the selection, opening editing
 // windows, and the layout that keeps the list's margins.
 #include <QCheckBox>
+#include <QLabel>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QPushButton>
 #include <filesystem>
+#include <map>
 
 #include "editor/frmEditingNoStructure.h"
 #include "project/File.h"
@@ -108,6 +111,78 @@ TEST_F(frmProjectTest, ExportSelectedExportsEachSelectedFileOnce) {
   EXPECT_TRUE(Exists("game/DEMO_lore.txt"));
   EXPECT_TRUE(Exists("game/DEMO_units.txt"));
   EXPECT_EQ(Read("game/chronicle.txt"), "line one\r\nline two");
+}
+
+TEST_F(frmProjectTest, ListShowsEachFilesStateAndStartsOnTheFirstFile) {
+  Open("projects/demo.vep");
+  frmProject* window = ShowWindow();
+  ListView* list = List(window);
+  // A fresh window has its first file selected, so Enter opens it.
+  EXPECT_EQ(list->currentItem(), list->ItemAt(0));
+  EXPECT_EQ(list->SelectedItemsInOrder(), (std::vector<QTreeWidgetItem*>{list->ItemAt(0)}));
+  const auto state = [&] { return ItemOf(*list, "chronicle.str")->text(2).toStdString(); };
+  EXPECT_EQ(state(), "Not imported");
+
+  FileOf("chronicle.str").Editable = true;
+  Select(window, {"chronicle.str"});
+  Child<QPushButton>(window, "cmdImport")->click();
+  EXPECT_EQ(state(), "Imported");
+  EXPECT_EQ(Child<QLabel>(Main.get(), "stbStatusText")->text(),
+            QStringLiteral("Imported chronicle.txt"));
+
+  Main->Document(FileOf("chronicle.str")).SetText("typed");
+  EXPECT_EQ(state(), "Changed");
+
+  Child<QPushButton>(window, "cmdExport")->click();
+  EXPECT_EQ(state(), "Imported");
+  EXPECT_EQ(Child<QLabel>(Main.get(), "stbStatusText")->text(), QStringLiteral("Exported 1 file"));
+  EXPECT_EQ(Read("game/chronicle.txt"), "typed");
+}
+
+TEST_F(frmProjectTest, ImportAndExportWithNothingSelectedSaySo) {
+  Open("projects/demo.vep");
+  frmProject* window = ShowWindow();
+  List(window)->clearSelection();
+  for (const char* button : {"cmdImport", "cmdExport"}) {
+    Ui->Messages.clear();
+    Child<QPushButton>(window, button)->click();
+    ASSERT_EQ(Ui->Messages.size(), 1u) << button;
+    EXPECT_TRUE(Ui->Messages[0].Text.startsWith(QStringLiteral("No file is selected."))) << button;
+  }
+}
+
+TEST_F(frmProjectTest, ImportThatMeetsAProblemSaysWhichFileAndLine) {
+  Open("projects/demo.vep");
+  frmProject* window = ShowWindow();
+  Dir.Write("game/DEMO_lore.txt", "LORE_FIRE {\r\n COST 10\r\n FLAVOUR sweet\r\n}\r\n");
+  Select(window, {"lore.str"});
+  Child<QPushButton>(window, "cmdImport")->click();
+  EXPECT_FALSE(FileOf("lore.str").Imported);
+  ASSERT_EQ(Ui->Messages.size(), 1u);
+  EXPECT_EQ(Ui->Messages[0].Text,
+            QStringLiteral("In file DEMO_lore.txt on line 3\r\nUnknown field name: FLAVOUR"));
+  EXPECT_EQ(Child<QLabel>(Main.get(), "stbStatusText")->text(),
+            QStringLiteral("DEMO_lore.txt was not imported: a problem on line 3"));
+  EXPECT_EQ(ItemOf(*List(window), "lore.str")->text(2), QStringLiteral("Not imported"));
+}
+
+TEST_F(frmProjectTest, AccessKeysOfTheWindowAndTheMenuBarDoNotClash) {
+  Open("projects/demo.vep");
+  frmProject* window = ShowWindow();
+  std::map<QChar, QString> taken;
+  const auto take = [&](const QString& caption) {
+    const int at = caption.indexOf(QLatin1Char('&'));
+    if (at < 0 || at + 1 >= caption.size()) return;
+    const QChar key = caption.at(at + 1).toLower();
+    EXPECT_TRUE(taken.emplace(key, caption).second)
+        << caption.toStdString() << " and " << taken[key].toStdString();
+  };
+  for (QAction* menu : Main->menuBar()->actions()) {
+    if (menu->isVisible()) take(menu->text());
+  }
+  for (const QPushButton* button : window->findChildren<QPushButton*>()) take(button->text());
+  for (const QCheckBox* box : window->findChildren<QCheckBox*>()) take(box->text());
+  EXPECT_EQ(Child<QPushButton>(window, "cmdProperties")->text(), QStringLiteral("Prope&rties"));
 }
 
 TEST_F(frmProjectTest, SelectAllSelectsEveryItem) {
