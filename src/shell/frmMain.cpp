@@ -104,6 +104,8 @@ frmMain::frmMain(std::unique_ptr<UserInterface> ui, QWidget* parent)
 }
 
 frmMain::~frmMain() {
+  // The child windows go after this part of the window; their activation must not reach it.
+  disconnect(mdiArea_, nullptr, this, nullptr);
   // The windows go first: they may still refer to the project.
   editingForms_->Clear();
   if (project_) DropProject();
