@@ -601,15 +601,6 @@ void frmMain::DisplayEditingWindow(varn::File* file, const std::string& entryNam
         MsgButtons::OK, MsgIcon::Information);
     return;
   }
-  const int format = file->Structure() ? file->Structure()->Format() : -1;
-  if ((format == 1 || format == 3) && !editingForms_->CanEdit(format)) {
-    Message("The file " + file->DataSource().FileName() +
-                " is made of entries and opens in the entry editor, which this version of "
-                "Varn Editor does not have yet.\r\nIt can still be imported and exported "
-                "from the project window.",
-            MsgButtons::OK, MsgIcon::Information);
-    return;
-  }
   SetEventFile(file);
   if (!file->Imported) {
     {

@@ -1,0 +1,1373 @@
+#include "editor/frmEditingEntriesAndFields.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCursor>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <algorithm>
+
+#include "entries/Entry.h"
+#include "entries/FieldInstance.h"
+#include "project/File.h"
+#include "project/VarnProject.h"
+#include "projectwin/DesignedControls.h"
+#include "projectwin/ListView.h"
+#include "projectwin/ResizeMargins.h"
+#include "shell/ChildWindow.h"
+#include "shell/CodePageGuard.h"
+#include "shell/TextCodec.h"
+#include "shell/Twips.h"
+#include "shell/frmMain.h"
+#include "structure/CrossRef.h"
+#include "structure/Field.h"
+#include "structure/Structure.h"
+#include "textio/CodePage.h"
+#include "textio/FileAccess.h"
+#include "textio/VarnError.h"
+
+namespace varn {
+
+namespace {
+
+const char* const kSource = "VarnEditor.frmEditingEntriesAndFields";
+const char* const kNewEntryName = "NewEntry";
+const char* const kNewInstance = "(New Instance)";
+const char* const kDataNotImported = "DataNotImported";
+
+// The five families the field controls are generated from, by their index in the
+// window's count of each.
+enum Family { kLabel, kCheck, kMultiple, kText, kArgCombo };
+const char* const kFamilyNames[] = {"lblFieldName", "chkFieldName", "cmbFieldMultiple",
+                                    "txtArgOptions", "cmbArgOptions"};
+
+// Puts a flag back to the value it had when the scope began.
+class FlagScope {
+ public:
+  explicit FlagScope(bool& flag) : flag_(flag), saved_(flag) { flag_ = true; }
+  ~FlagScope() { flag_ = saved_; }
+  FlagScope(const FlagScope&) = delete;
+  FlagScope& operator=(const FlagScope&) = delete;
+
+ private:
+  bool& flag_;
+  bool saved_;
+};
+
+// The cross reference's file and field, resolved through the open project.
+varn::File* CrossRefFile(CrossRef& crossRef) { return crossRef.File(); }
+Field* CrossRefField(CrossRef& crossRef) { return crossRef.Field(); }
+
+// A consequence item reads "name tag": the name is the text before the first space.
+std::pair<std::string, std::string> SplitConsequence(const std::string& item) {
+  const auto space = item.find(' ');
+  if (space == std::string::npos) return {item, std::string()};
+  return {item.substr(0, space), item.substr(space + 1)};
+}
+
+// The text a field control shows or holds, whatever its kind.
+QString ControlText(const QWidget* control) {
+  if (const auto* box = qobject_cast<const QLineEdit*>(control)) return box->text();
+  if (const auto* combo = qobject_cast<const QComboBox*>(control)) return combo->currentText();
+  return {};
+}
+
+void SetControlText(QWidget* control, const QString& text) {
+  if (auto* box = qobject_cast<QLineEdit*>(control)) {
+    box->setText(text);
+    box->setCursorPosition(0);
+  } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
+    combo->setEditText(text);
+  }
+}
+
+}  // namespace
+
+// --- Construction ----------------------------------------------------------------------
+
+frmEditingEntriesAndFields::frmEditingEntriesAndFields(frmMain& main, QWidget* parent)
+    : QWidget(parent), main_(main) {
+  setObjectName(Latin("frmEditingEntriesAndFields"));
+  setWindowTitle(Latin("Editing - "));
+  UseDesignFont(this);
+  BuildControls();
+}
+
+frmEditingEntriesAndFields::~frmEditingEntriesAndFields() {
+  // The controls outlive this part of the window by a moment; their last focus changes
+  // must not reach a window that is going.
+  txtName_->removeEventFilter(this);
+  for (QWidget* control : fieldControls_) control->removeEventFilter(this);
+}
+
+void frmEditingEntriesAndFields::BuildControls() {
+  using D = EditorDesign;
+  lstEntries_ = Place(new ListView(this), "lstEntries", 0, 0, D::kListWidth, D::kListHeight);
+  lstEntries_->AddColumn(Latin("Name"), Latin("Name"), D::kListWidth - 120);
+  lstEntries_->setAccessibleName(Latin("Entries"));
+  lstEntries_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  lstEntries_->OnAfterLabelEdit = [this](QTreeWidgetItem* item, const QString& text) {
+    bool accepted = false;
+    Run([&] { accepted = ListItemRenamed(item, text); });
+    return accepted;
+  };
+  // The view moves its current item before it selects it, so the entry shown follows
+  // the selection, which is complete by the time it is reported.
+  connect(lstEntries_, &QTreeWidget::itemSelectionChanged, this, [this] {
+    if (quietList_ > 0) return;
+    QTreeWidgetItem* current = lstEntries_->currentItem();
+    if (current == nullptr || !current->isSelected()) return;
+    Run([&] { EntryListItemChanged(current); });
+  });
+  // A right-click marks an entry for linking instead of moving the selection.
+  lstEntries_->viewport()->installEventFilter(this);
+
+  picDrag_ = Place(new QFrame(this), "picDrag", D::kDragLeft, 0, D::kDragWidth, D::kListHeight);
+  picDrag_->setAutoFillBackground(true);
+  picDrag_->setBackgroundRole(QPalette::Midlight);
+  picDrag_->setCursor(Qt::SizeHorCursor);
+  picDrag_->setAccessibleName(Latin("Divider between the entry list and the entry"));
+  picDrag_->installEventFilter(this);
+
+  const auto button = [this](const char* caption, const char* name, int left, int width) {
+    auto* pushButton = Place(new QPushButton(Latin(caption), this), name, left, 0, width, 375);
+    return pushButton;
+  };
+  cmdCut_ = button("C&ut", "cmdCut", 2160, 615);
+  cmdCopy_ = button("&Copy", "cmdCopy", 2880, 615);
+  cmdPaste_ = button("&Paste", "cmdPaste", 3600, 615);
+  cmdDelete_ = button("&Delete", "cmdDelete", 4320, 615);
+  cmdInsert_ = button("&Insert", "cmdInsert", 5040, 615);
+  cmdAppend_ = button("&Append", "cmdAppend", 5760, 735);
+  const auto onClick = [this](QPushButton* pushButton,
+                              void (frmEditingEntriesAndFields::*handler)()) {
+    connect(pushButton, &QPushButton::clicked, this,
+            [this, handler] { Run([&] { (this->*handler)(); }); });
+  };
+  onClick(cmdCut_, &frmEditingEntriesAndFields::cmdCut_Click);
+  onClick(cmdCopy_, &frmEditingEntriesAndFields::cmdCopy_Click);
+  onClick(cmdPaste_, &frmEditingEntriesAndFields::cmdPaste_Click);
+  onClick(cmdDelete_, &frmEditingEntriesAndFields::cmdDelete_Click);
+  onClick(cmdInsert_, &frmEditingEntriesAndFields::cmdInsert_Click);
+  onClick(cmdAppend_, &frmEditingEntriesAndFields::cmdAppend_Click);
+
+  framCurrentEntry_ = Place(new QFrame(this), "framCurrentEntry", D::kFrameLeft, D::kFrameTop,
+                            D::kFrameWidth, D::kFrameHeight);
+  framCurrentEntry_->setFrameShape(QFrame::NoFrame);
+  framCurrentEntry_->hide();
+  txtName_ = Place(new QLineEdit(framCurrentEntry_), "txtName", D::kNameLeft, 0, D::kNameWidth,
+                   D::kBoxHeight);
+  txtName_->setAccessibleName(Latin("Name"));
+  txtName_->installEventFilter(this);
+  CodePageGuard::Watch(txtName_, main_.UI());
+  txtArticle_ = Place(new QLineEdit(framCurrentEntry_), "txtArticle", 2160, 0, D::kArticleWidth,
+                      D::kBoxHeight);
+  txtArticle_->setAccessibleName(Latin("Article"));
+  CodePageGuard::Watch(txtArticle_, main_.UI());
+  txtGLName_ = Place(new QLineEdit(framCurrentEntry_), "txtGLName", 2160, 0, 2415, D::kBoxHeight);
+  txtGLName_->setAccessibleName(Latin("Great Library name"));
+  txtGLName_->hide();
+  CodePageGuard::Watch(txtGLName_, main_.UI());
+
+  lblPreq_ = Place(new QLabel(Latin("Prerequisites:"), framCurrentEntry_), "lblPreq", 120,
+                   D::kLabelTop, 975, 255);
+  lblSubs_ = Place(new QLabel(Latin("Consequences:"), framCurrentEntry_), "lblSubs", 2520,
+                   D::kLabelTop, 1095, 255);
+  lstPreq_ = Place(new QListWidget(framCurrentEntry_), "lstPreq", D::kPreqLeft, D::kLinkTop, 1695,
+                   D::kLinkHeight);
+  lstSubs_ =
+      Place(new QListWidget(framCurrentEntry_), "lstSubs", 2160, D::kLinkTop, 1695, D::kLinkHeight);
+  lstPreq_->setAccessibleName(Latin("Prerequisites"));
+  lstSubs_->setAccessibleName(Latin("Consequences"));
+  lblPreq_->setBuddy(lstPreq_);
+  lblSubs_->setBuddy(lstSubs_);
+  for (QListWidget* list : {lstPreq_, lstSubs_}) {
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(list, &QListWidget::customContextMenuRequested, this,
+            [this, list](const QPoint&) { Run([&] { ShowTreeMenu(list); }); });
+  }
+  connect(lstPreq_, &QListWidget::itemDoubleClicked, this,
+          [this](QListWidgetItem*) { Run([&] { lstPreq_DblClick(); }); });
+  connect(lstSubs_, &QListWidget::itemDoubleClicked, this,
+          [this](QListWidgetItem*) { Run([&] { lstSubs_DblClick(); }); });
+
+  scrlFields_ = Place(new QScrollBar(Qt::Horizontal, framCurrentEntry_), "scrlFields", 0, 4200,
+                      D::kFrameWidth, D::kScrollHeight);
+  scrlFields_->setAccessibleName(Latin("Field columns"));
+  scrlFields_->setRange(0, 0);
+  scrlFields_->setSingleStep(1);
+  scrlFields_->setPageStep(D::kScrollLargeChange);
+  scrlFields_->hide();
+  connect(scrlFields_, &QScrollBar::valueChanged, this,
+          [this](int) { Run([&] { ArrangeFieldControls(); }); });
+
+  // Tab goes from the list to the name boxes and the fields before the buttons.
+  setTabOrder(lstEntries_, txtName_);
+  setTabOrder(txtName_, txtArticle_);
+  setTabOrder(txtArticle_, txtGLName_);
+  setTabOrder(txtGLName_, lstPreq_);
+  setTabOrder(lstPreq_, lstSubs_);
+}
+
+// --- The editing-window interface -----------------------------------------------------
+
+void frmEditingEntriesAndFields::NewProject(VarnProject* project) {
+  if (projectSet_)
+    throw VarnError(ErrorNumber::WriteOnce, kSource, "Project property is write-once");
+  project_ = project;
+  projectSet_ = true;
+}
+
+void frmEditingEntriesAndFields::NewFile(varn::File* file) {
+  if (fileSet_) throw VarnError(ErrorNumber::WriteOnce, kSource, "File property is write-once");
+  file_ = file;
+  fileSet_ = true;
+}
+
+void frmEditingEntriesAndFields::Load() {
+  loaded_ = true;
+  clipboardEntry_ = std::make_shared<Entry>();
+  clipboardEntry_->SetStructure(file_->Structure());
+  setWindowTitle(
+      Q((file_->Editable ? "Editing " : "Viewing ") + file_->DataSource(-1)->FileName()));
+  // The designed sizes give the margins the layout keeps from now on.
+  using D = EditorDesign;
+  margins_ = MeasureEditorMargins(D::kOuterWidth, D::kOuterHeight, D::kListWidth, D::kListHeight,
+                                  D::kFrameWidth, D::kFrameHeight, D::kNameWidth);
+  outerWidth_ = D::kOuterWidth;
+  outerHeight_ = D::kOuterHeight;
+  const TwipSize client = ResizeMargins::ClientFromOuter({outerWidth_, outerHeight_});
+  resize(TwipsToSize(client.Width, client.Height));
+  ArrangeLayout();
+  Update();
+}
+
+QSize frmEditingEntriesAndFields::sizeHint() const {
+  const TwipSize client =
+      ResizeMargins::ClientFromOuter({EditorDesign::kOuterWidth, EditorDesign::kOuterHeight});
+  return TwipsToSize(client.Width, client.Height);
+}
+
+void frmEditingEntriesAndFields::SetFocus() {
+  if (!loaded_) Load();
+  main_.ShowChild(this);
+  WatchSubWindow();
+  lstEntries_->setFocus();
+}
+
+void frmEditingEntriesAndFields::Show() {
+  if (!loaded_) Load();
+  if (QMdiSubWindow* sub = SubWindowOf(this)) sub->show();
+  QWidget::show();
+}
+
+void frmEditingEntriesAndFields::Destroy() {
+  project_ = nullptr;
+  file_ = nullptr;
+  currentEntry_.reset();
+  clipboardEntry_.reset();
+  markedEntry_.reset();
+  menuField_.reset();
+  // The controls' bindings belong to this window and go with it.
+  slotIndex_.clear();
+  slotOfControl_.clear();
+  slots_.clear();
+}
+
+void frmEditingEntriesAndFields::Update() {
+  FlagScope updating(updating_);
+  if (file_ == nullptr) return;
+  if (!file_->Imported) {
+    throw VarnError(ErrorNumber::EditorCheck1031, kSource,
+                    "Attempt to update frmEditing before file imported");
+  }
+  const auto& entries = file_->Entries();
+  // Entries added or taken away elsewhere leave the list out of step with the file: it
+  // is then built again, keeping the selected entry when it is still there.
+  if (lstEntries_->ItemCount() != 0) {
+    bool inStep = static_cast<std::size_t>(lstEntries_->ItemCount()) == entries.Count();
+    for (std::size_t i = 1; inStep && i <= entries.Count(); ++i) {
+      const auto found = itemOfKey_.find(ToUpper(entries.Item(i)->Key));
+      inStep = found != itemOfKey_.end() &&
+               lstEntries_->indexOfTopLevelItem(found->second) == static_cast<int>(i - 1);
+    }
+    if (!inStep) RebuildList();
+  }
+  const bool fill = lstEntries_->ItemCount() == 0;
+  std::unordered_map<std::string, std::shared_ptr<Entry>> byName;
+  if (file_->Structure()->Tree) {
+    byName.reserve(entries.Count());
+    for (const auto& entry : entries) byName.emplace(entry->Name, entry);
+  }
+  ++quietList_;
+  lstEntries_->setUpdatesEnabled(false);
+  for (const auto& entry : entries) {
+    if (fill) {
+      itemOfKey_[ToUpper(entry->Key)] = lstEntries_->AddItem(entry->Key, Q(entry->Name));
+    } else {
+      lstEntries_->SetItemText(itemOfKey_.at(ToUpper(entry->Key)), Q(entry->Name));
+    }
+    if (entry->Structure()->Tree) LinkPrerequisites(*entry, byName);
+  }
+  lstEntries_->setUpdatesEnabled(true);
+  --quietList_;
+  const bool editable = file_->Editable;
+  lstEntries_->SetLabelEdit(editable);
+  for (QPushButton* command : {cmdCut_, cmdDelete_, cmdAppend_, cmdInsert_, cmdPaste_})
+    command->setEnabled(editable);
+  cmdCopy_->setEnabled(true);
+  ShowEntry(nullptr);
+}
+
+void frmEditingEntriesAndFields::RebuildList() {
+  const QTreeWidgetItem* selected = lstEntries_->currentItem();
+  const std::string selectedKey =
+      selected != nullptr && selected->isSelected() ? ListView::KeyOf(selected) : std::string();
+  ++quietList_;
+  lstEntries_->ClearItems();
+  itemOfKey_.clear();
+  lstEntries_->setUpdatesEnabled(false);
+  for (const auto& entry : file_->Entries())
+    itemOfKey_[ToUpper(entry->Key)] = lstEntries_->AddItem(entry->Key, Q(entry->Name));
+  lstEntries_->setUpdatesEnabled(true);
+  const auto found = itemOfKey_.find(ToUpper(selectedKey));
+  if (found != itemOfKey_.end()) lstEntries_->setCurrentItem(found->second);
+  --quietList_;
+}
+
+// --- The entry list ---------------------------------------------------------------------
+
+namespace {
+// The list's selected item: the current one when it is selected, else the first selected.
+QTreeWidgetItem* SelectedItem(const ListView& list) {
+  QTreeWidgetItem* current = list.currentItem();
+  if (current != nullptr && current->isSelected()) return current;
+  const auto selected = list.selectedItems();
+  return selected.isEmpty() ? nullptr : selected.first();
+}
+}  // namespace
+
+void frmEditingEntriesAndFields::ShowEntry(QTreeWidgetItem* item) {
+  FlagScope updating(updating_);
+  QTreeWidgetItem* selected = SelectedItem(*lstEntries_);
+  if (item == nullptr) {
+    item = selected;
+  } else if (selected != nullptr && selected != item) {
+    item = nullptr;
+  }
+  std::shared_ptr<Entry> entry;
+  if (item != nullptr && file_ != nullptr) {
+    const std::string key = ListView::KeyOf(item);
+    if (file_->Entries().Contains(key)) entry = file_->Entries().Item(key);
+  }
+  if (!entry) {
+    currentEntry_.reset();
+    framCurrentEntry_->hide();
+    return;
+  }
+  currentEntry_ = entry;
+  framCurrentEntry_->setUpdatesEnabled(false);
+  if (item->text(0) != Q(entry->Name)) lstEntries_->SetItemText(item, Q(entry->Name));
+  const bool editable = file_->Editable;
+  txtName_->setText(Q(entry->Name));
+  txtGLName_->setText(Q(entry->GLName));
+  txtArticle_->setText(Q(entry->Article));
+  for (QLineEdit* box : {txtName_, txtGLName_, txtArticle_}) {
+    box->setEnabled(editable);
+    box->setCursorPosition(0);
+  }
+  const bool tree = entry->Structure()->Tree;
+  for (QWidget* control : std::initializer_list<QWidget*>{lblPreq_, lblSubs_, lstPreq_, lstSubs_})
+    control->setVisible(tree);
+  if (tree) FillLinkLists();
+  UpdateEntryFields(currentEntry_, 0, nullptr, true, nullptr, 0);
+  ArrangeFieldControls();
+  framCurrentEntry_->setUpdatesEnabled(true);
+  framCurrentEntry_->show();
+}
+
+void frmEditingEntriesAndFields::EntryListItemChanged(QTreeWidgetItem* current) {
+  SaveCurrentEntry(nullptr, true);
+  if (!updating_) ShowEntry(current);
+}
+
+bool frmEditingEntriesAndFields::JumpToEntry(const std::string& name) {
+  std::shared_ptr<Entry> entry = file_->Entries().ItemByName(name);
+  if (!entry) {
+    if (Ask(Latin("No entry of that name.\r\nWould you like to create one?"), MsgButtons::YesNo,
+            MsgIcon::Question) != MsgAnswer::Yes) {
+      return true;
+    }
+    entry = file_->AddDefault(name, nullptr);
+    ++quietList_;
+    itemOfKey_[ToUpper(entry->Key)] = lstEntries_->AddItem(entry->Key, Q(entry->Name));
+    --quietList_;
+  }
+  SaveCurrentEntry(nullptr, true);
+  QTreeWidgetItem* item = itemOfKey_.at(ToUpper(entry->Key));
+  ++quietList_;
+  lstEntries_->clearSelection();
+  lstEntries_->setCurrentItem(item);
+  item->setSelected(true);
+  --quietList_;
+  lstEntries_->scrollToItem(item);
+  if (!updating_) ShowEntry(nullptr);
+  return false;
+}
+
+void frmEditingEntriesAndFields::JumpToAndSelectName(const std::string& name) {
+  if (JumpToEntry(name)) return;
+  txtName_->setFocus();
+  txtName_->selectAll();
+}
+
+bool frmEditingEntriesAndFields::RenameEntry(const std::shared_ptr<Entry>& entry,
+                                             const std::string& name) {
+  if (entry->Name == name) return false;
+  if (file_->Entries().ItemByName(name)) {
+    Ask(Latin("There is already an item with that name"), MsgButtons::OK, MsgIcon::None);
+    return true;
+  }
+  entry->Name = name;
+  const auto found = itemOfKey_.find(ToUpper(entry->Key));
+  if (found != itemOfKey_.end()) lstEntries_->SetItemText(found->second, Q(name));
+  if (!updating_) {
+    // The panel is filled again below: what was typed into the fields goes into the entry
+    // first, so that renaming never throws it away.
+    if (entry == currentEntry_) SaveCurrentEntry(nullptr, false);
+    ShowEntry(nullptr);
+  }
+  return false;
+}
+
+bool frmEditingEntriesAndFields::ListItemRenamed(QTreeWidgetItem* item, const QString& text) {
+  const std::string key = ListView::KeyOf(item);
+  if (!file_->Entries().Contains(key)) return false;
+  return !RenameEntry(file_->Entries().Item(key), Bytes(text));
+}
+
+void frmEditingEntriesAndFields::txtName_LostFocus() {
+  if (!currentEntry_) return;
+  if (RenameEntry(currentEntry_, Bytes(txtName_->text()))) {
+    txtName_->setText(Q(currentEntry_->Name));
+    txtName_->setFocus();
+  }
+}
+
+void frmEditingEntriesAndFields::AppendNewEntry() {
+  const auto entry = file_->AddDefault(kNewEntryName, nullptr);
+  ++quietList_;
+  itemOfKey_[ToUpper(entry->Key)] = lstEntries_->AddItem(entry->Key, Q(entry->Name));
+  --quietList_;
+  JumpToAndSelectName(kNewEntryName);
+}
+
+void frmEditingEntriesAndFields::CopyCurrentEntry() {
+  // Without an entry the panel is hidden and shows nothing worth copying.
+  if (!currentEntry_) return;
+  clipboardEntry_ = std::make_shared<Entry>();
+  clipboardEntry_->SetStructure(file_->Structure());
+  SaveCurrentEntry(clipboardEntry_, true);
+}
+
+void frmEditingEntriesAndFields::RemoveCurrentEntry() {
+  QTreeWidgetItem* selected = SelectedItem(*lstEntries_);
+  const int position = selected != nullptr ? lstEntries_->indexOfTopLevelItem(selected) : 0;
+  file_->Entries().Remove(currentEntry_->Key);
+  currentEntry_.reset();
+  ++quietList_;
+  lstEntries_->ClearItems();
+  itemOfKey_.clear();
+  --quietList_;
+  Update();
+  const int count = lstEntries_->ItemCount();
+  if (count > 0) {
+    ++quietList_;
+    QTreeWidgetItem* item = lstEntries_->ItemAt(std::min(position, count - 1));
+    lstEntries_->setCurrentItem(item);
+    item->setSelected(true);
+    --quietList_;
+  }
+  ShowEntry(nullptr);
+}
+
+void frmEditingEntriesAndFields::cmdAppend_Click() { AppendNewEntry(); }
+
+void frmEditingEntriesAndFields::cmdInsert_Click() {
+  if (!currentEntry_) return;
+  SaveCurrentEntry(nullptr, true);
+  file_->AddDefault(kNewEntryName, currentEntry_);
+  ++quietList_;
+  lstEntries_->ClearItems();
+  itemOfKey_.clear();
+  --quietList_;
+  Update();
+  JumpToAndSelectName(kNewEntryName);
+}
+
+void frmEditingEntriesAndFields::cmdDelete_Click() {
+  if (!currentEntry_) return;
+  currentEntry_->Destroy();
+  RemoveCurrentEntry();
+}
+
+void frmEditingEntriesAndFields::cmdCut_Click() {
+  if (!currentEntry_) return;
+  CopyCurrentEntry();
+  RemoveCurrentEntry();
+}
+
+void frmEditingEntriesAndFields::cmdCopy_Click() { CopyCurrentEntry(); }
+
+void frmEditingEntriesAndFields::cmdPaste_Click() {
+  if (!currentEntry_) return;
+  const bool nameFree = !file_->Entries().ItemByName(clipboardEntry_->Name);
+  file_->Entries().ReplaceEntry(currentEntry_, clipboardEntry_);
+  ShowEntry(nullptr);
+  CopyCurrentEntry();
+  if (!nameFree) txtName_->clear();
+  txtName_->setFocus();
+}
+
+// --- The field panel --------------------------------------------------------------------
+
+frmEditingEntriesAndFields::FieldSlot& frmEditingEntriesAndFields::SlotFor(
+    const std::shared_ptr<Field>& field, const FieldSlot* parent) {
+  const auto key = std::make_pair(parent, field.get());
+  const auto found = slotIndex_.find(key);
+  if (found != slotIndex_.end()) return *found->second;
+  auto slot = std::make_unique<FieldSlot>();
+  slot->Field = field;
+  slot->Parent = parent;
+  FieldSlot* raw = slot.get();
+  slots_.push_back(std::move(slot));
+  slotIndex_.emplace(key, raw);
+  return *raw;
+}
+
+const frmEditingEntriesAndFields::FieldSlot* frmEditingEntriesAndFields::FindSlot(
+    const Field* field, const FieldSlot* parent) const {
+  const auto found = slotIndex_.find(std::make_pair(parent, field));
+  return found == slotIndex_.end() ? nullptr : found->second;
+}
+
+QWidget* frmEditingEntriesAndFields::AddFieldControl(QWidget* control, const char* family,
+                                                     const QString& name, const FieldSlot& slot) {
+  const int index =
+      static_cast<int>(std::find(std::begin(kFamilyNames), std::end(kFamilyNames), family) -
+                       std::begin(kFamilyNames));
+  control->setObjectName(Latin(family) + QString::number(++familyCount_[index]));
+  control->setAccessibleName(name);
+  control->installEventFilter(this);
+  fieldControls_.push_back(control);
+  slotOfControl_[control] = const_cast<FieldSlot*>(&slot);
+  return control;
+}
+
+QWidget* frmEditingEntriesAndFields::NameControlOf(const Field* field) const {
+  const FieldSlot* slot = FindSlot(field, nullptr);
+  return slot == nullptr ? nullptr : slot->Control;
+}
+
+QWidget* frmEditingEntriesAndFields::ArgControlOf(const Field* field) const {
+  const FieldSlot* slot = FindSlot(field, nullptr);
+  return slot == nullptr ? nullptr : slot->ArgControl;
+}
+
+std::shared_ptr<Field> frmEditingEntriesAndFields::FieldOfControl(const QWidget* control) const {
+  const auto found = slotOfControl_.find(control);
+  if (found == slotOfControl_.end() || found->second->Parent != nullptr) return nullptr;
+  return found->second->Control == control ? found->second->Field : nullptr;
+}
+
+std::string frmEditingEntriesAndFields::ReferredFileKey(const Field& field) const {
+  return field.ArgumentTypeText();
+}
+
+void frmEditingEntriesAndFields::SetReferredValue(FieldInstance& instance, const Field& field,
+                                                  const std::string& text) {
+  varn::File* referred = ProjectFile(ReferredFileKey(field));
+  if (referred != nullptr && referred->Imported) {
+    if (auto entry = referred->Entries().ItemByName(text)) {
+      instance.SetValue(entry);
+      return;
+    }
+  }
+  instance.SetValue(text);
+}
+
+void frmEditingEntriesAndFields::UpdateEntryFields(std::shared_ptr<Entry> entry, int indent,
+                                                   std::shared_ptr<varn::Structure> structure,
+                                                   bool allowEdit, const FieldSlot* parent,
+                                                   int depth) {
+  if (!entry && !structure) {
+    throw VarnError(ErrorNumber::EditorCheck1034, kSource,
+                    "UpdateEntryFields recieved neither entry nor structure");
+  }
+  if (!structure) structure = entry->Structure();
+  if (!entry) {
+    entry = std::make_shared<Entry>();
+    entry->SetStructure(structure);
+  }
+  // A structure that holds itself would otherwise generate controls without end.
+  if (depth > kMaxNesting) return;
+  const bool enabled = file_->Editable && allowEdit;
+  const Field* preqField = structure->PreqField().get();
+  for (const auto& field : structure->Fields()) {
+    if (field.get() == preqField) continue;
+    std::shared_ptr<FieldInstance> instance = entry->FieldInstances().ItemByField(field.get());
+    FieldSlot& slot = SlotFor(field, parent);
+    const QString name = Q(field->Name);
+    if (slot.Control == nullptr) {
+      if (field->AllowMultiple) {
+        auto* combo = new QComboBox(framCurrentEntry_);
+        combo->setEditable(false);
+        combo->resize(TwipsToSize(1335, 315));
+        connect(combo, &QComboBox::activated, this,
+                [this, combo](int index) { Run([&] { CmbFieldMultiple_Click(combo, index); }); });
+        slot.Control = AddFieldControl(combo, kFamilyNames[kMultiple], name, slot);
+      } else if (field->Compulsory) {
+        slot.Control =
+            AddFieldControl(new QLabel(framCurrentEntry_), kFamilyNames[kLabel], name, slot);
+      } else {
+        auto* box = new QCheckBox(framCurrentEntry_);
+        connect(box, &QCheckBox::clicked, this,
+                [this, box](bool) { Run([&] { ChkFieldName_Click(box); }); });
+        slot.Control = AddFieldControl(box, kFamilyNames[kCheck], name, slot);
+      }
+      slot.Control->setToolTip(Q(field->Comment));
+    }
+    if (auto* box = qobject_cast<QCheckBox*>(slot.Control)) box->setChecked(instance != nullptr);
+    slot.Control->setEnabled(enabled);
+    if (auto* combo = qobject_cast<QComboBox*>(slot.Control)) {
+      instance = FillMultipleCombo(combo, *entry, field, instance);
+    } else if (auto* label = qobject_cast<QLabel*>(slot.Control)) {
+      label->setText(name);
+    } else if (auto* box = qobject_cast<QCheckBox*>(slot.Control)) {
+      box->setText(name);
+    }
+    slot.Control->setVisible(true);
+    slot.Indent = indent;
+    if (!field->HasArg) continue;
+    const int kind = field->ArgumentTypeType();
+    if (kind == 2) {
+      // Several nested entries under one field are shown one at a time and kept as they
+      // are when the panel is saved, so they are not offered for editing.
+      const bool nestedEdit = !field->AllowMultiple;
+      const std::shared_ptr<Entry> nested = instance ? instance->ValueEntry() : nullptr;
+      if (nested) {
+        UpdateEntryFields(nested, indent + EditorDesign::kIndentStep, nullptr, nestedEdit, &slot,
+                          depth + 1);
+      } else {
+        UpdateEntryFields(nullptr, indent + EditorDesign::kIndentStep, field->ArgumentStructure(),
+                          false, &slot, depth + 1);
+      }
+      continue;
+    }
+    if (kind == 1) {
+      if (slot.ArgControl == nullptr) {
+        auto* combo = new QComboBox(framCurrentEntry_);
+        combo->setEditable(true);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        combo->resize(TwipsToSize(1335, 315));
+        CodePageGuard::Watch(combo->lineEdit(), main_.UI());
+        slot.ArgControl = AddFieldControl(combo, kFamilyNames[kArgCombo], name, slot);
+      }
+      auto* combo = static_cast<QComboBox*>(slot.ArgControl);
+      combo->clear();
+      varn::File* referred = ProjectFile(ReferredFileKey(*field));
+      if (referred != nullptr && referred->Imported) {
+        QStringList names;
+        names.reserve(static_cast<qsizetype>(referred->Entries().Count()));
+        for (const auto& other : referred->Entries()) names << Q(other->Name);
+        combo->addItems(names);
+      } else {
+        combo->addItem(Latin(kDataNotImported));
+      }
+    } else if (kind == 0) {
+      if (slot.ArgControl == nullptr) {
+        auto* box = new QLineEdit(framCurrentEntry_);
+        CodePageGuard::Watch(box, main_.UI());
+        slot.ArgControl = AddFieldControl(box, kFamilyNames[kText], name, slot);
+      }
+    } else {
+      throw VarnError(ErrorNumber::EditorCheck1032, kSource, "Invalid ArgumentTypeType");
+    }
+    if (!instance) {
+      slot.ArgControl->setEnabled(false);
+      SetControlText(slot.ArgControl, QString());
+    } else {
+      SetControlText(slot.ArgControl, Q(instance->ValueAsString()));
+      slot.ArgControl->setEnabled(enabled);
+    }
+    slot.ArgControl->setVisible(true);
+  }
+}
+
+std::shared_ptr<FieldInstance> frmEditingEntriesAndFields::FillMultipleCombo(
+    QComboBox* combo, Entry& entry, const std::shared_ptr<Field>& field,
+    std::shared_ptr<FieldInstance> instance) {
+  int selected = combo->currentIndex();
+  if (!instance) {
+    // A shown entry has at least one value of each repeating field; an empty one is
+    // dropped again when the panel is saved.
+    entry.FieldInstances().Add(field, "")->SetValue(std::string());
+  }
+  int count = 0;
+  for (const auto& each : entry.FieldInstances())
+    if (each->Field() == field) ++count;
+  if (selected > count) selected = count;
+  if (selected == -1 && count > 0) selected = 1;
+  if (selected == 0) selected = count;
+  QStringList items{Latin(kNewInstance)};
+  instance.reset();
+  int k = 0;
+  for (const auto& each : entry.FieldInstances()) {
+    if (each->Field() != field) continue;
+    ++k;
+    if (k == selected) {
+      items << Q(field->Name);
+      instance = each;
+    } else {
+      items << Q(each->ValueAsString());
+    }
+  }
+  const QSignalBlocker quiet(combo);
+  combo->clear();
+  combo->addItems(items);
+  if (combo->count() > 1) {
+    combo->setCurrentIndex(selected);
+  } else {
+    instance.reset();
+  }
+  return instance;
+}
+
+void frmEditingEntriesAndFields::SaveCurrentEntry(const std::shared_ptr<Entry>& toEntry,
+                                                  bool saveName) {
+  const std::shared_ptr<Entry> entry = toEntry ? toEntry : currentEntry_;
+  if (!entry || file_ == nullptr) return;
+  refused_.clear();
+  if (saveName) {
+    entry->Name = Bytes(txtName_->text());
+    entry->GLName = Bytes(txtGLName_->text());
+    entry->Article = Bytes(txtArticle_->text());
+  }
+  const auto& structure = entry->Structure();
+  const std::shared_ptr<Field>& preq = structure->PreqField();
+  if (structure->Tree && preq) {
+    entry->FieldInstances().ClearField(preq.get());
+    for (int i = 0; i < lstPreq_->count(); ++i) {
+      const auto instance = entry->FieldInstances().Add(preq, "");
+      if (!preq->HasArg) continue;
+      const std::string text = Bytes(lstPreq_->item(i)->text());
+      if (auto linked = file_->Entries().ItemByName(text)) {
+        instance->SetValue(linked);
+      } else {
+        instance->SetValue(text);
+      }
+    }
+  }
+  SaveEntryFields(*entry, nullptr);
+  if (!refused_.isEmpty()) {
+    Ask(TextCodec::RefusalMessage(refused_), MsgButtons::OK, MsgIcon::Exclamation);
+    refused_.clear();
+  }
+}
+
+void frmEditingEntriesAndFields::SaveEntryFields(Entry& entry, const FieldSlot* parent) {
+  const auto& structure = entry.Structure();
+  const Field* preq = structure->PreqField().get();
+  auto& instances = entry.FieldInstances();
+  // Values the panel cannot edit (several nested entries under one field, or fields too
+  // deep to have controls) are taken out before the others are cleared, and put back in
+  // their field's place.
+  std::vector<std::shared_ptr<FieldInstance>> kept;
+  for (std::size_t i = instances.Count(); i >= 1; --i) {
+    const auto& instance = instances.Item(i);
+    const Field* field = instance->Field().get();
+    if (field == nullptr || field == preq) continue;
+    const bool severalNested = field->AllowMultiple && field->ArgumentTypeType() == 2;
+    if (severalNested || FindSlot(field, parent) == nullptr) {
+      kept.insert(kept.begin(), instance);
+      instances.Remove(i);
+    }
+  }
+  instances.ClearNonField(preq);
+  for (const auto& field : structure->Fields()) {
+    if (field.get() == preq) continue;
+    const FieldSlot* slot = FindSlot(field.get(), parent);
+    if (slot == nullptr || (field->AllowMultiple && field->ArgumentTypeType() == 2)) {
+      for (const auto& instance : kept)
+        if (instance->Field() == field) instances.AddItem(instance);
+      continue;
+    }
+    const int kind = field->ArgumentTypeType();
+    if (field->AllowMultiple) {
+      const auto* combo = static_cast<const QComboBox*>(slot->Control);
+      const QString fieldName = Q(field->Name);
+      int shown = 0;
+      for (int i = 1; i < combo->count(); ++i)
+        if (combo->itemText(i) == fieldName) shown = i;
+      for (int i = 1; i < combo->count(); ++i) {
+        const std::string value =
+            Bytes(i == shown && slot->ArgControl != nullptr ? ControlText(slot->ArgControl)
+                                                            : combo->itemText(i));
+        if (value.empty()) continue;
+        const auto instance = instances.Add(field, "");
+        if (kind == 1) {
+          SetReferredValue(*instance, *field, value);
+        } else {
+          instance->SetValue(value);
+        }
+      }
+      continue;
+    }
+    const auto* box = qobject_cast<const QCheckBox*>(slot->Control);
+    const bool present = field->Compulsory || (box != nullptr && box->isChecked());
+    if (!present) continue;
+    const auto instance = instances.Add(field, field->Key);
+    if (!field->HasArg) continue;
+    if (kind == 2) {
+      auto nested = std::make_shared<Entry>();
+      nested->SetStructure(field->ArgumentStructure());
+      SaveEntryFields(*nested, slot);
+      instance->SetValue(nested);
+    } else if (kind == 1) {
+      SetReferredValue(*instance, *field, Bytes(ControlText(slot->ArgControl)));
+    } else {
+      instance->SetValue(Bytes(ControlText(slot->ArgControl)));
+    }
+  }
+}
+
+void frmEditingEntriesAndFields::ArrangeFieldControls() {
+  if (file_ == nullptr) return;
+  const int top = FieldsTop(file_->Structure()->Tree);
+  grid_ = ArrangeFieldGrid(layout_.FrameWidth, layout_.FrameHeight, top,
+                           static_cast<int>(fieldControls_.size()));
+  {
+    const QSignalBlocker quiet(scrlFields_);
+    if (grid_.ScrollVisible) {
+      scrlFields_->setMaximum(std::max(grid_.ScrollMax, 0));
+      scrlFields_->show();
+    } else {
+      scrlFields_->hide();
+      scrlFields_->setValue(0);
+    }
+  }
+  for (std::size_t i = 0; i < fieldControls_.size(); ++i) {
+    QWidget* control = fieldControls_[i];
+    const bool isCombo = qobject_cast<QComboBox*>(control) != nullptr;
+    const FieldPlace place =
+        PlaceFieldControl(static_cast<int>(i), slotOfControl_.at(control)->Indent,
+                          grid_.RowsPerColumn, scrlFields_->value(), top, isCombo);
+    const int height = place.KeepsHeight ? PixelsToTwips(control->height()) : place.Height;
+    control->setGeometry(TwipsToRect(place.Left, place.Top, place.Width, height));
+  }
+}
+
+void frmEditingEntriesAndFields::ChkFieldName_Click(QCheckBox* box) {
+  if (updating_ || !currentEntry_) return;
+  SaveCurrentEntry(nullptr, true);
+  const FieldSlot* slot = slotOfControl_.at(box);
+  if (box->isChecked() && slot->Parent == nullptr) slot->Field->SetToDefault(*currentEntry_);
+  UpdateEntryFields(currentEntry_, 0, nullptr, true, nullptr, 0);
+  box->setFocus();
+}
+
+void frmEditingEntriesAndFields::CmbFieldMultiple_Click(QComboBox* combo, int index) {
+  if (updating_ || !currentEntry_) return;
+  SaveCurrentEntry(nullptr, true);
+  const FieldSlot* slot = slotOfControl_.at(combo);
+  // Only a field of the entry's own structure can take a new value here; a repeating field
+  // inside a nested entry just shows the value picked.
+  if (index == 0 && slot->Parent == nullptr)
+    currentEntry_->FieldInstances().Add(slot->Field, "")->SetValue(std::string());
+  ShowEntry(nullptr);
+  if (slot->ArgControl != nullptr) slot->ArgControl->setFocus();
+}
+
+void frmEditingEntriesAndFields::ShowFieldMenu(const std::shared_ptr<Field>& field) {
+  if (!field) return;
+  const bool editable = file_->Editable;
+  if (!field->HasArg && !editable) return;
+  QAction* jump = main_.MenuItem(Latin("mnuFieldJumpTo"));
+  QAction* massModify = main_.MenuItem(Latin("mnuFieldMassModify"));
+  const bool canJump = field->HasArg && field->ArgumentTypeType() == 1;
+  jump->setVisible(canJump);
+  massModify->setVisible(editable);
+  if (!canJump && !editable) return;
+  menuField_ = field;
+  PopUp(HostMenu("mnuField"));
+}
+
+void frmEditingEntriesAndFields::mnuFieldMassModify() {
+  SaveCurrentEntry(nullptr, true);
+  if (main_.Factories().RunMassModify) {
+    main_.Factories().RunMassModify(main_, this);
+  } else {
+    Ask(Latin("Mass modify is not part of this version of Varn Editor."), MsgButtons::OK,
+        MsgIcon::Information);
+  }
+}
+
+void frmEditingEntriesAndFields::mnuFieldJumpTo() {
+  if (!menuField_ || !currentEntry_) return;
+  SaveCurrentEntry(nullptr, true);
+  varn::File* target = ProjectFile(ReferredFileKey(*menuField_));
+  const auto instance = currentEntry_->FieldInstances().ItemByField(menuField_.get());
+  if (!instance || target == nullptr) return;
+  OpenInEditor(target, instance->ValueAsString());
+}
+
+// --- Links ------------------------------------------------------------------------------
+
+void frmEditingEntriesAndFields::LinkPrerequisites(
+    Entry& entry, const std::unordered_map<std::string, std::shared_ptr<Entry>>& byName) {
+  const Field* preq = entry.Structure()->PreqField().get();
+  if (preq == nullptr) return;
+  for (const auto& instance : entry.FieldInstances()) {
+    if (instance->Field().get() != preq || instance->ValueEntry()) continue;
+    const auto found = byName.find(instance->ValueAsString());
+    if (found != byName.end()) instance->SetValue(found->second);
+  }
+}
+
+void frmEditingEntriesAndFields::FillLinkLists() {
+  const auto& structure = currentEntry_->Structure();
+  const Field* preq = structure->PreqField().get();
+  lstPreq_->clear();
+  for (const auto& instance : currentEntry_->FieldInstances())
+    if (instance->Field().get() == preq) lstPreq_->addItem(Q(instance->ValueAsString()));
+  lstSubs_->clear();
+  for (const auto& crossRef : structure->CrossRefs()) {
+    varn::File* file = CrossRefFile(*crossRef);
+    const Field* field = CrossRefField(*crossRef);
+    if (file == nullptr || field == nullptr) continue;
+    for (const auto& other : file->Entries()) {
+      for (const auto& instance : other->FieldInstances()) {
+        if (instance->Field().get() != field) continue;
+        ConvertValue(*instance);
+        if (instance->ValueEntry() == currentEntry_)
+          lstSubs_->addItem(Q(other->Name + " " + crossRef->TagString));
+      }
+    }
+  }
+}
+
+void frmEditingEntriesAndFields::AddLink(Entry& from, const std::shared_ptr<Entry>& to) {
+  const auto& preq = from.Structure()->PreqField();
+  if (!preq) return;
+  from.FieldInstances().Add(preq, "")->SetValue(to);
+}
+
+void frmEditingEntriesAndFields::FollowLink(QListWidget* list) {
+  QListWidgetItem* item = list->currentItem();
+  if (item == nullptr || !item->isSelected()) return;
+  const std::string text = Bytes(item->text());
+  if (list == lstPreq_) {
+    JumpToEntry(text);
+    return;
+  }
+  const auto [name, tag] = SplitConsequence(text);
+  CrossRef* match = nullptr;
+  for (const auto& crossRef : file_->Structure()->CrossRefs())
+    if (crossRef->TagString == tag) match = crossRef.get();
+  if (match == nullptr)
+    throw VarnError(ErrorNumber::UnknownConsequenceTag, kSource, "Invalid CrossRef tag");
+  OpenInEditor(CrossRefFile(*match), name);
+}
+
+void frmEditingEntriesAndFields::lstPreq_DblClick() { FollowLink(lstPreq_); }
+void frmEditingEntriesAndFields::lstSubs_DblClick() { FollowLink(lstSubs_); }
+
+void frmEditingEntriesAndFields::ShowTreeMenu(QListWidget* list) {
+  const bool selected = list->currentItem() != nullptr && list->currentItem()->isSelected();
+  const bool editable = file_->Editable;
+  if (!selected && !editable) return;
+  treeMenuList_ = list;
+  main_.MenuItem(Latin("mnuTreeJumpTo"))->setVisible(selected);
+  main_.MenuItem(Latin("mnuTreeAddNew"))->setVisible(editable);
+  main_.MenuItem(Latin("mnuTreeConnect"))->setVisible(editable);
+  main_.MenuItem(Latin("mnuTreeInsert"))->setVisible(selected && editable);
+  main_.MenuItem(Latin("mnuTreeRemove"))->setVisible(selected && editable);
+  PopUp(HostMenu("mnuTree"));
+}
+
+namespace {
+QListWidgetItem* SelectedLink(QListWidget* list) {
+  if (list == nullptr) return nullptr;
+  QListWidgetItem* item = list->currentItem();
+  return item != nullptr && item->isSelected() ? item : nullptr;
+}
+}  // namespace
+
+void frmEditingEntriesAndFields::mnuTreeJumpTo() {
+  if (treeMenuList_ != nullptr) FollowLink(treeMenuList_);
+}
+
+void frmEditingEntriesAndFields::mnuTreeConnect() {
+  if (!currentEntry_ || treeMenuList_ == nullptr) return;
+  const std::string name = ToUpper(Bytes(AskText(Latin("Enter name of entry to connect to"))));
+  if (name.empty()) return;
+  SaveCurrentEntry(nullptr, true);
+  if (treeMenuList_ == lstPreq_) {
+    const auto instance =
+        currentEntry_->FieldInstances().Add(currentEntry_->Structure()->PreqField(), "");
+    instance->SetValue(name);
+    ConvertValue(*instance);
+  } else {
+    const auto target = file_->Entries().ItemByName(name);
+    if (!target) {
+      Ask(Latin("No such entry"), MsgButtons::OK, MsgIcon::Exclamation);
+      return;
+    }
+    AddLink(*target, currentEntry_);
+  }
+  ShowEntry(nullptr);
+}
+
+void frmEditingEntriesAndFields::mnuTreeAddNew() {
+  if (!currentEntry_ || treeMenuList_ == nullptr) return;
+  const std::shared_ptr<Entry> current = currentEntry_;
+  QListWidget* list = treeMenuList_;
+  AppendNewEntry();
+  const std::shared_ptr<Entry> added = currentEntry_;
+  if (!added || added == current) return;
+  if (list == lstPreq_) {
+    AddLink(*current, added);
+  } else {
+    AddLink(*added, current);
+  }
+  ShowEntry(nullptr);
+  txtName_->setFocus();
+  txtName_->selectAll();
+}
+
+void frmEditingEntriesAndFields::mnuTreeInsert() {
+  QListWidgetItem* item = SelectedLink(treeMenuList_);
+  if (!currentEntry_ || item == nullptr) return;
+  std::shared_ptr<Entry> lower;
+  std::shared_ptr<Entry> upper;
+  const Field* linkField = nullptr;
+  const std::string text = Bytes(item->text());
+  if (treeMenuList_ == lstPreq_) {
+    lower = currentEntry_;
+    upper = file_->Entries().ItemByName(text);
+    linkField = currentEntry_->Structure()->PreqField().get();
+  } else {
+    const auto [name, tag] = SplitConsequence(text);
+    for (const auto& crossRef : file_->Structure()->CrossRefs()) {
+      if (crossRef->TagString != tag) continue;
+      upper = currentEntry_;
+      if (varn::File* other = CrossRefFile(*crossRef)) lower = other->Entries().ItemByName(name);
+      linkField = CrossRefField(*crossRef);
+      break;
+    }
+  }
+  if (!upper || !lower || linkField == nullptr) {
+    Ask(Latin("Something went wrong, aborting."), MsgButtons::OK, MsgIcon::None);
+    return;
+  }
+  AppendNewEntry();
+  const std::shared_ptr<Entry> added = currentEntry_;
+  if (!added) return;
+  AddLink(*added, upper);
+  for (const auto& instance : lower->FieldInstances()) {
+    if (instance->Field().get() != linkField) continue;
+    const bool pointsUp = instance->ValueEntry() == upper ||
+                          (!instance->ValueEntry() && instance->ValueAsString() == upper->Name);
+    if (!pointsUp) continue;
+    instance->SetValue(added);
+    break;
+  }
+  ShowEntry(nullptr);
+}
+
+void frmEditingEntriesAndFields::mnuTreeRemove() {
+  QListWidgetItem* item = SelectedLink(treeMenuList_);
+  if (!currentEntry_ || item == nullptr) return;
+  const std::string text = Bytes(item->text());
+  if (treeMenuList_ == lstPreq_) {
+    const Field* preq = file_->Structure()->PreqField().get();
+    auto& instances = currentEntry_->FieldInstances();
+    for (std::size_t i = 1; i <= instances.Count(); ++i) {
+      const auto& instance = instances.Item(i);
+      if (instance->Field().get() == preq && instance->ValueAsString() == text) {
+        instances.Remove(i);
+        break;
+      }
+    }
+    ShowEntry(nullptr);
+    return;
+  }
+  const std::string name = SplitConsequence(text).first;
+  for (const auto& crossRef : file_->Structure()->CrossRefs()) {
+    varn::File* other = CrossRefFile(*crossRef);
+    const Field* field = CrossRefField(*crossRef);
+    if (other == nullptr || field == nullptr) continue;
+    for (const auto& entry : other->Entries()) {
+      if (entry->Name != name) continue;
+      auto& instances = entry->FieldInstances();
+      for (std::size_t i = 1; i <= instances.Count(); ++i) {
+        const auto& instance = instances.Item(i);
+        if (instance->Field().get() != field) continue;
+        ConvertValue(*instance);
+        if (instance->ValueEntry() != currentEntry_) continue;
+        instances.Remove(i);
+        ShowEntry(nullptr);
+        return;
+      }
+    }
+  }
+}
+
+void frmEditingEntriesAndFields::ShowEntryMenu(QTreeWidgetItem* item) {
+  if (item == nullptr || file_ == nullptr || !file_->Structure()->Tree) return;
+  const std::string key = ListView::KeyOf(item);
+  if (!file_->Entries().Contains(key)) return;
+  const std::shared_ptr<Entry> entry = file_->Entries().Item(key);
+  QMenu* hostMenu = HostMenu("mnuEntry");
+  auto* menu = new QMenu(this);
+  menu->setObjectName(Latin("mnuEntryList"));
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  QAction* mark = menu->addAction(Latin("&Mark \"") + Q(entry->Name) + Latin("\" for linking"));
+  mark->setObjectName(Latin("mnuEntryMark"));
+  connect(mark, &QAction::triggered, this, [this, entry] {
+    markedEntry_ = entry;
+    SetStatus("Marked " + entry->Name +
+              ": show an entry, right-click the list and add the marked entry as its "
+              "prerequisite or consequence.");
+  });
+  if (hostMenu != nullptr && file_->Editable) {
+    menu->addSeparator();
+    menu->addActions(hostMenu->actions());
+  }
+  PopUp(menu);
+}
+
+bool frmEditingEntriesAndFields::CanLinkMarkedEntry() {
+  if (!currentEntry_ || file_ == nullptr || !file_->Editable || !file_->Structure()->Tree)
+    return false;
+  // The marked entry may have been deleted or cut since.
+  if (markedEntry_ && file_->Entries().PositionOf(markedEntry_.get()) == 0) markedEntry_.reset();
+  if (!markedEntry_) {
+    SetStatus("No entry is marked: right-click an entry in the list and choose Mark first.");
+    return false;
+  }
+  return true;
+}
+
+void frmEditingEntriesAndFields::mnuEntryPrerequisite() {
+  if (!CanLinkMarkedEntry()) return;
+  SaveCurrentEntry(nullptr, true);
+  AddLink(*currentEntry_, markedEntry_);
+  ShowEntry(nullptr);
+}
+
+void frmEditingEntriesAndFields::mnuEntryConsequence() {
+  if (!CanLinkMarkedEntry()) return;
+  SaveCurrentEntry(nullptr, true);
+  AddLink(*markedEntry_, currentEntry_);
+  ShowEntry(nullptr);
+}
+
+// --- Layout and divider -----------------------------------------------------------------
+
+int frmEditingEntriesAndFields::OuterWidth() const { return outerWidth_; }
+int frmEditingEntriesAndFields::OuterHeight() const { return outerHeight_; }
+
+void frmEditingEntriesAndFields::ArrangeLayout() {
+  const auto& structure = file_ != nullptr ? file_->Structure() : nullptr;
+  const bool hasGL = structure && structure->HasGL;
+  const bool hasArticle = structure && structure->HasArticle;
+  layout_ = ComputeEditorLayout(outerWidth_, outerHeight_, listWidth_, margins_, hasGL, hasArticle);
+  listHeight_ = layout_.ListHeight;
+  const bool visible = framCurrentEntry_->isVisibleTo(this);
+  framCurrentEntry_->hide();
+  ApplyGeometry();
+  ArrangeFieldControls();
+  framCurrentEntry_->setVisible(visible);
+}
+
+void frmEditingEntriesAndFields::ApplyGeometry() {
+  using D = EditorDesign;
+  lstEntries_->setGeometry(TwipsToRect(0, 0, listWidth_, listHeight_));
+  picDrag_->setGeometry(TwipsToRect(dragLeft_, 0, D::kDragWidth, listHeight_));
+  const struct {
+    QPushButton* Button;
+    int Left;
+    int Width;
+  } buttons[] = {{cmdCut_, 2160, 615},    {cmdCopy_, 2880, 615},   {cmdPaste_, 3600, 615},
+                 {cmdDelete_, 4320, 615}, {cmdInsert_, 5040, 615}, {cmdAppend_, 5760, 735}};
+  for (const auto& each : buttons)
+    each.Button->setGeometry(TwipsToRect(each.Left + buttonShift_, 0, each.Width, 375));
+  framCurrentEntry_->setGeometry(
+      TwipsToRect(frameLeft_, D::kFrameTop, layout_.FrameWidth, layout_.FrameHeight));
+  txtName_->setGeometry(TwipsToRect(D::kNameLeft, 0, layout_.NameWidth, D::kBoxHeight));
+  txtGLName_->setVisible(layout_.ShowGLName);
+  txtArticle_->setVisible(layout_.ShowArticle);
+  txtGLName_->setGeometry(TwipsToRect(layout_.GLNameLeft, 0, layout_.GLNameWidth, D::kBoxHeight));
+  txtArticle_->setGeometry(TwipsToRect(layout_.ArticleLeft, 0, D::kArticleWidth, D::kBoxHeight));
+  scrlFields_->setGeometry(
+      TwipsToRect(0, layout_.ScrollTop, layout_.ScrollWidth, D::kScrollHeight));
+  lstPreq_->setGeometry(
+      TwipsToRect(D::kPreqLeft, D::kLinkTop, layout_.LinkListWidth, D::kLinkHeight));
+  lstSubs_->setGeometry(
+      TwipsToRect(layout_.SubsLeft, D::kLinkTop, layout_.LinkListWidth, D::kLinkHeight));
+  lblSubs_->setGeometry(TwipsToRect(layout_.SubsLeft, D::kLabelTop, 1095, 255));
+}
+
+void frmEditingEntriesAndFields::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (!loaded_) return;
+  const TwipSize outer = ResizeMargins::OuterFromClient(
+      {PixelsToTwips(event->size().width()), PixelsToTwips(event->size().height())});
+  outerWidth_ = outer.Width;
+  outerHeight_ = outer.Height;
+  ArrangeLayout();
+}
+
+void frmEditingEntriesAndFields::picDrag_MouseDown(double x) { dragStartX_ = x; }
+
+void frmEditingEntriesAndFields::picDrag_MouseUp(double x) {
+  const auto shift = DividerShift(dragStartX_, x, listWidth_, outerWidth_, frameLeft_);
+  if (!shift) return;
+  listWidth_ += *shift;
+  dragLeft_ += *shift;
+  frameLeft_ += *shift;
+  buttonShift_ += *shift;
+  ArrangeLayout();
+}
+
+// --- Events -----------------------------------------------------------------------------
+
+bool frmEditingEntriesAndFields::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (watched == txtName_ && type == QEvent::FocusOut) {
+    const auto reason = static_cast<QFocusEvent*>(event)->reason();
+    // A message box or another window taking the focus is not the user leaving the box.
+    if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && !updating_)
+      Run([this] { txtName_LostFocus(); });
+  } else if (watched == picDrag_ &&
+             (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease)) {
+    const double x = PixelsToTwips(static_cast<QMouseEvent*>(event)->position().toPoint().x());
+    if (type == QEvent::MouseButtonPress) {
+      picDrag_MouseDown(x);
+    } else {
+      Run([&] { picDrag_MouseUp(x); });
+    }
+    return true;
+  } else if (watched == lstEntries_->viewport() && event->type() == QEvent::MouseButtonPress &&
+             static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+    return true;
+  } else if (watched == lstEntries_->viewport() && type == QEvent::MouseButtonRelease &&
+             static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+    QTreeWidgetItem* item =
+        lstEntries_->itemAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+    Run([&] { ShowEntryMenu(item); });
+    return true;
+  } else if (const auto found = slotOfControl_.find(static_cast<QWidget*>(watched));
+             found != slotOfControl_.end() && found->second->Control == watched &&
+             !qobject_cast<QComboBox*>(found->second->Control)) {
+    if (type == QEvent::Enter || type == QEvent::MouseMove) {
+      SetStatus(found->second->Field->Comment);
+    } else if (type == QEvent::MouseButtonRelease &&
+               static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+      const std::shared_ptr<Field> field = FieldOfControl(found->second->Control);
+      Run([&] { ShowFieldMenu(field); });
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void frmEditingEntriesAndFields::closeEvent(QCloseEvent* event) {
+  Run([this] { SaveCurrentEntry(nullptr, true); });
+  HideInsteadOfClosing(this, event);
+}
+
+void frmEditingEntriesAndFields::WatchSubWindow() {
+  QMdiSubWindow* sub = SubWindowOf(this);
+  if (sub == nullptr || sub == watchedSub_) return;
+  watchedSub_ = sub;
+  const auto activated = [this](QMdiSubWindow* now) {
+    const bool mine = now != nullptr && now == watchedSub_;
+    if (mine && !active_) {
+      active_ = true;
+      SetMassModifyEnabled(file_ != nullptr && file_->Editable);
+    } else if (!mine && active_) {
+      active_ = false;
+      Run([this] { SaveCurrentEntry(nullptr, true); });
+      SetMassModifyEnabled(false);
+    }
+  };
+  connect(main_.MdiArea(), &QMdiArea::subWindowActivated, this, activated);
+  activated(main_.MdiArea()->currentSubWindow());
+}
+
+// --- What the window asks of the main window --------------------------------------------
+
+MsgAnswer frmEditingEntriesAndFields::Ask(const QString& text, MsgButtons buttons, MsgIcon icon) {
+  return main_.MessageBox(text, buttons, icon);
+}
+
+QString frmEditingEntriesAndFields::AskText(const QString& prompt) {
+  return main_.UI().InputBox(prompt, Latin("Varn Editor"));
+}
+
+void frmEditingEntriesAndFields::SetStatus(const std::string& text) { main_.Status(text); }
+
+void frmEditingEntriesAndFields::OpenInEditor(varn::File* file, const std::string& entryName) {
+  main_.DisplayEditingWindow(file, entryName);
+}
+
+bool frmEditingEntriesAndFields::Run(const std::function<void()>& command) {
+  return main_.Guard(command);
+}
+
+void frmEditingEntriesAndFields::PopUp(QMenu* menu) {
+  if (menu != nullptr) menu->popup(QCursor::pos());
+}
+
+QMenu* frmEditingEntriesAndFields::HostMenu(const char* name) const {
+  return main_.findChild<QMenu*>(Latin(name));
+}
+
+void frmEditingEntriesAndFields::SetMassModifyEnabled(bool enabled) {
+  if (QAction* item = main_.MenuItem(Latin("mnuToolsMassModify"))) item->setEnabled(enabled);
+}
+
+varn::File* frmEditingEntriesAndFields::ProjectFile(const std::string& key) const {
+  if (project_ == nullptr || key.empty()) return nullptr;
+  return project_->Files().Find(key);
+}
+
+void frmEditingEntriesAndFields::ConvertValue(FieldInstance& instance) { instance.ValueToObject(); }
+
+QString frmEditingEntriesAndFields::Q(const std::string& bytes) {
+  return TextCodec::ToQString(bytes);
+}
+
+std::string frmEditingEntriesAndFields::Bytes(const QString& text) {
+  std::string bytes;
+  QString refused;
+  if (!TextCodec::TryFromQString(text, bytes, refused)) refused_ += refused;
+  return bytes;
+}
+
+}  // namespace varn
