@@ -20,6 +20,7 @@
 #include <QSignalBlocker>
 #include <algorithm>
 
+#include "entries/DefaultEntry.h"
 #include "entries/Entry.h"
 #include "entries/FieldInstance.h"
 #include "project/File.h"
@@ -66,10 +67,6 @@ class FlagScope {
   bool& flag_;
   bool saved_;
 };
-
-// The cross reference's file and field, resolved through the open project.
-varn::File* CrossRefFile(CrossRef& crossRef) { return crossRef.File(); }
-Field* CrossRefField(CrossRef& crossRef) { return crossRef.Field(); }
 
 // A consequence item reads "name tag": the name is the text before the first space.
 std::pair<std::string, std::string> SplitConsequence(const std::string& item) {
@@ -884,7 +881,7 @@ void frmEditingEntriesAndFields::ChkFieldName_Click(QCheckBox* box) {
   if (updating_ || !currentEntry_) return;
   SaveCurrentEntry(nullptr, true);
   const FieldSlot* slot = slotOfControl_.at(box);
-  if (box->isChecked() && slot->Parent == nullptr) slot->Field->SetToDefault(*currentEntry_);
+  if (box->isChecked() && slot->Parent == nullptr) SetToDefault(*slot->Field, *currentEntry_);
   UpdateEntryFields(currentEntry_, 0, nullptr, true, nullptr, 0);
   box->setFocus();
 }
@@ -1357,7 +1354,17 @@ varn::File* frmEditingEntriesAndFields::ProjectFile(const std::string& key) cons
   return project_->Files().Find(key);
 }
 
-void frmEditingEntriesAndFields::ConvertValue(FieldInstance& instance) { instance.ValueToObject(); }
+void frmEditingEntriesAndFields::ConvertValue(FieldInstance& instance) {
+  instance.ValueToObject(project_);
+}
+
+varn::File* frmEditingEntriesAndFields::CrossRefFile(CrossRef& crossRef) const {
+  return crossRef.File(project_);
+}
+
+Field* frmEditingEntriesAndFields::CrossRefField(CrossRef& crossRef) const {
+  return crossRef.Field(project_);
+}
 
 QString frmEditingEntriesAndFields::Q(const std::string& bytes) {
   return TextCodec::ToQString(bytes);

@@ -27,6 +27,7 @@ class QTreeWidgetItem;
 
 namespace varn {
 
+class CrossRef;
 class Entry;
 class Field;
 class FieldInstance;
@@ -201,6 +202,8 @@ class frmEditingEntriesAndFields : public QWidget, public EditingForm {
   void SetMassModifyEnabled(bool enabled);
   varn::File* ProjectFile(const std::string& key) const;
   void ConvertValue(FieldInstance& instance);
+  varn::File* CrossRefFile(CrossRef& crossRef) const;
+  Field* CrossRefField(CrossRef& crossRef) const;
   void WatchSubWindow();
 
   // Text between the core's bytes and the widgets.
