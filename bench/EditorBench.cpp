@@ -12,11 +12,11 @@
 #include "editor/frmEditingEntriesAndFields.h"
 #include "project/File.h"
 #include "project/VarnProject.h"
-#include "projectwin/ListView.h"
 #include "shell/EditingForms.h"
-#include "shell/UserInterface.h"
 #include "shell/frmMain.h"
 #include "textio/FileReference.h"
+#include "widgets/ListView.h"
+#include "widgets/UserInterface.h"
 
 namespace varn::bench {
 namespace {

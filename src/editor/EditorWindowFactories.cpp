@@ -15,8 +15,8 @@ void InstallEditorWindowFactories(WindowFactories& factories) {
   }
   // Formats 1 and 3 are entries made of fields: the entry editor.
   for (const int format : {1, 3}) {
-    factories.CreateEditingWindow[format] = [](frmMain& main) -> EditingForm* {
-      return new frmEditingEntriesAndFields(main);
+    factories.CreateEditingWindow[format] = [](WindowHost& host) -> EditingForm* {
+      return new frmEditingEntriesAndFields(host);
     };
   }
 }

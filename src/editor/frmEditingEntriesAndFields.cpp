@@ -1,6 +1,7 @@
 #include "editor/frmEditingEntriesAndFields.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -13,11 +14,13 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStatusTipEvent>
 #include <algorithm>
 
 #include "entries/DefaultEntry.h"
@@ -25,20 +28,21 @@
 #include "entries/FieldInstance.h"
 #include "project/File.h"
 #include "project/VarnProject.h"
-#include "projectwin/DesignedControls.h"
-#include "projectwin/ListView.h"
-#include "projectwin/ResizeMargins.h"
-#include "shell/ChildWindow.h"
-#include "shell/CodePageGuard.h"
-#include "shell/TextCodec.h"
-#include "shell/Twips.h"
-#include "shell/frmMain.h"
 #include "structure/CrossRef.h"
 #include "structure/Field.h"
 #include "structure/Structure.h"
 #include "textio/CodePage.h"
 #include "textio/FileAccess.h"
 #include "textio/VarnError.h"
+#include "widgets/ChildWindow.h"
+#include "widgets/CodePageGuard.h"
+#include "widgets/DesignedControls.h"
+#include "widgets/ListView.h"
+#include "widgets/ResizeMargins.h"
+#include "widgets/TextCodec.h"
+#include "widgets/Twips.h"
+#include "widgets/UserInterface.h"
+#include "widgets/WindowHost.h"
 
 namespace varn {
 
@@ -95,8 +99,8 @@ void SetControlText(QWidget* control, const QString& text) {
 
 // --- Construction ----------------------------------------------------------------------
 
-frmEditingEntriesAndFields::frmEditingEntriesAndFields(frmMain& main, QWidget* parent)
-    : QWidget(parent), main_(main) {
+frmEditingEntriesAndFields::frmEditingEntriesAndFields(WindowHost& host, QWidget* parent)
+    : QWidget(parent), host_(host) {
   setObjectName(Latin("frmEditingEntriesAndFields"));
   setWindowTitle(Latin("Editing - "));
   UseDesignFont(this);
@@ -169,15 +173,15 @@ void frmEditingEntriesAndFields::BuildControls() {
                    D::kBoxHeight);
   txtName_->setAccessibleName(Latin("Name"));
   txtName_->installEventFilter(this);
-  CodePageGuard::Watch(txtName_, main_.UI());
+  CodePageGuard::Watch(txtName_, host_.UI());
   txtArticle_ = Place(new QLineEdit(framCurrentEntry_), "txtArticle", 2160, 0, D::kArticleWidth,
                       D::kBoxHeight);
   txtArticle_->setAccessibleName(Latin("Article"));
-  CodePageGuard::Watch(txtArticle_, main_.UI());
+  CodePageGuard::Watch(txtArticle_, host_.UI());
   txtGLName_ = Place(new QLineEdit(framCurrentEntry_), "txtGLName", 2160, 0, 2415, D::kBoxHeight);
   txtGLName_->setAccessibleName(Latin("Great Library name"));
   txtGLName_->hide();
-  CodePageGuard::Watch(txtGLName_, main_.UI());
+  CodePageGuard::Watch(txtGLName_, host_.UI());
 
   lblPreq_ = Place(new QLabel(Latin("Prerequisites:"), framCurrentEntry_), "lblPreq", 120,
                    D::kLabelTop, 975, 255);
@@ -260,7 +264,7 @@ QSize frmEditingEntriesAndFields::sizeHint() const {
 
 void frmEditingEntriesAndFields::SetFocus() {
   if (!loaded_) Load();
-  main_.ShowChild(this);
+  host_.ShowChild(this);
   WatchSubWindow();
   lstEntries_->setFocus();
 }
@@ -680,7 +684,7 @@ void frmEditingEntriesAndFields::UpdateEntryFields(std::shared_ptr<Entry> entry,
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);
         combo->resize(TwipsToSize(1335, 315));
-        CodePageGuard::Watch(combo->lineEdit(), main_.UI());
+        CodePageGuard::Watch(combo->lineEdit(), host_.UI());
         slot.ArgControl = AddFieldControl(combo, kFamilyNames[kArgCombo], name, slot);
       }
       auto* combo = static_cast<QComboBox*>(slot.ArgControl);
@@ -697,7 +701,7 @@ void frmEditingEntriesAndFields::UpdateEntryFields(std::shared_ptr<Entry> entry,
     } else if (kind == 0) {
       if (slot.ArgControl == nullptr) {
         auto* box = new QLineEdit(framCurrentEntry_);
-        CodePageGuard::Watch(box, main_.UI());
+        CodePageGuard::Watch(box, host_.UI());
         slot.ArgControl = AddFieldControl(box, kFamilyNames[kText], name, slot);
       }
     } else {
@@ -902,20 +906,20 @@ void frmEditingEntriesAndFields::ShowFieldMenu(const std::shared_ptr<Field>& fie
   if (!field) return;
   const bool editable = file_->Editable;
   if (!field->HasArg && !editable) return;
-  QAction* jump = main_.MenuItem(Latin("mnuFieldJumpTo"));
-  QAction* massModify = main_.MenuItem(Latin("mnuFieldMassModify"));
   const bool canJump = field->HasArg && field->ArgumentTypeType() == 1;
-  jump->setVisible(canJump);
-  massModify->setVisible(editable);
   if (!canJump && !editable) return;
+  QMenu* menu = host_.FieldMenu();
+  ShowMenuItem(menu, "mnuFieldJumpTo", canJump);
+  ShowMenuItem(menu, "mnuFieldMassModify", editable);
   menuField_ = field;
-  PopUp(HostMenu("mnuField"));
+  PopUp(menu);
 }
 
 void frmEditingEntriesAndFields::mnuFieldMassModify() {
   SaveCurrentEntry(nullptr, true);
-  if (main_.Factories().RunMassModify) {
-    main_.Factories().RunMassModify(main_, this);
+  if (isSignalConnected(
+          QMetaMethod::fromSignal(&frmEditingEntriesAndFields::MassModifyRequested))) {
+    emit MassModifyRequested(menuField_);
   } else {
     Ask(Latin("Mass modify is not part of this version of Varn Editor."), MsgButtons::OK,
         MsgIcon::Information);
@@ -997,12 +1001,13 @@ void frmEditingEntriesAndFields::ShowTreeMenu(QListWidget* list) {
   const bool editable = file_->Editable;
   if (!selected && !editable) return;
   treeMenuList_ = list;
-  main_.MenuItem(Latin("mnuTreeJumpTo"))->setVisible(selected);
-  main_.MenuItem(Latin("mnuTreeAddNew"))->setVisible(editable);
-  main_.MenuItem(Latin("mnuTreeConnect"))->setVisible(editable);
-  main_.MenuItem(Latin("mnuTreeInsert"))->setVisible(selected && editable);
-  main_.MenuItem(Latin("mnuTreeRemove"))->setVisible(selected && editable);
-  PopUp(HostMenu("mnuTree"));
+  QMenu* menu = host_.TreeMenu();
+  ShowMenuItem(menu, "mnuTreeJumpTo", selected);
+  ShowMenuItem(menu, "mnuTreeAddNew", editable);
+  ShowMenuItem(menu, "mnuTreeConnect", editable);
+  ShowMenuItem(menu, "mnuTreeInsert", selected && editable);
+  ShowMenuItem(menu, "mnuTreeRemove", selected && editable);
+  PopUp(menu);
 }
 
 namespace {
@@ -1138,7 +1143,6 @@ void frmEditingEntriesAndFields::ShowEntryMenu(QTreeWidgetItem* item) {
   const std::string key = ListView::KeyOf(item);
   if (!file_->Entries().Contains(key)) return;
   const std::shared_ptr<Entry> entry = file_->Entries().Item(key);
-  QMenu* hostMenu = HostMenu("mnuEntry");
   auto* menu = new QMenu(this);
   menu->setObjectName(Latin("mnuEntryList"));
   menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -1150,9 +1154,19 @@ void frmEditingEntriesAndFields::ShowEntryMenu(QTreeWidgetItem* item) {
               ": show an entry, right-click the list and add the marked entry as its "
               "prerequisite or consequence.");
   });
-  if (hostMenu != nullptr && file_->Editable) {
+  if (file_->Editable) {
     menu->addSeparator();
-    menu->addActions(hostMenu->actions());
+    const auto add = [this, menu](const char* caption, const char* name,
+                                  void (frmEditingEntriesAndFields::*command)()) {
+      QAction* action = menu->addAction(Latin(caption));
+      action->setObjectName(Latin(name));
+      connect(action, &QAction::triggered, this,
+              [this, command] { Run([&] { (this->*command)(); }); });
+    };
+    add("Add as &Prerequisite", "mnuEntryListPrerequisite",
+        &frmEditingEntriesAndFields::mnuEntryPrerequisite);
+    add("Add as &Consequence", "mnuEntryListConsequence",
+        &frmEditingEntriesAndFields::mnuEntryConsequence);
   }
   PopUp(menu);
 }
@@ -1302,51 +1316,53 @@ void frmEditingEntriesAndFields::WatchSubWindow() {
   QMdiSubWindow* sub = SubWindowOf(this);
   if (sub == nullptr || sub == watchedSub_) return;
   watchedSub_ = sub;
-  const auto activated = [this](QMdiSubWindow* now) {
-    const bool mine = now != nullptr && now == watchedSub_;
-    if (mine && !active_) {
-      active_ = true;
-      SetMassModifyEnabled(file_ != nullptr && file_->Editable);
-    } else if (!mine && active_) {
-      active_ = false;
-      Run([this] { SaveCurrentEntry(nullptr, true); });
-      SetMassModifyEnabled(false);
-    }
-  };
-  connect(main_.MdiArea(), &QMdiArea::subWindowActivated, this, activated);
-  activated(main_.MdiArea()->currentSubWindow());
+  connect(sub, &QMdiSubWindow::windowStateChanged, this,
+          &frmEditingEntriesAndFields::SubWindowStateChanged);
+}
+
+void frmEditingEntriesAndFields::SubWindowStateChanged(Qt::WindowStates before,
+                                                       Qt::WindowStates now) {
+  // Leaving the window takes what was typed into the entry.
+  if (before.testFlag(Qt::WindowActive) && !now.testFlag(Qt::WindowActive))
+    Run([this] { SaveCurrentEntry(nullptr, true); });
+}
+
+bool frmEditingEntriesAndFields::CanMassModify() const {
+  return file_ != nullptr && file_->Editable;
 }
 
 // --- What the window asks of the main window --------------------------------------------
 
 MsgAnswer frmEditingEntriesAndFields::Ask(const QString& text, MsgButtons buttons, MsgIcon icon) {
-  return main_.MessageBox(text, buttons, icon);
+  return host_.MessageBox(text, buttons, icon);
 }
 
 QString frmEditingEntriesAndFields::AskText(const QString& prompt) {
-  return main_.UI().InputBox(prompt, Latin("Varn Editor"));
+  return host_.UI().InputBox(prompt, Latin("Varn Editor"));
 }
 
-void frmEditingEntriesAndFields::SetStatus(const std::string& text) { main_.Status(text); }
+void frmEditingEntriesAndFields::SetStatus(const std::string& text) {
+  // A status tip travels up to the main window, which shows it in its status bar.
+  QStatusTipEvent tip(Q(text));
+  QApplication::sendEvent(this, &tip);
+}
 
 void frmEditingEntriesAndFields::OpenInEditor(varn::File* file, const std::string& entryName) {
-  main_.DisplayEditingWindow(file, entryName);
+  host_.DisplayEditingWindow(file, entryName);
 }
 
 bool frmEditingEntriesAndFields::Run(const std::function<void()>& command) {
-  return main_.Guard(command);
+  return host_.Guard(command);
 }
 
 void frmEditingEntriesAndFields::PopUp(QMenu* menu) {
   if (menu != nullptr) menu->popup(QCursor::pos());
 }
 
-QMenu* frmEditingEntriesAndFields::HostMenu(const char* name) const {
-  return main_.findChild<QMenu*>(Latin(name));
-}
-
-void frmEditingEntriesAndFields::SetMassModifyEnabled(bool enabled) {
-  if (QAction* item = main_.MenuItem(Latin("mnuToolsMassModify"))) item->setEnabled(enabled);
+void frmEditingEntriesAndFields::ShowMenuItem(QMenu* menu, const char* name, bool visible) {
+  if (menu == nullptr) return;
+  for (QAction* action : menu->actions())
+    if (action->objectName() == Latin(name)) action->setVisible(visible);
 }
 
 varn::File* frmEditingEntriesAndFields::ProjectFile(const std::string& key) const {

@@ -10,8 +10,9 @@
 #include <vector>
 
 #include "editor/EditorLayout.h"
-#include "shell/EditingForm.h"
 #include "textio/Host.h"
+#include "widgets/EditingForm.h"
+#include "widgets/EntryEditorCommands.h"
 
 class QCheckBox;
 class QComboBox;
@@ -33,7 +34,7 @@ class Field;
 class FieldInstance;
 class ListView;
 class Structure;
-class frmMain;
+class WindowHost;
 
 // The editing window of a file made of entries (structure formats 1 and 3): the entry list
 // on the left; on the right the current entry's name boxes, its prerequisite and
@@ -41,11 +42,11 @@ class frmMain;
 // structure, in columns that scroll sideways. What the user changes reaches the entry when
 // the panel is saved: on leaving the entry, on leaving the window, and before every
 // command that works on entries.
-class frmEditingEntriesAndFields : public QWidget, public EditingForm {
+class frmEditingEntriesAndFields : public QWidget, public EditingForm, public EntryEditorCommands {
   Q_OBJECT
 
  public:
-  explicit frmEditingEntriesAndFields(frmMain& main, QWidget* parent = nullptr);
+  explicit frmEditingEntriesAndFields(WindowHost& host, QWidget* parent = nullptr);
   ~frmEditingEntriesAndFields() override;
 
   // --- The editing-window interface ----------------------------------------------------
@@ -78,16 +79,24 @@ class frmEditingEntriesAndFields : public QWidget, public EditingForm {
   const std::shared_ptr<Entry>& MarkedEntry() const { return markedEntry_; }
 
   // --- Commands of the main window's hidden menus --------------------------------------
-  Q_INVOKABLE void mnuTreeJumpTo();
-  Q_INVOKABLE void mnuTreeConnect();
-  Q_INVOKABLE void mnuTreeAddNew();
-  Q_INVOKABLE void mnuTreeInsert();
-  Q_INVOKABLE void mnuTreeRemove();
-  Q_INVOKABLE void mnuEntryPrerequisite();
-  Q_INVOKABLE void mnuEntryConsequence();
-  Q_INVOKABLE void mnuFieldMassModify();
-  Q_INVOKABLE void mnuFieldJumpTo();
+  void mnuTreeJumpTo() override;
+  void mnuTreeConnect() override;
+  void mnuTreeAddNew() override;
+  void mnuTreeInsert() override;
+  void mnuTreeRemove() override;
+  void mnuEntryPrerequisite() override;
+  void mnuEntryConsequence() override;
+  void mnuFieldMassModify() override;
+  void mnuFieldJumpTo() override;
+  // Tools > Mass modify applies to an editable file.
+  bool CanMassModify() const override;
 
+ signals:
+  // The field menu's "Mass modify...": the mass modify dialog is to be set up for this
+  // window with Field preselected. The panel has been saved.
+  void MassModifyRequested(const std::shared_ptr<varn::Field>& field);
+
+ public:
   // --- Control events, one handler each ------------------------------------------------
   void cmdCut_Click();
   void cmdCopy_Click();
@@ -198,19 +207,20 @@ class frmEditingEntriesAndFields : public QWidget, public EditingForm {
   void OpenInEditor(varn::File* file, const std::string& entryName);
   bool Run(const std::function<void()>& command);
   void PopUp(QMenu* menu);
-  QMenu* HostMenu(const char* name) const;
-  void SetMassModifyEnabled(bool enabled);
+  // Shows or hides the item of that name of a menu the host lends.
+  static void ShowMenuItem(QMenu* menu, const char* name, bool visible);
   varn::File* ProjectFile(const std::string& key) const;
   void ConvertValue(FieldInstance& instance);
   varn::File* CrossRefFile(CrossRef& crossRef) const;
   Field* CrossRefField(CrossRef& crossRef) const;
   void WatchSubWindow();
+  void SubWindowStateChanged(Qt::WindowStates before, Qt::WindowStates now);
 
   // Text between the core's bytes and the widgets.
   static QString Q(const std::string& bytes);
   std::string Bytes(const QString& text);
 
-  frmMain& main_;
+  WindowHost& host_;
   std::string key_;
   VarnProject* project_ = nullptr;
   varn::File* file_ = nullptr;
@@ -218,7 +228,6 @@ class frmEditingEntriesAndFields : public QWidget, public EditingForm {
   bool fileSet_ = false;
   bool loaded_ = false;
   bool updating_ = false;
-  bool active_ = false;
   int quietList_ = 0;
   QString refused_;
 

@@ -11,11 +11,11 @@
 
 #include "project/File.h"
 #include "project/VarnProject.h"
-#include "projectwin/ListView.h"
 #include "projectwin/frmProject.h"
-#include "shell/ChildWindow.h"
 #include "structure/Structure.h"
 #include "ui/EditorTestKit.h"
+#include "widgets/ChildWindow.h"
+#include "widgets/ListView.h"
 
 namespace varn::test {
 namespace {

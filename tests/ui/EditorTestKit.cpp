@@ -8,10 +8,10 @@
 #include "entries/Entry.h"
 #include "project/File.h"
 #include "project/VarnProject.h"
-#include "projectwin/ListView.h"
 #include "shell/EditingForms.h"
-#include "shell/TextCodec.h"
 #include "structure/Field.h"
+#include "widgets/ListView.h"
+#include "widgets/TextCodec.h"
 
 namespace varn::test {
 

@@ -8,18 +8,19 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTest>
 
 #include "editor/EditorLayout.h"
 #include "entries/Entry.h"
 #include "project/File.h"
 #include "project/VarnProject.h"
-#include "projectwin/ListView.h"
-#include "shell/TextCodec.h"
-#include "shell/Twips.h"
 #include "structure/Field.h"
 #include "structure/Structure.h"
 #include "ui/EditorTestKit.h"
+#include "widgets/ListView.h"
+#include "widgets/TextCodec.h"
+#include "widgets/Twips.h"
 
 namespace varn::test {
 namespace {
@@ -358,8 +359,7 @@ TEST_F(SampleEditorTest, HoveringAFieldNameShowsItsComment) {
   ClickEntry(editor, "LORE_FIRE");
   QEvent enter(QEvent::Enter);
   QApplication::sendEvent(editor->NameControlOf(FieldOf("lore.str", "ERA")), &enter);
-  EXPECT_EQ(Main->findChild<QLabel*>(Q("stbStatusText"))->text(),
-            Q("Age the lore belongs to, 1 to 3"));
+  EXPECT_EQ(Main->statusBar()->currentMessage(), Q("Age the lore belongs to, 1 to 3"));
 }
 
 TEST_F(SampleEditorTest, DraggingTheDividerMovesListButtonsAndPanelTogether) {
@@ -572,10 +572,11 @@ TEST_F(SampleEditorTest, AConsequenceWhoseNameHoldsASpaceCannotBeFollowed) {
 
 TEST_F(SampleEditorTest, AMarkedEntryBecomesAPrerequisiteOrAConsequence) {
   auto* lore = OpenEditor("lore.str");
-  auto* status = Main->findChild<QLabel*>(Q("stbStatusText"));
+  QStatusBar* status = Main->statusBar();
   ClickEntry(lore, "LORE_TIDES");
   Pick("mnuEntryPrerequisite");
-  EXPECT_TRUE(status->text().startsWith(Q("No entry is marked"))) << status->text().toStdString();
+  EXPECT_TRUE(status->currentMessage().startsWith(Q("No entry is marked")))
+      << status->currentMessage().toStdString();
   EXPECT_EQ(CountOf(*EntryNamed("lore.str", "LORE_TIDES"), "NEEDS"), 2);
 
   auto* list = Child<ListView>(lore, "lstEntries");
@@ -585,7 +586,7 @@ TEST_F(SampleEditorTest, AMarkedEntryBecomesAPrerequisiteOrAConsequence) {
   lore->findChild<QAction*>(Q("mnuEntryMark"))->trigger();
   menu->close();
   EXPECT_EQ(lore->MarkedEntry()->Name, "LORE_FIRE");
-  EXPECT_TRUE(status->text().contains(Q("LORE_FIRE")));
+  EXPECT_TRUE(status->currentMessage().contains(Q("LORE_FIRE")));
 
   Pick("mnuEntryPrerequisite");
   EXPECT_EQ(LinkTexts(Child<QListWidget>(lore, "lstPreq")),
