@@ -100,7 +100,8 @@ void SetControlText(QWidget* control, const QString& text) {
 // --- Construction ----------------------------------------------------------------------
 
 frmEditingEntriesAndFields::frmEditingEntriesAndFields(WindowHost& host, QWidget* parent)
-    : QWidget(parent), host_(host) {
+    : EditingWindow(host, kSource, {EditorDesign::kOuterWidth, EditorDesign::kOuterHeight},
+                    {EditorDesign::kListWidth, EditorDesign::kListHeight}, parent) {
   setObjectName(Latin("frmEditingEntriesAndFields"));
   setWindowTitle(Latin("Editing - "));
   UseDesignFont(this);
@@ -173,15 +174,15 @@ void frmEditingEntriesAndFields::BuildControls() {
                    D::kBoxHeight);
   txtName_->setAccessibleName(Latin("Name"));
   txtName_->installEventFilter(this);
-  CodePageGuard::Watch(txtName_, host_.UI());
+  CodePageGuard::Watch(txtName_, Host().UI());
   txtArticle_ = Place(new QLineEdit(framCurrentEntry_), "txtArticle", 2160, 0, D::kArticleWidth,
                       D::kBoxHeight);
   txtArticle_->setAccessibleName(Latin("Article"));
-  CodePageGuard::Watch(txtArticle_, host_.UI());
+  CodePageGuard::Watch(txtArticle_, Host().UI());
   txtGLName_ = Place(new QLineEdit(framCurrentEntry_), "txtGLName", 2160, 0, 2415, D::kBoxHeight);
   txtGLName_->setAccessibleName(Latin("Great Library name"));
   txtGLName_->hide();
-  CodePageGuard::Watch(txtGLName_, host_.UI());
+  CodePageGuard::Watch(txtGLName_, Host().UI());
 
   lblPreq_ = Place(new QLabel(Latin("Prerequisites:"), framCurrentEntry_), "lblPreq", 120,
                    D::kLabelTop, 975, 255);
@@ -225,59 +226,31 @@ void frmEditingEntriesAndFields::BuildControls() {
 
 // --- The editing-window interface -----------------------------------------------------
 
-void frmEditingEntriesAndFields::NewProject(VarnProject* project) {
-  if (projectSet_)
-    throw VarnError(ErrorNumber::WriteOnce, kSource, "Project property is write-once");
-  project_ = project;
-  projectSet_ = true;
-}
-
-void frmEditingEntriesAndFields::NewFile(varn::File* file) {
-  if (fileSet_) throw VarnError(ErrorNumber::WriteOnce, kSource, "File property is write-once");
-  file_ = file;
-  fileSet_ = true;
-}
-
-void frmEditingEntriesAndFields::Load() {
-  loaded_ = true;
+void frmEditingEntriesAndFields::Prepare() {
+  prepared_ = true;
   clipboardEntry_ = std::make_shared<Entry>();
-  clipboardEntry_->SetStructure(file_->Structure());
-  setWindowTitle(
-      Q((file_->Editable ? "Editing " : "Viewing ") + file_->DataSource(-1)->FileName()));
+  clipboardEntry_->SetStructure(File()->Structure());
   // The designed sizes give the margins the layout keeps from now on.
   using D = EditorDesign;
   margins_ = MeasureEditorMargins(D::kOuterWidth, D::kOuterHeight, D::kListWidth, D::kListHeight,
                                   D::kFrameWidth, D::kFrameHeight, D::kNameWidth);
-  outerWidth_ = D::kOuterWidth;
-  outerHeight_ = D::kOuterHeight;
-  const TwipSize client = ResizeMargins::ClientFromOuter({outerWidth_, outerHeight_});
-  resize(TwipsToSize(client.Width, client.Height));
   ArrangeLayout();
-  Update();
 }
 
-QSize frmEditingEntriesAndFields::sizeHint() const {
-  const TwipSize client =
-      ResizeMargins::ClientFromOuter({EditorDesign::kOuterWidth, EditorDesign::kOuterHeight});
-  return TwipsToSize(client.Width, client.Height);
-}
+QWidget* frmEditingEntriesAndFields::MainControl() const { return lstEntries_; }
+
+void frmEditingEntriesAndFields::BeforeHide() { SaveCurrentEntry(nullptr, true); }
 
 void frmEditingEntriesAndFields::SetFocus() {
-  if (!loaded_) Load();
-  host_.ShowChild(this);
+  EditingWindow::SetFocus();
   WatchSubWindow();
-  lstEntries_->setFocus();
-}
-
-void frmEditingEntriesAndFields::Show() {
-  if (!loaded_) Load();
-  if (QMdiSubWindow* sub = SubWindowOf(this)) sub->show();
-  QWidget::show();
 }
 
 void frmEditingEntriesAndFields::Destroy() {
-  project_ = nullptr;
-  file_ = nullptr;
+  for (const QPointer<FileDocument>& document : watchedDocuments_)
+    if (document) disconnect(document, nullptr, this, nullptr);
+  watchedDocuments_.clear();
+  EditingWindow::Destroy();
   currentEntry_.reset();
   clipboardEntry_.reset();
   markedEntry_.reset();
@@ -290,12 +263,15 @@ void frmEditingEntriesAndFields::Destroy() {
 
 void frmEditingEntriesAndFields::Update() {
   FlagScope updating(updating_);
-  if (file_ == nullptr) return;
-  if (!file_->Imported) {
+  if (File() == nullptr) return;
+  if (!prepared_) Prepare();
+  setWindowTitle(
+      Q((File()->Editable ? "Editing " : "Viewing ") + File()->DataSource(-1)->FileName()));
+  if (!File()->Imported) {
     throw VarnError(ErrorNumber::EditorCheck1031, kSource,
                     "Attempt to update frmEditing before file imported");
   }
-  const auto& entries = file_->Entries();
+  const auto& entries = File()->Entries();
   // Entries added or taken away elsewhere leave the list out of step with the file: it
   // is then built again, keeping the selected entry when it is still there.
   if (lstEntries_->ItemCount() != 0) {
@@ -309,7 +285,7 @@ void frmEditingEntriesAndFields::Update() {
   }
   const bool fill = lstEntries_->ItemCount() == 0;
   std::unordered_map<std::string, std::shared_ptr<Entry>> byName;
-  if (file_->Structure()->Tree) {
+  if (File()->Structure()->Tree) {
     byName.reserve(entries.Count());
     for (const auto& entry : entries) byName.emplace(entry->Name, entry);
   }
@@ -325,7 +301,7 @@ void frmEditingEntriesAndFields::Update() {
   }
   lstEntries_->setUpdatesEnabled(true);
   --quietList_;
-  const bool editable = file_->Editable;
+  const bool editable = File()->Editable;
   lstEntries_->SetLabelEdit(editable);
   for (QPushButton* command : {cmdCut_, cmdDelete_, cmdAppend_, cmdInsert_, cmdPaste_})
     command->setEnabled(editable);
@@ -341,7 +317,7 @@ void frmEditingEntriesAndFields::RebuildList() {
   lstEntries_->ClearItems();
   itemOfKey_.clear();
   lstEntries_->setUpdatesEnabled(false);
-  for (const auto& entry : file_->Entries())
+  for (const auto& entry : File()->Entries())
     itemOfKey_[ToUpper(entry->Key)] = lstEntries_->AddItem(entry->Key, Q(entry->Name));
   lstEntries_->setUpdatesEnabled(true);
   const auto found = itemOfKey_.find(ToUpper(selectedKey));
@@ -370,9 +346,9 @@ void frmEditingEntriesAndFields::ShowEntry(QTreeWidgetItem* item) {
     item = nullptr;
   }
   std::shared_ptr<Entry> entry;
-  if (item != nullptr && file_ != nullptr) {
+  if (item != nullptr && File() != nullptr) {
     const std::string key = ListView::KeyOf(item);
-    if (file_->Entries().Contains(key)) entry = file_->Entries().Item(key);
+    if (File()->Entries().Contains(key)) entry = File()->Entries().Item(key);
   }
   if (!entry) {
     currentEntry_.reset();
@@ -382,7 +358,7 @@ void frmEditingEntriesAndFields::ShowEntry(QTreeWidgetItem* item) {
   currentEntry_ = entry;
   framCurrentEntry_->setUpdatesEnabled(false);
   if (item->text(0) != Q(entry->Name)) lstEntries_->SetItemText(item, Q(entry->Name));
-  const bool editable = file_->Editable;
+  const bool editable = File()->Editable;
   txtName_->setText(Q(entry->Name));
   txtGLName_->setText(Q(entry->GLName));
   txtArticle_->setText(Q(entry->Article));
@@ -406,25 +382,16 @@ void frmEditingEntriesAndFields::EntryListItemChanged(QTreeWidgetItem* current) 
 }
 
 bool frmEditingEntriesAndFields::JumpToEntry(const std::string& name) {
-  std::shared_ptr<Entry> entry = file_->Entries().ItemByName(name);
+  std::shared_ptr<Entry> entry = File()->Entries().ItemByName(name);
   if (!entry) {
     if (Ask(Latin("No entry of that name.\r\nWould you like to create one?"), MsgButtons::YesNo,
             MsgIcon::Question) != MsgAnswer::Yes) {
       return true;
     }
-    entry = file_->AddDefault(name, nullptr);
-    ++quietList_;
-    itemOfKey_[ToUpper(entry->Key)] = lstEntries_->AddItem(entry->Key, Q(entry->Name));
-    --quietList_;
+    entry = AddEntry(name, nullptr);
   }
   SaveCurrentEntry(nullptr, true);
-  QTreeWidgetItem* item = itemOfKey_.at(ToUpper(entry->Key));
-  ++quietList_;
-  lstEntries_->clearSelection();
-  lstEntries_->setCurrentItem(item);
-  item->setSelected(true);
-  --quietList_;
-  lstEntries_->scrollToItem(item);
+  SelectItemOf(*entry);
   if (!updating_) ShowEntry(nullptr);
   return false;
 }
@@ -438,13 +405,16 @@ void frmEditingEntriesAndFields::JumpToAndSelectName(const std::string& name) {
 bool frmEditingEntriesAndFields::RenameEntry(const std::shared_ptr<Entry>& entry,
                                              const std::string& name) {
   if (entry->Name == name) return false;
-  if (file_->Entries().ItemByName(name)) {
+  if (File()->Entries().ItemByName(name)) {
     Ask(Latin("There is already an item with that name"), MsgButtons::OK, MsgIcon::None);
     return true;
   }
-  entry->Name = name;
-  const auto found = itemOfKey_.find(ToUpper(entry->Key));
-  if (found != itemOfKey_.end()) lstEntries_->SetItemText(found->second, Q(name));
+  EntryNames names = FileDocument::Names(*entry);
+  names.Name = name;
+  {
+    FlagScope changing(changing_);
+    Document()->SetNames(*entry, names);
+  }
   if (!updating_) {
     // The panel is filled again below: what was typed into the fields goes into the entry
     // first, so that renaming never throws it away.
@@ -456,8 +426,8 @@ bool frmEditingEntriesAndFields::RenameEntry(const std::shared_ptr<Entry>& entry
 
 bool frmEditingEntriesAndFields::ListItemRenamed(QTreeWidgetItem* item, const QString& text) {
   const std::string key = ListView::KeyOf(item);
-  if (!file_->Entries().Contains(key)) return false;
-  return !RenameEntry(file_->Entries().Item(key), Bytes(text));
+  if (!File()->Entries().Contains(key)) return false;
+  return !RenameEntry(File()->Entries().Item(key), Bytes(text));
 }
 
 void frmEditingEntriesAndFields::txtName_LostFocus() {
@@ -469,30 +439,44 @@ void frmEditingEntriesAndFields::txtName_LostFocus() {
 }
 
 void frmEditingEntriesAndFields::AppendNewEntry() {
-  const auto entry = file_->AddDefault(kNewEntryName, nullptr);
-  ++quietList_;
-  itemOfKey_[ToUpper(entry->Key)] = lstEntries_->AddItem(entry->Key, Q(entry->Name));
-  --quietList_;
+  AddEntry(kNewEntryName, nullptr);
   JumpToAndSelectName(kNewEntryName);
+}
+
+std::shared_ptr<Entry> frmEditingEntriesAndFields::AddEntry(const std::string& name,
+                                                            const std::shared_ptr<Entry>& before) {
+  const std::size_t position = before ? File()->Entries().PositionOf(before.get()) : 0;
+  FlagScope changing(changing_);
+  return Document()->AddEntry(name, position);
+}
+
+void frmEditingEntriesAndFields::SelectItemOf(const Entry& entry) {
+  const auto found = itemOfKey_.find(ToUpper(entry.Key));
+  if (found == itemOfKey_.end()) return;
+  ++quietList_;
+  lstEntries_->clearSelection();
+  lstEntries_->setCurrentItem(found->second);
+  found->second->setSelected(true);
+  --quietList_;
+  lstEntries_->scrollToItem(found->second);
 }
 
 void frmEditingEntriesAndFields::CopyCurrentEntry() {
   // Without an entry the panel is hidden and shows nothing worth copying.
   if (!currentEntry_) return;
   clipboardEntry_ = std::make_shared<Entry>();
-  clipboardEntry_->SetStructure(file_->Structure());
+  clipboardEntry_->SetStructure(File()->Structure());
   SaveCurrentEntry(clipboardEntry_, true);
 }
 
 void frmEditingEntriesAndFields::RemoveCurrentEntry() {
   QTreeWidgetItem* selected = SelectedItem(*lstEntries_);
   const int position = selected != nullptr ? lstEntries_->indexOfTopLevelItem(selected) : 0;
-  file_->Entries().Remove(currentEntry_->Key);
+  {
+    FlagScope changing(changing_);
+    Document()->RemoveEntry(File()->Entries().PositionOf(currentEntry_.get()));
+  }
   currentEntry_.reset();
-  ++quietList_;
-  lstEntries_->ClearItems();
-  itemOfKey_.clear();
-  --quietList_;
   Update();
   const int count = lstEntries_->ItemCount();
   if (count > 0) {
@@ -510,19 +494,17 @@ void frmEditingEntriesAndFields::cmdAppend_Click() { AppendNewEntry(); }
 void frmEditingEntriesAndFields::cmdInsert_Click() {
   if (!currentEntry_) return;
   SaveCurrentEntry(nullptr, true);
-  file_->AddDefault(kNewEntryName, currentEntry_);
-  ++quietList_;
-  lstEntries_->ClearItems();
-  itemOfKey_.clear();
-  --quietList_;
+  AddEntry(kNewEntryName, currentEntry_);
   Update();
   JumpToAndSelectName(kNewEntryName);
 }
 
 void frmEditingEntriesAndFields::cmdDelete_Click() {
   if (!currentEntry_) return;
-  currentEntry_->Destroy();
+  const std::shared_ptr<Entry> deleted = currentEntry_;
   RemoveCurrentEntry();
+  // Its values go; whatever still points at it keeps only its name.
+  deleted->Destroy();
 }
 
 void frmEditingEntriesAndFields::cmdCut_Click() {
@@ -535,8 +517,18 @@ void frmEditingEntriesAndFields::cmdCopy_Click() { CopyCurrentEntry(); }
 
 void frmEditingEntriesAndFields::cmdPaste_Click() {
   if (!currentEntry_) return;
-  const bool nameFree = !file_->Entries().ItemByName(clipboardEntry_->Name);
-  file_->Entries().ReplaceEntry(currentEntry_, clipboardEntry_);
+  const bool nameFree = !File()->Entries().ItemByName(clipboardEntry_->Name);
+  // The clipboard entry takes the current entry's key and place; the current one goes.
+  const std::shared_ptr<Entry> replaced = currentEntry_;
+  const std::size_t position = File()->Entries().PositionOf(replaced.get());
+  {
+    FlagScope changing(changing_);
+    Document()->RemoveEntry(position);
+    clipboardEntry_->Key = replaced->Key;
+    Document()->InsertEntry(clipboardEntry_, position);
+  }
+  replaced->Destroy();
+  SelectItemOf(*clipboardEntry_);
   ShowEntry(nullptr);
   CopyCurrentEntry();
   if (!nameFree) txtName_->clear();
@@ -598,16 +590,13 @@ std::string frmEditingEntriesAndFields::ReferredFileKey(const Field& field) cons
   return field.ArgumentTypeText();
 }
 
-void frmEditingEntriesAndFields::SetReferredValue(FieldInstance& instance, const Field& field,
-                                                  const std::string& text) {
+FieldValue frmEditingEntriesAndFields::ReferredValue(const Field& field,
+                                                     const std::string& text) const {
   varn::File* referred = ProjectFile(ReferredFileKey(field));
   if (referred != nullptr && referred->Imported) {
-    if (auto entry = referred->Entries().ItemByName(text)) {
-      instance.SetValue(entry);
-      return;
-    }
+    if (auto entry = referred->Entries().ItemByName(text)) return entry;
   }
-  instance.SetValue(text);
+  return text;
 }
 
 void frmEditingEntriesAndFields::UpdateEntryFields(std::shared_ptr<Entry> entry, int indent,
@@ -625,7 +614,7 @@ void frmEditingEntriesAndFields::UpdateEntryFields(std::shared_ptr<Entry> entry,
   }
   // A structure that holds itself would otherwise generate controls without end.
   if (depth > kMaxNesting) return;
-  const bool enabled = file_->Editable && allowEdit;
+  const bool enabled = File()->Editable && allowEdit;
   const Field* preqField = structure->PreqField().get();
   for (const auto& field : structure->Fields()) {
     if (field.get() == preqField) continue;
@@ -653,8 +642,9 @@ void frmEditingEntriesAndFields::UpdateEntryFields(std::shared_ptr<Entry> entry,
     }
     if (auto* box = qobject_cast<QCheckBox*>(slot.Control)) box->setChecked(instance != nullptr);
     slot.Control->setEnabled(enabled);
+    bool showsEmpty = false;
     if (auto* combo = qobject_cast<QComboBox*>(slot.Control)) {
-      instance = FillMultipleCombo(combo, *entry, field, instance);
+      instance = FillMultipleCombo(combo, *entry, field, &slot == newInstanceSlot_, showsEmpty);
     } else if (auto* label = qobject_cast<QLabel*>(slot.Control)) {
       label->setText(name);
     } else if (auto* box = qobject_cast<QCheckBox*>(slot.Control)) {
@@ -684,7 +674,7 @@ void frmEditingEntriesAndFields::UpdateEntryFields(std::shared_ptr<Entry> entry,
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);
         combo->resize(TwipsToSize(1335, 315));
-        CodePageGuard::Watch(combo->lineEdit(), host_.UI());
+        CodePageGuard::Watch(combo->lineEdit(), Host().UI());
         slot.ArgControl = AddFieldControl(combo, kFamilyNames[kArgCombo], name, slot);
       }
       auto* combo = static_cast<QComboBox*>(slot.ArgControl);
@@ -701,14 +691,14 @@ void frmEditingEntriesAndFields::UpdateEntryFields(std::shared_ptr<Entry> entry,
     } else if (kind == 0) {
       if (slot.ArgControl == nullptr) {
         auto* box = new QLineEdit(framCurrentEntry_);
-        CodePageGuard::Watch(box, host_.UI());
+        CodePageGuard::Watch(box, Host().UI());
         slot.ArgControl = AddFieldControl(box, kFamilyNames[kText], name, slot);
       }
     } else {
       throw VarnError(ErrorNumber::EditorCheck1032, kSource, "Invalid ArgumentTypeType");
     }
     if (!instance) {
-      slot.ArgControl->setEnabled(false);
+      slot.ArgControl->setEnabled(showsEmpty && enabled);
       SetControlText(slot.ArgControl, QString());
     } else {
       SetControlText(slot.ArgControl, Q(instance->ValueAsString()));
@@ -719,104 +709,108 @@ void frmEditingEntriesAndFields::UpdateEntryFields(std::shared_ptr<Entry> entry,
 }
 
 std::shared_ptr<FieldInstance> frmEditingEntriesAndFields::FillMultipleCombo(
-    QComboBox* combo, Entry& entry, const std::shared_ptr<Field>& field,
-    std::shared_ptr<FieldInstance> instance) {
-  int selected = combo->currentIndex();
-  if (!instance) {
-    // A shown entry has at least one value of each repeating field; an empty one is
-    // dropped again when the panel is saved.
-    entry.FieldInstances().Add(field, "")->SetValue(std::string());
-  }
-  int count = 0;
+    QComboBox* combo, const Entry& entry, const std::shared_ptr<Field>& field, bool addEmpty,
+    bool& showsEmpty) {
+  std::vector<std::shared_ptr<FieldInstance>> values;
   for (const auto& each : entry.FieldInstances())
-    if (each->Field() == field) ++count;
+    if (each->Field() == field) values.push_back(each);
+  // A shown entry offers at least one value of each repeating field; an empty one is
+  // dropped again when the panel is saved, so the entry itself is not changed for it.
+  const int count = static_cast<int>(values.size()) + (addEmpty || values.empty() ? 1 : 0);
+  int selected = combo->currentIndex();
   if (selected > count) selected = count;
   if (selected == -1 && count > 0) selected = 1;
   if (selected == 0) selected = count;
   QStringList items{Latin(kNewInstance)};
-  instance.reset();
-  int k = 0;
-  for (const auto& each : entry.FieldInstances()) {
-    if (each->Field() != field) continue;
-    ++k;
+  std::shared_ptr<FieldInstance> shown;
+  showsEmpty = false;
+  for (int k = 1; k <= count; ++k) {
+    const bool stored = k <= static_cast<int>(values.size());
     if (k == selected) {
       items << Q(field->Name);
-      instance = each;
+      if (stored) {
+        shown = values[k - 1];
+      } else {
+        showsEmpty = true;
+      }
     } else {
-      items << Q(each->ValueAsString());
+      items << (stored ? Q(values[k - 1]->ValueAsString()) : QString());
     }
   }
   const QSignalBlocker quiet(combo);
   combo->clear();
   combo->addItems(items);
-  if (combo->count() > 1) {
-    combo->setCurrentIndex(selected);
-  } else {
-    instance.reset();
-  }
-  return instance;
+  combo->setCurrentIndex(selected);
+  return shown;
 }
 
 void frmEditingEntriesAndFields::SaveCurrentEntry(const std::shared_ptr<Entry>& toEntry,
                                                   bool saveName) {
   const std::shared_ptr<Entry> entry = toEntry ? toEntry : currentEntry_;
-  if (!entry || file_ == nullptr) return;
+  if (!entry || File() == nullptr) return;
   refused_.clear();
+  // Entries of the file change through its document; the clipboard entry belongs to none.
+  const bool inFile = File()->Entries().PositionOf(entry.get()) != 0 && Document() != nullptr;
+  FlagScope changing(changing_);
   if (saveName) {
-    entry->Name = Bytes(txtName_->text());
-    entry->GLName = Bytes(txtGLName_->text());
-    entry->Article = Bytes(txtArticle_->text());
+    const EntryNames names{Bytes(txtName_->text()), Bytes(txtGLName_->text()),
+                           Bytes(txtArticle_->text())};
+    if (!inFile) {
+      entry->Name = names.Name;
+      entry->GLName = names.GLName;
+      entry->Article = names.Article;
+    } else if (names != FileDocument::Names(*entry)) {
+      Document()->SetNames(*entry, names);
+    }
   }
+  EntryFieldValues values;
   const auto& structure = entry->Structure();
   const std::shared_ptr<Field>& preq = structure->PreqField();
   if (structure->Tree && preq) {
-    entry->FieldInstances().ClearField(preq.get());
     for (int i = 0; i < lstPreq_->count(); ++i) {
-      const auto instance = entry->FieldInstances().Add(preq, "");
-      if (!preq->HasArg) continue;
-      const std::string text = Bytes(lstPreq_->item(i)->text());
-      if (auto linked = file_->Entries().ItemByName(text)) {
-        instance->SetValue(linked);
-      } else {
-        instance->SetValue(text);
+      FieldValue value;
+      if (preq->HasArg) {
+        const std::string text = Bytes(lstPreq_->item(i)->text());
+        if (auto linked = File()->Entries().ItemByName(text)) {
+          value = linked;
+        } else {
+          value = text;
+        }
       }
+      values.push_back({preq, std::string(), value});
     }
   }
-  SaveEntryFields(*entry, nullptr);
+  ComposeFieldValues(*entry, nullptr, values);
+  if (inFile) {
+    Document()->SetFieldValues(*entry, values);
+  } else {
+    auto& instances = entry->FieldInstances();
+    while (!instances.Empty()) instances.Remove(1);
+    for (const FieldValueRecord& record : values)
+      instances.Add(record.Field, record.Key)->SetValue(record.Value);
+  }
   if (!refused_.isEmpty()) {
     Ask(TextCodec::RefusalMessage(refused_), MsgButtons::OK, MsgIcon::Exclamation);
     refused_.clear();
   }
 }
 
-void frmEditingEntriesAndFields::SaveEntryFields(Entry& entry, const FieldSlot* parent) {
-  const auto& structure = entry.Structure();
-  const Field* preq = structure->PreqField().get();
-  auto& instances = entry.FieldInstances();
-  // Values the panel cannot edit (several nested entries under one field, or fields too
-  // deep to have controls) are taken out before the others are cleared, and put back in
-  // their field's place.
-  std::vector<std::shared_ptr<FieldInstance>> kept;
-  for (std::size_t i = instances.Count(); i >= 1; --i) {
-    const auto& instance = instances.Item(i);
-    const Field* field = instance->Field().get();
-    if (field == nullptr || field == preq) continue;
-    const bool severalNested = field->AllowMultiple && field->ArgumentTypeType() == 2;
-    if (severalNested || FindSlot(field, parent) == nullptr) {
-      kept.insert(kept.begin(), instance);
-      instances.Remove(i);
-    }
-  }
-  instances.ClearNonField(preq);
+void frmEditingEntriesAndFields::ComposeFieldValues(const Entry& source, const FieldSlot* parent,
+                                                    EntryFieldValues& values) {
+  const auto& structure = source.Structure();
+  const Field* preq = structure->Tree ? structure->PreqField().get() : nullptr;
+  const EntryFieldValues stored = FileDocument::FieldValues(source);
   for (const auto& field : structure->Fields()) {
     if (field.get() == preq) continue;
     const FieldSlot* slot = FindSlot(field.get(), parent);
-    if (slot == nullptr || (field->AllowMultiple && field->ArgumentTypeType() == 2)) {
-      for (const auto& instance : kept)
-        if (instance->Field() == field) instances.AddItem(instance);
+    const int kind = field->ArgumentTypeType();
+    // Several nested entries under one field, and fields nested too deep to have
+    // controls, are kept as they are.
+    if (slot == nullptr || (field->AllowMultiple && kind == 2)) {
+      for (const FieldValueRecord& record : stored)
+        if (record.Field == field) values.push_back(record);
       continue;
     }
-    const int kind = field->ArgumentTypeType();
     if (field->AllowMultiple) {
       const auto* combo = static_cast<const QComboBox*>(slot->Control);
       const QString fieldName = Q(field->Name);
@@ -824,40 +818,51 @@ void frmEditingEntriesAndFields::SaveEntryFields(Entry& entry, const FieldSlot* 
       for (int i = 1; i < combo->count(); ++i)
         if (combo->itemText(i) == fieldName) shown = i;
       for (int i = 1; i < combo->count(); ++i) {
-        const std::string value =
+        const std::string text =
             Bytes(i == shown && slot->ArgControl != nullptr ? ControlText(slot->ArgControl)
                                                             : combo->itemText(i));
-        if (value.empty()) continue;
-        const auto instance = instances.Add(field, "");
-        if (kind == 1) {
-          SetReferredValue(*instance, *field, value);
-        } else {
-          instance->SetValue(value);
-        }
+        if (text.empty()) continue;
+        values.push_back(
+            {field, std::string(), kind == 1 ? ReferredValue(*field, text) : FieldValue(text)});
       }
       continue;
     }
     const auto* box = qobject_cast<const QCheckBox*>(slot->Control);
-    const bool present = field->Compulsory || (box != nullptr && box->isChecked());
-    if (!present) continue;
-    const auto instance = instances.Add(field, field->Key);
-    if (!field->HasArg) continue;
-    if (kind == 2) {
+    if (!field->Compulsory && (box == nullptr || !box->isChecked())) continue;
+    FieldValue value;
+    if (field->HasArg && kind == 2) {
+      // A nested value is a new entry at every save.
       auto nested = std::make_shared<Entry>();
       nested->SetStructure(field->ArgumentStructure());
-      SaveEntryFields(*nested, slot);
-      instance->SetValue(nested);
-    } else if (kind == 1) {
-      SetReferredValue(*instance, *field, Bytes(ControlText(slot->ArgControl)));
-    } else {
-      instance->SetValue(Bytes(ControlText(slot->ArgControl)));
+      std::shared_ptr<Entry> nestedSource;
+      for (const FieldValueRecord& record : stored) {
+        if (record.Field != field) continue;
+        if (const auto* held = std::get_if<std::shared_ptr<Entry>>(&record.Value))
+          nestedSource = *held;
+        break;
+      }
+      EntryFieldValues nestedValues;
+      ComposeFieldValues(nestedSource ? *nestedSource : *nested, slot, nestedValues);
+      for (const FieldValueRecord& record : nestedValues)
+        nested->FieldInstances().Add(record.Field, record.Key)->SetValue(record.Value);
+      value = nested;
+    } else if (field->HasArg) {
+      const std::string text = Bytes(ControlText(slot->ArgControl));
+      value = kind == 1 ? ReferredValue(*field, text) : FieldValue(text);
     }
+    values.push_back({field, field->Key, value});
   }
 }
 
+void frmEditingEntriesAndFields::ChangeValues(varn::File& file, Entry& entry,
+                                              const EntryFieldValues& values) {
+  FlagScope changing(changing_);
+  Host().Document(file).SetFieldValues(entry, values);
+}
+
 void frmEditingEntriesAndFields::ArrangeFieldControls() {
-  if (file_ == nullptr) return;
-  const int top = FieldsTop(file_->Structure()->Tree);
+  if (File() == nullptr) return;
+  const int top = FieldsTop(File()->Structure()->Tree);
   grid_ = ArrangeFieldGrid(layout_.FrameWidth, layout_.FrameHeight, top,
                            static_cast<int>(fieldControls_.size()));
   {
@@ -885,7 +890,18 @@ void frmEditingEntriesAndFields::ChkFieldName_Click(QCheckBox* box) {
   if (updating_ || !currentEntry_) return;
   SaveCurrentEntry(nullptr, true);
   const FieldSlot* slot = slotOfControl_.at(box);
-  if (box->isChecked() && slot->Parent == nullptr) SetToDefault(*slot->Field, *currentEntry_);
+  if (box->isChecked() && slot->Parent == nullptr) {
+    // The field's values give way to one holding its default.
+    Entry defaults;
+    defaults.SetStructure(currentEntry_->Structure());
+    SetToDefault(*slot->Field, defaults);
+    EntryFieldValues values;
+    for (const FieldValueRecord& record : FileDocument::FieldValues(*currentEntry_))
+      if (record.Field != slot->Field) values.push_back(record);
+    for (const FieldValueRecord& record : FileDocument::FieldValues(defaults))
+      values.push_back(record);
+    ChangeValues(*File(), *currentEntry_, values);
+  }
   UpdateEntryFields(currentEntry_, 0, nullptr, true, nullptr, 0);
   box->setFocus();
 }
@@ -894,21 +910,22 @@ void frmEditingEntriesAndFields::CmbFieldMultiple_Click(QComboBox* combo, int in
   if (updating_ || !currentEntry_) return;
   SaveCurrentEntry(nullptr, true);
   const FieldSlot* slot = slotOfControl_.at(combo);
-  // Only a field of the entry's own structure can take a new value here; a repeating field
-  // inside a nested entry just shows the value picked.
-  if (index == 0 && slot->Parent == nullptr)
-    currentEntry_->FieldInstances().Add(slot->Field, "")->SetValue(std::string());
+  // "(New Instance)" shows one more, empty value, which the next save keeps once typed.
+  // Only a field of the entry's own structure takes one; a repeating field inside a
+  // nested entry just shows the value picked.
+  if (index == 0 && slot->Parent == nullptr) newInstanceSlot_ = slot;
   ShowEntry(nullptr);
+  newInstanceSlot_ = nullptr;
   if (slot->ArgControl != nullptr) slot->ArgControl->setFocus();
 }
 
 void frmEditingEntriesAndFields::ShowFieldMenu(const std::shared_ptr<Field>& field) {
   if (!field) return;
-  const bool editable = file_->Editable;
+  const bool editable = File()->Editable;
   if (!field->HasArg && !editable) return;
   const bool canJump = field->HasArg && field->ArgumentTypeType() == 1;
   if (!canJump && !editable) return;
-  QMenu* menu = host_.FieldMenu();
+  QMenu* menu = Host().FieldMenu();
   ShowMenuItem(menu, "mnuFieldJumpTo", canJump);
   ShowMenuItem(menu, "mnuFieldMassModify", editable);
   menuField_ = field;
@@ -954,6 +971,11 @@ void frmEditingEntriesAndFields::FillLinkLists() {
   lstPreq_->clear();
   for (const auto& instance : currentEntry_->FieldInstances())
     if (instance->Field().get() == preq) lstPreq_->addItem(Q(instance->ValueAsString()));
+  FillConsequences();
+}
+
+void frmEditingEntriesAndFields::FillConsequences() {
+  const auto& structure = currentEntry_->Structure();
   lstSubs_->clear();
   for (const auto& crossRef : structure->CrossRefs()) {
     varn::File* file = CrossRefFile(*crossRef);
@@ -973,7 +995,9 @@ void frmEditingEntriesAndFields::FillLinkLists() {
 void frmEditingEntriesAndFields::AddLink(Entry& from, const std::shared_ptr<Entry>& to) {
   const auto& preq = from.Structure()->PreqField();
   if (!preq) return;
-  from.FieldInstances().Add(preq, "")->SetValue(to);
+  EntryFieldValues values = FileDocument::FieldValues(from);
+  values.push_back({preq, std::string(), FieldValue(to)});
+  ChangeValues(*File(), from, values);
 }
 
 void frmEditingEntriesAndFields::FollowLink(QListWidget* list) {
@@ -986,7 +1010,7 @@ void frmEditingEntriesAndFields::FollowLink(QListWidget* list) {
   }
   const auto [name, tag] = SplitConsequence(text);
   CrossRef* match = nullptr;
-  for (const auto& crossRef : file_->Structure()->CrossRefs())
+  for (const auto& crossRef : File()->Structure()->CrossRefs())
     if (crossRef->TagString == tag) match = crossRef.get();
   if (match == nullptr)
     throw VarnError(ErrorNumber::UnknownConsequenceTag, kSource, "Invalid CrossRef tag");
@@ -998,10 +1022,10 @@ void frmEditingEntriesAndFields::lstSubs_DblClick() { FollowLink(lstSubs_); }
 
 void frmEditingEntriesAndFields::ShowTreeMenu(QListWidget* list) {
   const bool selected = list->currentItem() != nullptr && list->currentItem()->isSelected();
-  const bool editable = file_->Editable;
+  const bool editable = File()->Editable;
   if (!selected && !editable) return;
   treeMenuList_ = list;
-  QMenu* menu = host_.TreeMenu();
+  QMenu* menu = Host().TreeMenu();
   ShowMenuItem(menu, "mnuTreeJumpTo", selected);
   ShowMenuItem(menu, "mnuTreeAddNew", editable);
   ShowMenuItem(menu, "mnuTreeConnect", editable);
@@ -1028,12 +1052,18 @@ void frmEditingEntriesAndFields::mnuTreeConnect() {
   if (name.empty()) return;
   SaveCurrentEntry(nullptr, true);
   if (treeMenuList_ == lstPreq_) {
-    const auto instance =
-        currentEntry_->FieldInstances().Add(currentEntry_->Structure()->PreqField(), "");
-    instance->SetValue(name);
-    ConvertValue(*instance);
+    // The name becomes the entry of that name in the file the prerequisite field names,
+    // when there is one; otherwise it stays text.
+    const auto& preq = currentEntry_->Structure()->PreqField();
+    FieldInstance link;
+    link.SetField(preq);
+    link.SetValue(name);
+    ConvertValue(link);
+    EntryFieldValues values = FileDocument::FieldValues(*currentEntry_);
+    values.push_back({preq, std::string(), link.Value()});
+    ChangeValues(*File(), *currentEntry_, values);
   } else {
-    const auto target = file_->Entries().ItemByName(name);
+    const auto target = File()->Entries().ItemByName(name);
     if (!target) {
       Ask(Latin("No such entry"), MsgButtons::OK, MsgIcon::Exclamation);
       return;
@@ -1065,18 +1095,20 @@ void frmEditingEntriesAndFields::mnuTreeInsert() {
   if (!currentEntry_ || item == nullptr) return;
   std::shared_ptr<Entry> lower;
   std::shared_ptr<Entry> upper;
+  varn::File* lowerFile = File();
   const Field* linkField = nullptr;
   const std::string text = Bytes(item->text());
   if (treeMenuList_ == lstPreq_) {
     lower = currentEntry_;
-    upper = file_->Entries().ItemByName(text);
+    upper = File()->Entries().ItemByName(text);
     linkField = currentEntry_->Structure()->PreqField().get();
   } else {
     const auto [name, tag] = SplitConsequence(text);
-    for (const auto& crossRef : file_->Structure()->CrossRefs()) {
+    for (const auto& crossRef : File()->Structure()->CrossRefs()) {
       if (crossRef->TagString != tag) continue;
       upper = currentEntry_;
-      if (varn::File* other = CrossRefFile(*crossRef)) lower = other->Entries().ItemByName(name);
+      lowerFile = CrossRefFile(*crossRef);
+      if (lowerFile != nullptr) lower = lowerFile->Entries().ItemByName(name);
       linkField = CrossRefField(*crossRef);
       break;
     }
@@ -1089,13 +1121,17 @@ void frmEditingEntriesAndFields::mnuTreeInsert() {
   const std::shared_ptr<Entry> added = currentEntry_;
   if (!added) return;
   AddLink(*added, upper);
-  for (const auto& instance : lower->FieldInstances()) {
-    if (instance->Field().get() != linkField) continue;
-    const bool pointsUp = instance->ValueEntry() == upper ||
-                          (!instance->ValueEntry() && instance->ValueAsString() == upper->Name);
-    if (!pointsUp) continue;
-    instance->SetValue(added);
-    break;
+  // Lower's first link to Upper, by the entry itself or by its name, now goes to the new one.
+  EntryFieldValues values = FileDocument::FieldValues(*lower);
+  for (FieldValueRecord& record : values) {
+    if (record.Field.get() != linkField) continue;
+    const auto* entry = std::get_if<std::shared_ptr<Entry>>(&record.Value);
+    const auto* text = std::get_if<std::string>(&record.Value);
+    if ((entry != nullptr && *entry == upper) || (text != nullptr && *text == upper->Name)) {
+      record.Value = added;
+      ChangeValues(*lowerFile, *lower, values);
+      break;
+    }
   }
   ShowEntry(nullptr);
 }
@@ -1105,12 +1141,14 @@ void frmEditingEntriesAndFields::mnuTreeRemove() {
   if (!currentEntry_ || item == nullptr) return;
   const std::string text = Bytes(item->text());
   if (treeMenuList_ == lstPreq_) {
-    const Field* preq = file_->Structure()->PreqField().get();
-    auto& instances = currentEntry_->FieldInstances();
+    const Field* preq = File()->Structure()->PreqField().get();
+    const auto& instances = currentEntry_->FieldInstances();
     for (std::size_t i = 1; i <= instances.Count(); ++i) {
       const auto& instance = instances.Item(i);
       if (instance->Field().get() == preq && instance->ValueAsString() == text) {
-        instances.Remove(i);
+        EntryFieldValues values = FileDocument::FieldValues(*currentEntry_);
+        values.erase(values.begin() + static_cast<std::ptrdiff_t>(i - 1));
+        ChangeValues(*File(), *currentEntry_, values);
         break;
       }
     }
@@ -1118,19 +1156,21 @@ void frmEditingEntriesAndFields::mnuTreeRemove() {
     return;
   }
   const std::string name = SplitConsequence(text).first;
-  for (const auto& crossRef : file_->Structure()->CrossRefs()) {
+  for (const auto& crossRef : File()->Structure()->CrossRefs()) {
     varn::File* other = CrossRefFile(*crossRef);
     const Field* field = CrossRefField(*crossRef);
     if (other == nullptr || field == nullptr) continue;
     for (const auto& entry : other->Entries()) {
       if (entry->Name != name) continue;
-      auto& instances = entry->FieldInstances();
+      const auto& instances = entry->FieldInstances();
       for (std::size_t i = 1; i <= instances.Count(); ++i) {
         const auto& instance = instances.Item(i);
         if (instance->Field().get() != field) continue;
         ConvertValue(*instance);
         if (instance->ValueEntry() != currentEntry_) continue;
-        instances.Remove(i);
+        EntryFieldValues values = FileDocument::FieldValues(*entry);
+        values.erase(values.begin() + static_cast<std::ptrdiff_t>(i - 1));
+        ChangeValues(*other, *entry, values);
         ShowEntry(nullptr);
         return;
       }
@@ -1139,10 +1179,10 @@ void frmEditingEntriesAndFields::mnuTreeRemove() {
 }
 
 void frmEditingEntriesAndFields::ShowEntryMenu(QTreeWidgetItem* item) {
-  if (item == nullptr || file_ == nullptr || !file_->Structure()->Tree) return;
+  if (item == nullptr || File() == nullptr || !File()->Structure()->Tree) return;
   const std::string key = ListView::KeyOf(item);
-  if (!file_->Entries().Contains(key)) return;
-  const std::shared_ptr<Entry> entry = file_->Entries().Item(key);
+  if (!File()->Entries().Contains(key)) return;
+  const std::shared_ptr<Entry> entry = File()->Entries().Item(key);
   auto* menu = new QMenu(this);
   menu->setObjectName(Latin("mnuEntryList"));
   menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -1154,7 +1194,7 @@ void frmEditingEntriesAndFields::ShowEntryMenu(QTreeWidgetItem* item) {
               ": show an entry, right-click the list and add the marked entry as its "
               "prerequisite or consequence.");
   });
-  if (file_->Editable) {
+  if (File()->Editable) {
     menu->addSeparator();
     const auto add = [this, menu](const char* caption, const char* name,
                                   void (frmEditingEntriesAndFields::*command)()) {
@@ -1172,10 +1212,10 @@ void frmEditingEntriesAndFields::ShowEntryMenu(QTreeWidgetItem* item) {
 }
 
 bool frmEditingEntriesAndFields::CanLinkMarkedEntry() {
-  if (!currentEntry_ || file_ == nullptr || !file_->Editable || !file_->Structure()->Tree)
+  if (!currentEntry_ || File() == nullptr || !File()->Editable || !File()->Structure()->Tree)
     return false;
   // The marked entry may have been deleted or cut since.
-  if (markedEntry_ && file_->Entries().PositionOf(markedEntry_.get()) == 0) markedEntry_.reset();
+  if (markedEntry_ && File()->Entries().PositionOf(markedEntry_.get()) == 0) markedEntry_.reset();
   if (!markedEntry_) {
     SetStatus("No entry is marked: right-click an entry in the list and choose Mark first.");
     return false;
@@ -1197,13 +1237,107 @@ void frmEditingEntriesAndFields::mnuEntryConsequence() {
   ShowEntry(nullptr);
 }
 
+// --- Following the documents -----------------------------------------------------------
+
+void frmEditingEntriesAndFields::ListenTo(FileDocument& document) {
+  connect(&document, &FileDocument::EntryAdded, this,
+          [this](Entry* entry, std::size_t position) { EntryAdded(entry, position); });
+  connect(&document, &FileDocument::EntryRemoved, this,
+          [this](Entry* entry, std::size_t) { Run([&] { EntryRemoved(entry); }); });
+  connect(&document, &FileDocument::EntryMoved, this, [this] { Run([this] { Update(); }); });
+  connect(&document, &FileDocument::NamesChanged, this,
+          [this](Entry* entry) { Run([&] { NamesChanged(entry); }); });
+  connect(&document, &FileDocument::FieldValuesChanged, this,
+          [this](Entry* entry) { Run([&] { FieldValuesChanged(entry); }); });
+  // The consequences shown come from the files whose fields point at this file's entries.
+  if (Project() == nullptr) return;
+  for (const auto& crossRef : File()->Structure()->CrossRefs()) {
+    varn::File* other = nullptr;
+    try {
+      other = CrossRefFile(*crossRef);
+    } catch (const VarnError&) {
+      continue;  // a cross reference to a file the project lacks shows nothing
+    }
+    if (other == nullptr || other == File()) continue;
+    FileDocument* watched = &Host().Document(*other);
+    const bool known = std::any_of(watchedDocuments_.begin(), watchedDocuments_.end(),
+                                   [watched](const auto& each) { return each == watched; });
+    if (known) continue;
+    watchedDocuments_.push_back(watched);
+    const auto refresh = [this] { Run([this] { RefreshConsequences(); }); };
+    connect(watched, &FileDocument::FieldValuesChanged, this, refresh);
+    connect(watched, &FileDocument::NamesChanged, this, refresh);
+    connect(watched, &FileDocument::EntryAdded, this, refresh);
+    connect(watched, &FileDocument::EntryRemoved, this, refresh);
+    connect(watched, &FileDocument::Reimported, this, refresh);
+  }
+}
+
+void frmEditingEntriesAndFields::EntryAdded(Entry* entry, std::size_t position) {
+  if (!Loaded() || itemOfKey_.count(ToUpper(entry->Key)) != 0) return;
+  ++quietList_;
+  QTreeWidgetItem* item = lstEntries_->AddItem(entry->Key, Q(entry->Name));
+  const int at = static_cast<int>(position) - 1;
+  if (at >= 0 && at < lstEntries_->ItemCount() - 1) {
+    lstEntries_->takeTopLevelItem(lstEntries_->ItemCount() - 1);
+    lstEntries_->insertTopLevelItem(at, item);
+  }
+  itemOfKey_[ToUpper(entry->Key)] = item;
+  --quietList_;
+  RefreshConsequences();
+}
+
+void frmEditingEntriesAndFields::EntryRemoved(Entry* entry) {
+  const auto found = itemOfKey_.find(ToUpper(entry->Key));
+  if (found != itemOfKey_.end()) {
+    ++quietList_;
+    lstEntries_->RemoveItem(found->second);
+    itemOfKey_.erase(found);
+    --quietList_;
+  }
+  if (!changing_ && entry == currentEntry_.get()) {
+    // Taken out by another window: there is nothing left to show.
+    currentEntry_.reset();
+    ShowEntry(nullptr);
+  } else {
+    RefreshConsequences();
+  }
+}
+
+void frmEditingEntriesAndFields::NamesChanged(Entry* entry) {
+  const auto found = itemOfKey_.find(ToUpper(entry->Key));
+  if (found != itemOfKey_.end()) lstEntries_->SetItemText(found->second, Q(entry->Name));
+  if (!changing_ && entry == currentEntry_.get()) {
+    txtName_->setText(Q(entry->Name));
+    txtGLName_->setText(Q(entry->GLName));
+    txtArticle_->setText(Q(entry->Article));
+  }
+  RefreshConsequences();
+}
+
+void frmEditingEntriesAndFields::FieldValuesChanged(Entry* entry) {
+  if (changing_ || updating_) return;
+  // Changed by another window (this one saved its panel when it was left).
+  if (entry == currentEntry_.get()) {
+    ShowEntry(nullptr);
+  } else {
+    RefreshConsequences();
+  }
+}
+
+void frmEditingEntriesAndFields::RefreshConsequences() {
+  if (!currentEntry_ || !currentEntry_->Structure()->Tree || changing_ || updating_) return;
+  FlagScope updating(updating_);
+  FillConsequences();
+}
+
 // --- Layout and divider -----------------------------------------------------------------
 
 int frmEditingEntriesAndFields::OuterWidth() const { return outerWidth_; }
 int frmEditingEntriesAndFields::OuterHeight() const { return outerHeight_; }
 
 void frmEditingEntriesAndFields::ArrangeLayout() {
-  const auto& structure = file_ != nullptr ? file_->Structure() : nullptr;
+  const auto& structure = File() != nullptr ? File()->Structure() : nullptr;
   const bool hasGL = structure && structure->HasGL;
   const bool hasArticle = structure && structure->HasArticle;
   layout_ = ComputeEditorLayout(outerWidth_, outerHeight_, listWidth_, margins_, hasGL, hasArticle);
@@ -1244,8 +1378,10 @@ void frmEditingEntriesAndFields::ApplyGeometry() {
 }
 
 void frmEditingEntriesAndFields::resizeEvent(QResizeEvent* event) {
+  // The list keeps its width (only the divider changes it); the layout below places
+  // everything, so the base class's resizing of the main control is not wanted here.
   QWidget::resizeEvent(event);
-  if (!loaded_) return;
+  if (!Loaded()) return;
   const TwipSize outer = ResizeMargins::OuterFromClient(
       {PixelsToTwips(event->size().width()), PixelsToTwips(event->size().height())});
   outerWidth_ = outer.Width;
@@ -1307,11 +1443,6 @@ bool frmEditingEntriesAndFields::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-void frmEditingEntriesAndFields::closeEvent(QCloseEvent* event) {
-  Run([this] { SaveCurrentEntry(nullptr, true); });
-  HideInsteadOfClosing(this, event);
-}
-
 void frmEditingEntriesAndFields::WatchSubWindow() {
   QMdiSubWindow* sub = SubWindowOf(this);
   if (sub == nullptr || sub == watchedSub_) return;
@@ -1328,17 +1459,17 @@ void frmEditingEntriesAndFields::SubWindowStateChanged(Qt::WindowStates before,
 }
 
 bool frmEditingEntriesAndFields::CanMassModify() const {
-  return file_ != nullptr && file_->Editable;
+  return File() != nullptr && File()->Editable;
 }
 
 // --- What the window asks of the main window --------------------------------------------
 
 MsgAnswer frmEditingEntriesAndFields::Ask(const QString& text, MsgButtons buttons, MsgIcon icon) {
-  return host_.MessageBox(text, buttons, icon);
+  return Host().MessageBox(text, buttons, icon);
 }
 
 QString frmEditingEntriesAndFields::AskText(const QString& prompt) {
-  return host_.UI().InputBox(prompt, Latin("Varn Editor"));
+  return Host().UI().InputBox(prompt, Latin("Varn Editor"));
 }
 
 void frmEditingEntriesAndFields::SetStatus(const std::string& text) {
@@ -1348,11 +1479,11 @@ void frmEditingEntriesAndFields::SetStatus(const std::string& text) {
 }
 
 void frmEditingEntriesAndFields::OpenInEditor(varn::File* file, const std::string& entryName) {
-  host_.DisplayEditingWindow(file, entryName);
+  Host().DisplayEditingWindow(file, entryName);
 }
 
 bool frmEditingEntriesAndFields::Run(const std::function<void()>& command) {
-  return host_.Guard(command);
+  return Host().Guard(command);
 }
 
 void frmEditingEntriesAndFields::PopUp(QMenu* menu) {
@@ -1366,20 +1497,20 @@ void frmEditingEntriesAndFields::ShowMenuItem(QMenu* menu, const char* name, boo
 }
 
 varn::File* frmEditingEntriesAndFields::ProjectFile(const std::string& key) const {
-  if (project_ == nullptr || key.empty()) return nullptr;
-  return project_->Files().Find(key);
+  if (Project() == nullptr || key.empty()) return nullptr;
+  return Project()->Files().Find(key);
 }
 
 void frmEditingEntriesAndFields::ConvertValue(FieldInstance& instance) {
-  instance.ValueToObject(project_);
+  instance.ValueToObject(Project());
 }
 
 varn::File* frmEditingEntriesAndFields::CrossRefFile(CrossRef& crossRef) const {
-  return crossRef.File(project_);
+  return crossRef.File(Project());
 }
 
 Field* frmEditingEntriesAndFields::CrossRefField(CrossRef& crossRef) const {
-  return crossRef.Field(project_);
+  return crossRef.Field(Project());
 }
 
 QString frmEditingEntriesAndFields::Q(const std::string& bytes) {

@@ -2,7 +2,6 @@
 
 #include <QPointer>
 #include <QString>
-#include <QWidget>
 #include <map>
 #include <memory>
 #include <string>
@@ -11,8 +10,9 @@
 
 #include "editor/EditorLayout.h"
 #include "textio/Host.h"
-#include "widgets/EditingForm.h"
+#include "widgets/EditingWindow.h"
 #include "widgets/EntryEditorCommands.h"
+#include "widgets/FileDocument.h"
 
 class QCheckBox;
 class QComboBox;
@@ -42,7 +42,7 @@ class WindowHost;
 // structure, in columns that scroll sideways. What the user changes reaches the entry when
 // the panel is saved: on leaving the entry, on leaving the window, and before every
 // command that works on entries.
-class frmEditingEntriesAndFields : public QWidget, public EditingForm, public EntryEditorCommands {
+class frmEditingEntriesAndFields : public EditingWindow, public EntryEditorCommands {
   Q_OBJECT
 
  public:
@@ -50,23 +50,15 @@ class frmEditingEntriesAndFields : public QWidget, public EditingForm, public En
   ~frmEditingEntriesAndFields() override;
 
   // --- The editing-window interface ----------------------------------------------------
-  const std::string& Key() const override { return key_; }
-  void SetKey(const std::string& key) override { key_ = key; }
-  VarnProject* Project() const override { return project_; }
-  void SetProject(VarnProject* project) override { NewProject(project); }
-  varn::File* File() const override { return file_; }
-  void SetFile(varn::File* file) override { NewFile(file); }
   void JumpTo(const std::string& toEntryName) override { JumpToEntry(toEntryName); }
   void Save() override { SaveCurrentEntry(nullptr, true); }
   void SetFocus() override;
-  void Show() override;
   void Update() override;
   void Destroy() override;
-  QWidget* Widget() override { return this; }
 
   // Set once each; a second set raises 1024 and keeps the first value.
-  void NewProject(VarnProject* project);
-  void NewFile(varn::File* file);
+  void NewProject(VarnProject* project) { SetProject(project); }
+  void NewFile(varn::File* file) { SetFile(file); }
 
   // Writes the panel into ToEntry (the current entry when null); SaveName writes the name
   // boxes too.
@@ -136,10 +128,11 @@ class frmEditingEntriesAndFields : public QWidget, public EditingForm, public En
   std::shared_ptr<Field> FieldOfControl(const QWidget* control) const;
 
  protected:
-  void closeEvent(QCloseEvent* event) override;
+  QWidget* MainControl() const override;
+  void BeforeHide() override;
+  void ListenTo(FileDocument& document) override;
   void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
-  QSize sizeHint() const override;
 
  private:
   // The controls of one field at one place in the panel: a field of the file's structure,
@@ -154,12 +147,17 @@ class frmEditingEntriesAndFields : public QWidget, public EditingForm, public En
   };
 
   void BuildControls();
-  void Load();
+  // The first Update: the clipboard and the margins measured at the designed sizes.
+  void Prepare();
   void ShowEntry(QTreeWidgetItem* item);
   bool JumpToEntry(const std::string& name);
   void JumpToAndSelectName(const std::string& name);
   bool RenameEntry(const std::shared_ptr<Entry>& entry, const std::string& name);
   void AppendNewEntry();
+  // A new entry called Name with the defaults, before Before (at the end when null).
+  std::shared_ptr<Entry> AddEntry(const std::string& name, const std::shared_ptr<Entry>& before);
+  // Selects the list item of Entry alone.
+  void SelectItemOf(const Entry& entry);
   void CopyCurrentEntry();
   void RemoveCurrentEntry();
   void RebuildList();
@@ -170,10 +168,22 @@ class frmEditingEntriesAndFields : public QWidget, public EditingForm, public En
   void UpdateEntryFields(std::shared_ptr<Entry> entry, int indent,
                          std::shared_ptr<varn::Structure> structure, bool allowEdit,
                          const FieldSlot* parent, int depth);
-  std::shared_ptr<FieldInstance> FillMultipleCombo(QComboBox* combo, Entry& entry,
+  // Fills the combo of a repeating field with the entry's values of it, plus an empty one
+  // when the entry has none or AddEmpty is set; returns the value to show in the argument
+  // control, or null with ShowsEmpty set when that is the empty one.
+  std::shared_ptr<FieldInstance> FillMultipleCombo(QComboBox* combo, const Entry& entry,
                                                    const std::shared_ptr<Field>& field,
-                                                   std::shared_ptr<FieldInstance> instance);
-  void SaveEntryFields(Entry& entry, const FieldSlot* parent);
+                                                   bool addEmpty, bool& showsEmpty);
+  // The values the panel's controls under Parent hold for an entry of Source's structure;
+  // values the panel cannot edit are taken from Source as they are.
+  void ComposeFieldValues(const Entry& source, const FieldSlot* parent, EntryFieldValues& values);
+  // Changes the values of an entry of File through the file's document.
+  void ChangeValues(varn::File& file, Entry& entry, const EntryFieldValues& values);
+  void RefreshConsequences();
+  void EntryAdded(Entry* entry, std::size_t position);
+  void EntryRemoved(Entry* entry);
+  void FieldValuesChanged(Entry* entry);
+  void NamesChanged(Entry* entry);
   FieldSlot& SlotFor(const std::shared_ptr<Field>& field, const FieldSlot* parent);
   const FieldSlot* FindSlot(const Field* field, const FieldSlot* parent) const;
   QWidget* AddFieldControl(QWidget* control, const char* family, const QString& name,
@@ -184,12 +194,14 @@ class frmEditingEntriesAndFields : public QWidget, public EditingForm, public En
   // The value a kind-1 field saves for Text: the entry of that name in the referred file
   // when it is imported and has one, else the text.
   std::string ReferredFileKey(const Field& field) const;
-  void SetReferredValue(FieldInstance& instance, const Field& field, const std::string& text);
+  FieldValue ReferredValue(const Field& field, const std::string& text) const;
 
   // Links.
   void LinkPrerequisites(Entry& entry,
                          const std::unordered_map<std::string, std::shared_ptr<Entry>>& byName);
   void FillLinkLists();
+  // The consequence list alone: entries of this and other files that point at the current one.
+  void FillConsequences();
   void AddLink(Entry& from, const std::shared_ptr<Entry>& to);
   // True when the current and the marked entry can be linked; otherwise says why.
   bool CanLinkMarkedEntry();
@@ -220,13 +232,7 @@ class frmEditingEntriesAndFields : public QWidget, public EditingForm, public En
   static QString Q(const std::string& bytes);
   std::string Bytes(const QString& text);
 
-  WindowHost& host_;
-  std::string key_;
-  VarnProject* project_ = nullptr;
-  varn::File* file_ = nullptr;
-  bool projectSet_ = false;
-  bool fileSet_ = false;
-  bool loaded_ = false;
+  bool prepared_ = false;
   bool updating_ = false;
   int quietList_ = 0;
   QString refused_;
@@ -277,6 +283,12 @@ class frmEditingEntriesAndFields : public QWidget, public EditingForm, public En
   QListWidget* lstSubs_ = nullptr;
   QScrollBar* scrlFields_ = nullptr;
   QPointer<QMdiSubWindow> watchedSub_;
+  // The documents of the files whose entries point at this file's (its consequences).
+  std::vector<QPointer<FileDocument>> watchedDocuments_;
+  // True while this window changes a document, so that it does not answer its own change.
+  bool changing_ = false;
+  // The repeating field that shows one more, empty value after "(New Instance)".
+  const FieldSlot* newInstanceSlot_ = nullptr;
 };
 
 }  // namespace varn

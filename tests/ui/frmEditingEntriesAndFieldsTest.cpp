@@ -18,6 +18,7 @@
 #include "structure/Field.h"
 #include "structure/Structure.h"
 #include "ui/EditorTestKit.h"
+#include "widgets/FileDocument.h"
 #include "widgets/ListView.h"
 #include "widgets/TextCodec.h"
 #include "widgets/Twips.h"
@@ -401,6 +402,45 @@ TEST_F(SampleEditorTest, TheListFollowsEntriesAddedOrTakenAwayElsewhere) {
   EXPECT_EQ(ListTexts(editor),
             (Texts{"LORE_ASH", "LORE_FIRE", "LORE_WEAVING", "LORE_POLING", "LORE_SILTING"}));
   EXPECT_EQ(editor->CurrentEntry()->Name, "LORE_POLING");
+}
+
+TEST_F(SampleEditorTest, ChangesMadeThroughTheFilesDocumentShowAtOnce) {
+  auto* editor = OpenEditor("lore.str");
+  ClickEntry(editor, "LORE_POLING");
+  FileDocument& document = Main->Document(FileOf("lore.str"));
+  document.AddEntry("LORE_ASH", 1);
+  EXPECT_EQ(ListTexts(editor), (Texts{"LORE_ASH", "LORE_FIRE", "LORE_WEAVING", "LORE_POLING",
+                                      "LORE_SILTING", "LORE_TIDES"}));
+  EXPECT_EQ(editor->CurrentEntry()->Name, "LORE_POLING");
+  // New values of the entry shown replace what the panel shows.
+  const auto poling = EntryNamed("lore.str", "LORE_POLING");
+  EntryFieldValues values = FileDocument::FieldValues(*poling);
+  for (FieldValueRecord& record : values)
+    if (record.Field->Key == "COST") record.Value = std::string("64");
+  document.SetFieldValues(*poling, values);
+  EXPECT_EQ(Child<QLineEdit>(editor, "txtArgOptions1")->text(), Q("64"));
+  // The entry shown taken away: the panel goes.
+  document.RemoveEntry(4);
+  EXPECT_EQ(ListTexts(editor).size(), 5u);
+  EXPECT_FALSE(editor->CurrentEntry());
+  EXPECT_FALSE(Child<QFrame>(editor, "framCurrentEntry")->isVisibleTo(editor));
+}
+
+TEST_F(SampleEditorTest, ConsequencesFollowEditsInTheOtherFilesEditor) {
+  auto* lore = OpenEditor("lore.str");
+  auto* units = OpenEditor("units.str");
+  lore->SetFocus();
+  ClickEntry(lore, "LORE_FIRE");
+  auto* subs = Child<QListWidget>(lore, "lstSubs");
+  ASSERT_EQ(LinkTexts(subs).back(), "UNIT_SCOUT trains");
+  units->SetFocus();
+  ClickEntry(units, "UNIT_SLINGER");
+  auto* needs = qobject_cast<QComboBox*>(
+      units->ArgControlOf(FileOf("units.str").Structure()->Fields().Item("REQUIRES").get()));
+  needs->setEditText(Q("LORE_FIRE"));
+  ClickEntry(units, "UNIT_PUNT");
+  EXPECT_EQ(LinkTexts(subs), (Texts{"LORE_WEAVING needed by", "LORE_POLING needed by",
+                                    "UNIT_SCOUT trains", "UNIT_SLINGER trains"}));
 }
 
 TEST_F(SampleEditorTest, ReopeningAfterCloseAllGivesTheNewWindowItsOwnControls) {
