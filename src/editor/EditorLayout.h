@@ -28,6 +28,7 @@ struct EditorDesign {
   static constexpr int kLinkTop = 600;
   static constexpr int kLinkHeight = 840;
   static constexpr int kLabelTop = 360;
+  static constexpr int kLabelHeight = 255;
   static constexpr int kRowHeight = 285;
   static constexpr int kColumnWidth = 2000;
   static constexpr int kIndentStep = 120;

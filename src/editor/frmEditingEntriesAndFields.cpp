@@ -92,6 +92,7 @@ void SetControlText(QWidget* control, const QString& text) {
     box->setCursorPosition(0);
   } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
     combo->setEditText(text);
+    if (QLineEdit* edit = combo->lineEdit()) edit->setCursorPosition(0);
   }
 }
 
@@ -1374,7 +1375,11 @@ void frmEditingEntriesAndFields::ApplyGeometry() {
       TwipsToRect(D::kPreqLeft, D::kLinkTop, layout_.LinkListWidth, D::kLinkHeight));
   lstSubs_->setGeometry(
       TwipsToRect(layout_.SubsLeft, D::kLinkTop, layout_.LinkListWidth, D::kLinkHeight));
-  lblSubs_->setGeometry(TwipsToRect(layout_.SubsLeft, D::kLabelTop, 1095, 255));
+  // The labels span their lists, so that their captions fit in any font.
+  lblPreq_->setGeometry(
+      TwipsToRect(D::kPreqLeft, D::kLabelTop, layout_.LinkListWidth, D::kLabelHeight));
+  lblSubs_->setGeometry(
+      TwipsToRect(layout_.SubsLeft, D::kLabelTop, layout_.LinkListWidth, D::kLabelHeight));
 }
 
 void frmEditingEntriesAndFields::resizeEvent(QResizeEvent* event) {
