@@ -57,7 +57,7 @@ struct Session {
     main->show();
     FileReference reference;
     reference.Setup(folder, project);
-    if (main->OpenProject(&reference)) throw std::runtime_error("project not opened");
+    if (!main->OpenProject(&reference)) throw std::runtime_error("project not opened");
     file = main->Project()->Files().Item(fileKey).get();
     file->Import(main->Project());
   }

@@ -269,7 +269,7 @@ void frmEditingEntriesAndFields::Update() {
   setWindowTitle(
       Q((File()->Editable ? "Editing " : "Viewing ") + File()->DataSource(-1)->FileName()));
   if (!File()->Imported) {
-    throw VarnError(ErrorNumber::EditorCheck1031, kSource,
+    throw VarnError(ErrorNumber::NotImportedYet, kSource,
                     "Attempt to update frmEditing before file imported");
   }
   const auto& entries = File()->Entries();
@@ -605,7 +605,7 @@ void frmEditingEntriesAndFields::UpdateEntryFields(std::shared_ptr<Entry> entry,
                                                    bool allowEdit, const FieldSlot* parent,
                                                    int depth) {
   if (!entry && !structure) {
-    throw VarnError(ErrorNumber::EditorCheck1034, kSource,
+    throw VarnError(ErrorNumber::NoEntryNorStructure, kSource,
                     "UpdateEntryFields recieved neither entry nor structure");
   }
   if (!structure) structure = entry->Structure();
@@ -696,7 +696,7 @@ void frmEditingEntriesAndFields::UpdateEntryFields(std::shared_ptr<Entry> entry,
         slot.ArgControl = AddFieldControl(box, kFamilyNames[kText], name, slot);
       }
     } else {
-      throw VarnError(ErrorNumber::EditorCheck1032, kSource, "Invalid ArgumentTypeType");
+      throw VarnError(ErrorNumber::InvalidArgumentType, kSource, "Invalid ArgumentTypeType");
     }
     if (!instance) {
       slot.ArgControl->setEnabled(showsEmpty && enabled);
