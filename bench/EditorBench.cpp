@@ -17,6 +17,7 @@
 #include "textio/FileReference.h"
 #include "widgets/ListView.h"
 #include "widgets/UserInterface.h"
+#include "windows/StandardWindows.h"
 
 namespace varn::bench {
 namespace {
@@ -52,6 +53,7 @@ struct Session {
                                      "\r\nTempPath\t" + folder + "\r\nDefaultProject\t" + project +
                                      "\r\n");
     main = std::make_unique<frmMain>(std::make_unique<SilentUserInterface>());
+    InstallStandardWindows(main->Factories());
     if (!main->Start(folder, "VarnEd.ini")) throw std::runtime_error("settings not read");
     main->resize(1400, 900);
     main->show();
