@@ -661,6 +661,7 @@ const char* const kPanelStructure =
     "PARTNER\t0\t0\t0\t1\tpanel.str\tNONE\tAnother entry of this file\r\n"
     "INNER\t1\t1\t0\t1\t*inner.str\t0\tNested values\r\n"
     "REF\t0\t0\t0\t1\tother.str\tX\tAn entry of a file not imported\r\n"
+    "MORE\t0\t0\t1\t1\t*inner.str\t0\tSeveral nested values\r\n"
     "@\r\n";
 const char* const kInnerStructure =
     "0.1\r\n1\r\n0\t0\t0\t0\r\n"
@@ -668,7 +669,8 @@ const char* const kInnerStructure =
     "B\t0\t0\t0\t1\t0\t2\tSecond inner value\r\n"
     "@\r\n";
 const char* const kPanelData =
-    "ALPHA {\r\n PRICE 7\r\n TAGS red\r\n TAGS blue\r\n INNER {\r\n  A 4\r\n }\r\n}\r\n\r\n"
+    "ALPHA {\r\n PRICE 7\r\n TAGS red\r\n TAGS blue\r\n INNER {\r\n  A 4\r\n }\r\n"
+    " MORE {\r\n  A 5\r\n }\r\n MORE {\r\n  A 6\r\n }\r\n}\r\n\r\n"
     "BETA {\r\n PRICE 9\r\n INNER {\r\n  A 1\r\n }\r\n}\r\n\r\n"
     "GAMMA {\r\n INNER {\r\n  A 2\r\n }\r\n}\r\n";
 
@@ -720,10 +722,13 @@ TEST_F(PanelEditorTest, ControlsAreGeneratedOnceInStructureOrder) {
   const std::vector<QWidget*> first = Editor->FieldControls();
   Texts names;
   for (QWidget* control : first) names.push_back(control->objectName().toStdString());
-  EXPECT_EQ(names, (Texts{"lblFieldName1", "txtArgOptions1", "cmbFieldMultiple1", "txtArgOptions2",
-                          "chkFieldName1", "chkFieldName2", "txtArgOptions3", "chkFieldName3",
-                          "cmbArgOptions1", "lblFieldName2", "lblFieldName3", "txtArgOptions4",
-                          "chkFieldName4", "txtArgOptions5", "chkFieldName5", "cmbArgOptions2"}));
+  EXPECT_EQ(names,
+            (Texts{"lblFieldName1",     "txtArgOptions1", "cmbFieldMultiple1", "txtArgOptions2",
+                   "chkFieldName1",     "chkFieldName2",  "txtArgOptions3",    "chkFieldName3",
+                   "cmbArgOptions1",    "lblFieldName2",  "lblFieldName3",     "txtArgOptions4",
+                   "chkFieldName4",     "txtArgOptions5", "chkFieldName5",     "cmbArgOptions2",
+                   "cmbFieldMultiple2", "lblFieldName4",  "txtArgOptions6",    "chkFieldName6",
+                   "txtArgOptions7"}));
   ClickEntry(Editor, "BETA");
   EXPECT_EQ(Editor->FieldControls(), first);
 }
@@ -830,6 +835,26 @@ TEST_F(PanelEditorTest, NestedControlsOfAnEntryWithoutTheNestedValueAreDisabled)
   const auto inner = Named("GAMMA")->FieldInstances().ItemByField(FieldNamed("INNER"));
   ASSERT_TRUE(inner->ValueEntry());
   EXPECT_EQ(CountOf(*inner->ValueEntry(), "B"), 1);
+}
+
+TEST_F(PanelEditorTest, SeveralNestedValuesUnderOneFieldAreShownAndKeptAsTheyAre) {
+  ClickEntry(Editor, "ALPHA");
+  const auto before = Named("ALPHA")->FieldInstances().ItemByField(FieldNamed("MORE"));
+  EXPECT_EQ(ComboTexts(NameOf<QComboBox>("MORE")), (Texts{"(New Instance)", "MORE", ""}));
+  // The first nested value is shown, not offered for editing.
+  auto* a = qobject_cast<QLineEdit*>(Editor->FieldControls()[18]);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->text(), Q("5"));
+  EXPECT_FALSE(a->isEnabled());
+  ClickEntry(Editor, "BETA");
+  std::vector<std::shared_ptr<Entry>> nested;
+  for (const auto& instance : Named("ALPHA")->FieldInstances())
+    if (instance->Field()->Key == "MORE") nested.push_back(instance->ValueEntry());
+  ASSERT_EQ(nested.size(), 2u);
+  EXPECT_EQ(nested[0], before->ValueEntry());
+  EXPECT_EQ(ValueOf(*nested[0], "A"), "5");
+  EXPECT_EQ(ValueOf(*nested[1], "A"), "6");
+  EXPECT_TRUE(Ui->Messages.empty());
 }
 
 // A file of many single-value fields: the controls spill over into columns off the panel.
