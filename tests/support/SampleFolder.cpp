@@ -2,8 +2,9 @@
 
 namespace varn::test {
 
-SampleFolder::SampleFolder() : previousFolder_(std::filesystem::current_path()) {
-  std::filesystem::copy(VARN_SAMPLE, Path(), std::filesystem::copy_options::recursive);
+SampleFolder::SampleFolder(const std::string& source)
+    : previousFolder_(std::filesystem::current_path()) {
+  std::filesystem::copy(source, Path(), std::filesystem::copy_options::recursive);
   std::filesystem::current_path(Path());
 }
 
