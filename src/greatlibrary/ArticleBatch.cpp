@@ -15,22 +15,8 @@ constexpr const char* kEndLine = "[END]";
 // between them seldom force a renumbering.
 constexpr std::uint64_t kGap = std::uint64_t{1} << 32;
 
-std::string CleanKey(const std::string& entryName) {
-  std::string key = entryName;
-  if (!key.empty() && key.front() == '"') key.erase(0, 1);
-  if (!key.empty() && key.back() == '"') key.pop_back();
-  return key;
-}
-
 bool IsBracketed(const std::string& line) {
   return line.size() >= 2 && line.front() == '[' && line.back() == ']';
-}
-
-// The key line of some article. An article that lacks its "[END]" ends before the next
-// key line, so a rewrite never swallows the articles after it.
-bool IsKeyLine(const std::string& line) {
-  return line.size() > 2 && IsBracketed(line) && line != kEndLine &&
-         line.find('_') != std::string::npos;
 }
 
 // The lines a text becomes when it is written and read back: it breaks at CR LF and at a
@@ -51,6 +37,18 @@ std::vector<std::string> SplitLines(const std::string& text) {
 }
 
 }  // namespace
+
+std::string ArticleKey(const std::string& entryName) {
+  std::string key = entryName;
+  if (!key.empty() && key.front() == '"') key.erase(0, 1);
+  if (!key.empty() && key.back() == '"') key.pop_back();
+  return key;
+}
+
+bool IsArticleKeyLine(const std::string& line) {
+  return line.size() > 2 && IsBracketed(line) && line != kEndLine &&
+         line.find('_') != std::string::npos;
+}
 
 ArticleBatch::ArticleBatch(FileAccess& library) : library_(library) {}
 
@@ -107,7 +105,7 @@ void ArticleBatch::Renumber() {
 }
 
 void ArticleBatch::SetGLEntry(const std::string& entryName, const std::string& newEntry) {
-  const std::string key = CleanKey(entryName);
+  const std::string key = ArticleKey(entryName);
   if (key.find('_') == std::string::npos) return;
   if (!loaded_) Load();
   const std::string keyLine = "[" + key + "]";
@@ -140,7 +138,7 @@ void ArticleBatch::SetGLEntry(const std::string& entryName, const std::string& n
         endDropped = true;
         break;
       }
-      if (IsKeyLine(next->Text)) break;
+      if (IsArticleKeyLine(next->Text)) break;
       next = Erase(next);
     }
     if (endDropped && next != lines_.end() && next->Text.empty()) next = Erase(next);

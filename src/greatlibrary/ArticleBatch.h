@@ -10,6 +10,14 @@ namespace varn {
 
 class FileAccess;
 
+// The key of an article given as EntryName: one double quote at its start and one at its
+// end removed.
+std::string ArticleKey(const std::string& entryName);
+// True for the key line of some article: "[" + a key holding "_" + "]", other than the end
+// line "[END]". An article that lacks its "[END]" ends before the next key line, so a
+// rewrite never swallows the articles after it.
+bool IsArticleKeyLine(const std::string& line);
+
 // Rewrites any number of articles of the Great Library text file with one read and one
 // write. Each SetGLEntry changes the lines in memory exactly as a rewrite of the file
 // would: the article under the first key line "[KEY]" gets the new text, "[END]" and one

@@ -234,12 +234,21 @@ GenerateResult GreatLibraryGenerator::Generate(File& file, const GreatLibraryCho
 
 void GreatLibraryGenerator::WriteArticles() { articles_.Commit(); }
 
-std::string LoadTemplate(const std::string& fullName) {
+namespace {
+
+// A reader or writer of the template file FullName.
+void SetTemplateFile(FileAccess& file, const std::string& fullName) {
   std::string folder;
   std::string name;
   SplitAtLastSeparator(fullName, folder, name);
-  FileAccess file;
   file.SetFileByName(name, folder.empty() ? "./" : folder);
+}
+
+}  // namespace
+
+std::string LoadTemplate(const std::string& fullName) {
+  FileAccess file;
+  SetTemplateFile(file, fullName);
   file.OpenFileForInput();
   std::string text;
   while (!file.EOfF()) {
@@ -252,11 +261,8 @@ std::string LoadTemplate(const std::string& fullName) {
 }
 
 void SaveTemplate(const std::string& fullName, const std::string& text) {
-  std::string folder;
-  std::string name;
-  SplitAtLastSeparator(fullName, folder, name);
   FileAccess file;
-  file.SetFileByName(name, folder.empty() ? "./" : folder);
+  SetTemplateFile(file, fullName);
   file.OpenFileForOutput();
   file.WriteWord(text);
   file.CloseFile();

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
@@ -21,18 +20,6 @@ namespace {
 class OpsCopy : public test::SampleFolder {
  public:
   OpsCopy() : SampleFolder(std::string(VARN_FIXTURES) + "/ops") {}
-
-  // Every file of the copy with its bytes, but the temporary file rewrites leave behind.
-  std::map<std::string, std::string> Snapshot() const {
-    std::map<std::string, std::string> files;
-    for (const auto& item : std::filesystem::recursive_directory_iterator(Path())) {
-      if (!item.is_regular_file()) continue;
-      const auto relative = std::filesystem::relative(item.path(), Path()).string();
-      if (relative == "tmp/temp.tmp") continue;
-      files[relative] = Read(relative);
-    }
-    return files;
-  }
 
   // Name's text with each pair's first text replaced by its second, once, in order.
   std::string Edited(const std::string& name,
@@ -369,14 +356,7 @@ TEST(OperationCommandsTest, BadUsageWritesNothing) {
 // made again at the end of the icon file, and the display names stay as they were.
 TEST(OperationCommandsTest, GenerateOnTheSampleRewritesOnlyWhatChanged) {
   test::SampleFolder sample;
-  const auto original = [&] {
-    std::map<std::string, std::string> files;
-    for (const auto& item : std::filesystem::recursive_directory_iterator(sample.Path())) {
-      const auto relative = std::filesystem::relative(item.path(), sample.Path()).string();
-      if (item.is_regular_file()) files[relative] = sample.Read(relative);
-    }
-    return files;
-  }();
+  const auto original = sample.Snapshot();
   const std::string icon =
       "ICON_LORE_SILTING {\r\n LIBRARY LIB_LORE_SILTING\r\n PICTURE LORE_SILTING.png\r\n}\r\n\r\n";
   std::string icons = original.at("game/DEMO_glicons.txt");
@@ -410,7 +390,7 @@ TEST(OperationCommandsTest, GenerateOnTheSampleRewritesOnlyWhatChanged) {
                      "LORE_SILTING {\r\n COST 35"));
   for (const auto& [name, bytes] : original) {
     const std::set<std::string> checked = {"game/DEMO_library.txt", "game/DEMO_glicons.txt",
-                                           "game/DEMO_lore.txt", "tmp/temp.tmp"};
+                                           "game/DEMO_lore.txt"};
     if (checked.count(name) == 0) {
       EXPECT_EQ(sample.Read(name), bytes) << name;
     }

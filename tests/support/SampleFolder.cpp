@@ -10,4 +10,15 @@ SampleFolder::SampleFolder(const std::string& source)
 
 SampleFolder::~SampleFolder() { std::filesystem::current_path(previousFolder_); }
 
+std::map<std::string, std::string> SampleFolder::Snapshot() const {
+  std::map<std::string, std::string> files;
+  for (const auto& item : std::filesystem::recursive_directory_iterator(Path())) {
+    if (!item.is_regular_file()) continue;
+    const auto relative = std::filesystem::relative(item.path(), Path()).string();
+    if (relative == "tmp/temp.tmp") continue;
+    files[relative] = Read(relative);
+  }
+  return files;
+}
+
 }  // namespace varn::test

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "support/TempDir.h"
@@ -13,6 +14,10 @@ namespace varn::test {
 class SampleFolder : public TempDir {
  public:
   explicit SampleFolder(const std::string& source = VARN_SAMPLE);
+
+  // Every file of the copy with its bytes, for before-and-after comparisons; the temporary
+  // file that rewrites leave behind is not among them.
+  std::map<std::string, std::string> Snapshot() const;
   ~SampleFolder();
 
  private:
