@@ -446,12 +446,13 @@ class Session {
   }
 
   void ChooseRestriction(MassModify& modify, MassModifyChoices& choices, File& file) const {
-    const auto restrict = options_.Value("--restrict");
-    if (!restrict) return;
+    const auto restrictionField = options_.Value("--restrict");
+    if (!restrictionField) return;
     choices.Restrict = true;
-    choices.RestrictionField = modify.FieldByName(*restrict);
+    choices.RestrictionField = modify.FieldByName(*restrictionField);
     if (!choices.RestrictionField) {
-      throw CannotRun{"no field named " + * restrict + " in " + file.DataSource().FileName()};
+      throw CannotRun{"no field named " + *restrictionField + " in " +
+                      file.DataSource().FileName()};
     }
     if (options_.Has("--numerical")) choices.SortingMethod = SortingMethod::Numerical;
     if (!options_.Has("--order")) {

@@ -190,7 +190,7 @@ bool MassModify::PassesRestriction(const Entry& entry, const MassModifyChoices& 
       return order.From <= at->second && at->second <= order.To;
     }
   }
-  throw VarnError(ErrorNumber::MassModify1045, kSource, "Invalid SortingMethod");
+  throw VarnError(ErrorNumber::InvalidSortingMethod, kSource, "Invalid SortingMethod");
 }
 
 bool MassModify::Included(const Entry& entry, const MassModifyChoices& choices,
@@ -255,7 +255,7 @@ MassModifyResult MassModify::Go(const MassModifyChoices& choices) {
     if (choices.Modify) {
       const auto modification = choices.Modification;
       if (static_cast<int>(modification) < 0 || static_cast<int>(modification) > 3) {
-        throw VarnError(ErrorNumber::MassModify1046, kSource, "Invalid Modification");
+        throw VarnError(ErrorNumber::InvalidModification, kSource, "Invalid Modification");
       }
       // A text that is no number adds nothing and multiplies by one.
       double number = modification == Modification::MultiplyBy ? 1.0 : 0.0;

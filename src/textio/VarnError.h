@@ -47,7 +47,7 @@ inline constexpr int DuplicateKey = 1090;  // keyed collection: key already pres
 inline constexpr int MissingKey = 1091;    // keyed collection: no such key or position
 
 // An operation was given a choice that its window does not offer.
-inline constexpr int InvalidChoice = 1075;
+inline constexpr int InvalidChoice = 1076;
 }  // namespace ErrorNumber
 
 // The one exception type of the editor: a number, the source that raised it and a

@@ -263,7 +263,7 @@ TEST(MassModifyTest, OutOfRangeChoicesRaiseTheirErrorsDuringGo) {
   MassModifyChoices sorting = modify.DefaultChoices(game.ItemField("COST"));
   SetTo(sorting, Modification::SetTo, "1");
   Restrict(game, sorting, "COST", static_cast<SortingMethod>(7), "1", "2");
-  ExpectVarnError(ErrorNumber::MassModify1045, [&] { modify.Go(sorting); });
+  ExpectVarnError(ErrorNumber::InvalidSortingMethod, [&] { modify.Go(sorting); });
   EXPECT_EQ(game.ItemValues("COST"), "10;2.5;05;abc;20");
 
   // The entry reached first gets its added value before the modification fails.
@@ -272,7 +272,7 @@ TEST(MassModifyTest, OutOfRangeChoicesRaiseTheirErrorsDuringGo) {
   modification.SelectedOnly = true;
   modification.SelectedKeys = {"ITEM_B", "ITEM_C"};
   SetTo(modification, static_cast<Modification>(9), "1");
-  ExpectVarnError(ErrorNumber::MassModify1046, [&] { modify.Go(modification); });
+  ExpectVarnError(ErrorNumber::InvalidModification, [&] { modify.Go(modification); });
   EXPECT_EQ(game.ItemValues("TAG"), "red|blue;t;-;apple;M");
   EXPECT_EQ(game.Host.BusyDepth, 0);
 }
