@@ -4,6 +4,7 @@
 #include "project/GreatLibraryNames.h"
 #include "project/VarnProject.h"
 #include "structure/Structure.h"
+#include "textio/BusyPointer.h"
 #include "textio/FileAccess.h"
 #include "textio/FileReference.h"
 #include "textio/Host.h"
@@ -16,16 +17,6 @@ namespace varn {
 namespace {
 
 constexpr const char* kSource = "VarnProject.File";
-
-// Shows the busy pointer for the length of an import or export, and puts it back however
-// the operation ends.
-class BusyPointer {
- public:
-  BusyPointer() { TheHost().SetBusy(true); }
-  ~BusyPointer() { TheHost().SetBusy(false); }
-  BusyPointer(const BusyPointer&) = delete;
-  BusyPointer& operator=(const BusyPointer&) = delete;
-};
 
 class StatusText {
  public:
