@@ -1,5 +1,7 @@
 #include "project/GreatLibraryNames.h"
 
+#include <unordered_set>
+
 #include "entries/Entries.h"
 #include "entries/Entry.h"
 #include "project/VarnProject.h"
@@ -102,6 +104,25 @@ void GreatLibraryNames::ExportGLNames(Entries& entries) {
 
   const std::string delimiter = strings.DelimiterChar();
 
+  // Lines outside the group that this export writes anew, by their first word: an entry
+  // whose name lies outside the group (another prefix, or more levels than the condition
+  // allows) still gets its line, and its old line must go like a group line, or each
+  // export would add another copy of it.
+  std::unordered_set<std::string> outside;
+  const auto noteOutside = [&](const std::string& first) {
+    if (!VarnProject::LineMatchesGLPrefix(first + delimiter, prefix, condition)) {
+      outside.insert(first);
+    }
+  };
+  for (const auto& entry : entries) {
+    noteOutside(entry->Name);
+    if (hasArticle) noteOutside(entry->Name + suffix);
+  }
+  const auto replaced = [&](const std::string& line) {
+    if (VarnProject::LineMatchesGLPrefix(line, prefix, condition)) return true;
+    return !outside.empty() && outside.count(line.substr(0, line.find_first_of(delimiter))) != 0;
+  };
+
   FileAccess temp;
   temp.SetFileToTemp();
   strings.OpenFileForInput();
@@ -111,7 +132,7 @@ void GreatLibraryNames::ExportGLNames(Entries& entries) {
     // The new block takes the place of the first line of the group.
     while (!strings.EOfF()) {
       const std::string line = strings.ReadLine();
-      if (VarnProject::LineMatchesGLPrefix(line, prefix, condition)) break;
+      if (replaced(line)) break;
       temp.WriteLine(line);
     }
 
@@ -132,7 +153,7 @@ void GreatLibraryNames::ExportGLNames(Entries& entries) {
     bool afterGroupLine = true;  // the first line of the group was just passed
     while (!strings.EOfF()) {
       const std::string line = strings.ReadLine();
-      if (VarnProject::LineMatchesGLPrefix(line, prefix, condition)) {
+      if (replaced(line)) {
         pendingEmpty = 0;
         afterGroupLine = true;
       } else if (line.empty() && afterGroupLine) {

@@ -161,6 +161,11 @@ TEST(GreatLibraryNamesExportTest, BlockReplacesTheGroup) {
       {"line feeds only", "ADV_", true, "H\nADV_A\t\"old\"\n\nADV_A_ART\t\"old art\"\nF\n",
        CrLfLines({"H", "ADV_A\t\"Alpha\"", "ADV_B\t\"Beta\"", "", "ADV_A_ART\t\"Art A\"",
                   "ADV_B_ART\t\"\"", "F"})},
+      // ADV_B lies outside the group ADV_A: its line is written with the block and its
+      // old line goes, so that exports do not pile up copies of it.
+      {"entry outside the group", "ADV_A", false,
+       CrLfLines({"H", "ADV_A\t\"old\"", "ADV_B\t\"old b\"", "F"}),
+       CrLfLines({"H", "ADV_A\t\"Alpha\"", "ADV_B\t\"Beta\"", "F"})},
       // Level 1 only: deeper lines stay where they are.
       {"level condition", "ADV_*<1", false,
        CrLfLines({"ADV_OLD\t\"o\"", "ADV_DEEP_LINE\t\"d\"", "ADV_OTHER\t\"x\""}),
