@@ -35,7 +35,8 @@ void BM_PlainTextWindowOpens(benchmark::State& state) {
     main->show();
     FileReference project;
     project.Setup(folder, "bench.vep");
-    if (!main->OpenProject(&project)) {
+    // OpenProject answers true when the project could not be opened.
+    if (main->OpenProject(&project) || main->Project() == nullptr) {
       state.SkipWithError("the generated project did not open");
       break;
     }
