@@ -81,11 +81,9 @@ void FuzzKit::Restore(const std::string& name) const {
 
 std::shared_ptr<VarnProject> FuzzKit::Load(const std::string& name) {
   auto project = std::shared_ptr<VarnProject>(new VarnProject(), [this](VarnProject* p) {
-    if (host_.OpenProject == p) host_.OpenProject = nullptr;
     p->Destroy();
     delete p;
   });
-  host_.OpenProject = project.get();
   FileReference reference;
   reference.Setup(folder_ + "projects/", name);
   try {
@@ -102,7 +100,6 @@ VarnProject& FuzzKit::Demo() {
     std::fprintf(stderr, "the sample's project did not load\n");
     std::abort();
   }
-  host_.OpenProject = demo_.get();
   return *demo_;
 }
 

@@ -27,8 +27,7 @@ class FuzzKit {
   // Puts the named file of the copy back as the sample has it.
   void Restore(const std::string& name) const;
 
-  // Loads projects/Name of the copy; null when it cannot be loaded. The project is the
-  // host's open project until the returned object goes.
+  // Loads projects/Name of the copy; null when it cannot be loaded.
   std::shared_ptr<VarnProject> Load(const std::string& name);
 
   // The sample's modder project, loaded once and kept: the data targets import into it.

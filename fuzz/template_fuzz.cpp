@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (units.Count() == 0) return 0;
   const std::string text(reinterpret_cast<const char*>(data), size);
   try {
-    varn::ExpandTemplate(text, *units.Item(1));
+    varn::ExpandTemplate(text, *units.Item(1), &project);
   } catch (const varn::VarnError&) {
   }
   return 0;

@@ -85,7 +85,7 @@ TEST(GreatLibraryNamesImportTest, LineFeedsOnlyAreLineEnds) {
   const auto structure = NamesStructure(kit, "ADV_", true);
   Entries entries;
   AddEntries(entries, structure, {{"ADV_A", "", ""}, {"ADV_B", "", ""}});
-  project->ImportGLNames(entries);
+  GreatLibraryNames(*project).ImportGLNames(entries);
   EXPECT_EQ(entries.Item("ADV_A")->GLName, "Alpha");
   EXPECT_EQ(entries.Item("ADV_A")->Article, "About");
   EXPECT_EQ(entries.Item("ADV_B")->GLName, "Beta");
