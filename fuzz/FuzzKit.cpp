@@ -144,3 +144,10 @@ void RoundTripFailed(const char* what, const std::string& first, const std::stri
 }
 
 }  // namespace varn::fuzz
+
+// The sample is copied and its project loaded before the first input, so that this slow
+// start does not count against the time limit of one input.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  varn::fuzz::FuzzKit::Get().Demo();
+  return 0;
+}

@@ -104,19 +104,22 @@ void GreatLibraryNames::ExportGLNames(Entries& entries) {
 
   const std::string delimiter = strings.DelimiterChar();
 
-  // Lines outside the group that this export writes anew, by their first word: an entry
-  // whose name lies outside the group (another prefix, or more levels than the condition
-  // allows) still gets its line, and its old line must go like a group line, or each
-  // export would add another copy of it.
+  // Lines that this export writes but that the group does not take in, by their first
+  // word: an entry whose name lies outside the group (another prefix, or more levels than
+  // the condition allows, display name included) still gets its line, and its old line
+  // must go like a group line, or each export would add another copy of it.
+  const auto lineOf = [&](const std::string& first, const std::string& value) {
+    return first + delimiter + "\"" + value + "\"";
+  };
   std::unordered_set<std::string> outside;
-  const auto noteOutside = [&](const std::string& first) {
-    if (!VarnProject::LineMatchesGLPrefix(first + delimiter, prefix, condition)) {
+  const auto noteOutside = [&](const std::string& first, const std::string& value) {
+    if (!VarnProject::LineMatchesGLPrefix(lineOf(first, value), prefix, condition)) {
       outside.insert(first);
     }
   };
   for (const auto& entry : entries) {
-    noteOutside(entry->Name);
-    if (hasArticle) noteOutside(entry->Name + suffix);
+    noteOutside(entry->Name, entry->GLName);
+    if (hasArticle) noteOutside(entry->Name + suffix, entry->Article);
   }
   const auto replaced = [&](const std::string& line) {
     if (VarnProject::LineMatchesGLPrefix(line, prefix, condition)) return true;
@@ -137,12 +140,12 @@ void GreatLibraryNames::ExportGLNames(Entries& entries) {
     }
 
     for (const auto& entry : entries) {
-      temp.WriteLine(entry->Name + delimiter + "\"" + entry->GLName + "\"");
+      temp.WriteLine(lineOf(entry->Name, entry->GLName));
     }
     if (hasArticle) {
       temp.WriteLine("");
       for (const auto& entry : entries) {
-        temp.WriteLine(entry->Name + suffix + delimiter + "\"" + entry->Article + "\"");
+        temp.WriteLine(lineOf(entry->Name + suffix, entry->Article));
       }
     }
 

@@ -189,6 +189,24 @@ TEST(GreatLibraryNamesExportTest, BlockReplacesTheGroup) {
   }
 }
 
+// A display name holding "_" makes its whole line count one level deeper, outside a
+// level-1 group; the line is still replaced on the next export, not kept beside a new copy.
+TEST(GreatLibraryNamesExportTest, LineOutsideTheGroupIsNotWrittenTwice) {
+  GameKit kit;
+  kit.Dir.Write("prj/strings.txt", CrLfLines({"\"other.txt\""}));
+  kit.Dir.Write(kStrings, CrLfLines({"H", "F"}));
+  auto project = kit.Load();
+  const auto structure = NamesStructure(kit, "ADV_*<1", false);
+  Entries entries;
+  AddEntries(entries, structure, {{"ADV_A", "Sling_er", ""}});
+  GreatLibraryNames names(*project);
+  names.ExportGLNames(entries);
+  const std::string once = CrLfLines({"H", "F", "ADV_A\t\"Sling_er\""});
+  EXPECT_EQ(kit.Dir.Read(kStrings), once);
+  names.ExportGLNames(entries);
+  EXPECT_EQ(kit.Dir.Read(kStrings), once);
+}
+
 TEST(GreatLibraryNamesExportTest, ExportedNamesImportBack) {
   GameKit kit;
   kit.Dir.Write("prj/strings.txt", CrLfLines({"\"other.txt\""}));
