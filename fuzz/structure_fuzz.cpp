@@ -1,5 +1,6 @@
 // A structure file, and the default entry it describes.
 #include "FuzzKit.h"
+#include "entries/DefaultEntry.h"
 #include "structure/Structure.h"
 #include "textio/FileAccess.h"
 #include "textio/VarnError.h"
@@ -13,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto structure = std::make_shared<varn::Structure>();
   try {
     structure->LoadFromFile(source);
-    if (structure->Format() == 1 || structure->Format() == 3) structure->DefaultEntry();
+    if (structure->Format() == 1 || structure->Format() == 3) varn::DefaultEntry(*structure);
   } catch (const varn::VarnError&) {
   }
   structure->Destroy();
