@@ -54,9 +54,10 @@ void Entries::AddItem(Ptr item, const std::string& key, std::size_t before) {
 }
 
 void Entries::Remove(std::size_t position) {
-  Entry& entry = *Item(position);
+  // Held here: the collection may have held the last reference to the entry.
+  const Ptr entry = Item(position);
   KeyedCollection<Entry>::Remove(position);
-  Release(entry);
+  Release(*entry);
   byNameCurrent_ = false;
 }
 
