@@ -81,9 +81,9 @@ void File::Import(VarnProject* project) {
     switch (structure_->Format()) {
       case 0:
       case 2: {
-        std::string text = source.ReadLine();
-        while (!source.EOfF()) text += kCrLf + source.ReadLine();
-        FileAsString = std::move(text);
+        // Taken byte for byte, whatever its line ends, so an export without changes
+        // writes the file back exactly as it was.
+        FileAsString = source.ReadRest();
         Imported = true;
         break;
       }

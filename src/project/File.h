@@ -25,6 +25,7 @@ class File : private EntryListener {
   bool Editable = false;
   bool Imported = false;
   int Duplicates = 0;
+  // The whole text of a format-0 or format-2 file, byte for byte as read.
   std::string FileAsString;
 
   const std::shared_ptr<varn::Structure>& Structure() const { return structure_; }
