@@ -12,40 +12,145 @@ void Write(const std::string& name, const std::string& content) {
   out << content;
 }
 
+// A fixed pseudo-random sequence, so every run generates the same bytes.
+class Sequence {
+ public:
+  unsigned Next(unsigned below) {
+    state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<unsigned>((state_ >> 33) % below);
+  }
+
+ private:
+  unsigned long long state_ = 8;
+};
+
+const char* const kTreeStructure =
+    "// Research tree\r\n0.1\r\n1\r\n"
+    "// Numbered, Tree, HasGL, HasArticle, IsGL\r\n0\t1\t1\t1\t0\r\n"
+    "COST\t1\t1\t0\t1\t0\t10\tResearch points\r\n"
+    "NEEDS\t0\t0\t1\t1\ttree.str\tLORE_0\tLore needed first\r\n"
+    "ERA\t1\t1\t0\t1\t0\t1\tAge\r\n"
+    "SECRET\t0\t0\t0\t0\tHidden until learned\r\n"
+    "GLICON\t1\t1\t0\t1\ticons.str\tICON_0\tGreat Library icon\r\n"
+    "@\r\nNEEDS\r\nneeded by\ttree.str\tNEEDS\r\ntrains\tunits.str\tREQUIRES\r\n@\r\n"
+    "GLICON\r\nLORE_\r\nLore\r\n_NOTE\r\n";
+
+const char* const kUnitStructure =
+    "// Troops\r\n0.1\r\n1\r\n"
+    "// Numbered, Tree, HasGL, HasArticle, IsGL\r\n0\t0\t1\t0\t0\r\n"
+    "COST\t1\t1\t0\t1\t0\t30\tShells\r\n"
+    "REQUIRES\t1\t1\t0\t1\ttree.str\tLORE_0\tLore needed\r\n"
+    "BOAT\t0\t0\t0\t0\tMoves on water only\r\n"
+    "GLICON\t1\t1\t0\t1\ticons.str\tICON_0\tGreat Library icon\r\n"
+    "STATS\t1\t1\t0\t1\t*stats.str\t0\tFighting values\r\n"
+    "@\r\nGLICON\r\nUNIT_*<1\r\nUnits\r\n";
+
+const char* const kStatsStructure =
+    "0.1\r\n1\r\n0\t0\t0\t0\r\n"
+    "ATTACK\t1\t1\t0\t1\t0\t1\tAttack\r\n"
+    "DEFENSE\t1\t1\t0\t1\t0\t1\tDefence\r\n"
+    "MOVES\t1\t1\t0\t1\t0\t1\tMoves\r\n";
+
+const char* const kIconStructure =
+    "0.1\r\n1\r\n0\t0\t0\t1\r\n"
+    "LIBRARY\t1\t1\t0\t1\t0\tLIB_%n\tArticle key\r\n";
+
+const char* const kStringsStructure = "0.1\r\n2\r\ngl_str.txt\r\n%c\r\n%035\r\n%009\r\n";
+const char* const kPlainStructure = "0.1\r\n0\r\n";
+
 }  // namespace
 
-std::string GenerateProject(const std::string& folder, int entries) {
-  std::filesystem::create_directories(folder);
-  Write(folder + "items.str",
-        "0.1\r\n1\r\n0\t1\t0\t0\r\n"
-        "COST\t1\t1\t0\t1\t0\t10\tCost\r\n"
-        "PREREQ\t0\t0\t1\t1\titems.str\tITEM0\tPrerequisite\r\n"
-        "TAG\t0\t0\t1\t1\t0\tx\tA free word\r\n"
-        "STATS\t1\t1\t0\t1\t*stats.str\t0\tNested values\r\n"
-        "FLAG\t0\t0\t0\t0\tA flag\r\n@\r\nPREREQ\r\nAllows\titems.str\tPREREQ\r\n@\r\n");
-  Write(folder + "stats.str",
-        "0.1\r\n1\r\n0\t0\t0\t0\r\nATTACK\t1\t1\t0\t1\t0\t1\tAttack\r\n"
-        "DEFENSE\t1\t1\t0\t1\t0\t1\tDefence\r\n");
-  Write(folder + "icons.str", "0.1\r\n1\r\n0\t0\t0\t1\r\nKEY\t1\t1\t0\t1\t0\tx\tKey\r\n");
-  std::string data;
-  for (int i = 0; i < entries; ++i) {
-    data += "ITEM" + std::to_string(i) + " {\r\n COST " + std::to_string(10 + i % 90) + "\r\n";
-    if (i > 0) data += " PREREQ ITEM" + std::to_string(i / 2) + "\r\n";
-    if (i > 1) data += " PREREQ ITEM" + std::to_string(i - 1) + "\r\n";
-    data += " TAG alpha\r\n TAG beta\r\n STATS  {\r\n  ATTACK " + std::to_string(i % 7) +
-            "\r\n  DEFENSE 2\r\n}\r\n\r\n";
-    if (i % 3 == 0) data += " FLAG\r\n";
-    data += "}\r\n\r\n";
+GeneratedProject GenerateProject(const std::string& folder, const ProjectSizes& sizes) {
+  const std::string game = folder + "game/";
+  const std::string structures = folder + "structures/";
+  std::filesystem::create_directories(game);
+  std::filesystem::create_directories(structures);
+  std::filesystem::create_directories(folder + "tmp");
+
+  Write(folder + "VarnEd.ini", "0.1\r\nLanguage\tEnglish\r\nVarnPath\t" + game +
+                                   "\r\nProjectPath\t" + folder + "\r\nStructurePath\t" +
+                                   structures + "\r\nTempPath\t" + folder +
+                                   "tmp/\r\nDefaultProject\tbench.vep\r\n");
+  Write(structures + "tree.str", kTreeStructure);
+  Write(structures + "units.str", kUnitStructure);
+  Write(structures + "stats.str", kStatsStructure);
+  Write(structures + "icons.str", kIconStructure);
+  Write(structures + "textdb.str", kStringsStructure);
+  Write(structures + "readme.str", kPlainStructure);
+
+  Sequence random;
+  std::string icons;
+  for (int i = 0; i < sizes.Icons; ++i) {
+    icons +=
+        "ICON_" + std::to_string(i) + " {\r\n LIBRARY LIB_" + std::to_string(i) + "\r\n}\r\n\r\n";
   }
-  Write(folder + "items.txt", data);
-  Write(folder + "icons.txt", "ICON_A {\r\n KEY GL_A\r\n}\r\n\r\n");
-  const std::string project = "0.1\r\nB_\r\nBench\r\n%059\r\n%032%009\r\ngamefile.txt\r\n" +
-                              folder + "\r\nnews.txt\r\n" + folder + "\r\nlib.txt\r\n" + folder +
-                              "\r\n" + folder + "\r\nitems.str\r\n" + folder +
-                              "\r\nitems.txt\r\nTrue\r\n0\r\n" + folder + "\r\nicons.str\r\n" +
-                              folder + "\r\nicons.txt\r\nFalse\r\n0\r\n@\r\n";
-  Write(folder + "bench.vep", project);
-  return "bench.vep";
+  Write(game + "icons.txt", icons);
+
+  std::string tree;
+  std::string names;
+  std::string articles;
+  for (int i = 0; i < sizes.TreeEntries; ++i) {
+    const std::string name = "LORE_" + std::to_string(i);
+    tree += name + " {\r\n COST " + std::to_string(10 + random.Next(90)) + "\r\n";
+    const int needs = i == 0 ? 0 : static_cast<int>(random.Next(3));
+    for (int n = 0; n < needs; ++n) {
+      const int span = i < 50 ? i : 50;
+      tree += " NEEDS LORE_" + std::to_string(i - 1 - static_cast<int>(random.Next(span))) + "\r\n";
+    }
+    tree += " ERA " + std::to_string(1 + random.Next(3)) + "\r\n";
+    if (random.Next(10) == 0) tree += " SECRET\r\n";
+    tree += " GLICON ICON_" + std::to_string(random.Next(sizes.Icons)) + "\r\n}\r\n\r\n";
+    names += name + "\t\"Lore " + std::to_string(i) + "\"\r\n";
+    articles += name + "_NOTE\t\"Lore number " + std::to_string(i) + " of the tree.\"\r\n";
+  }
+  std::string units;
+  std::string unitNames;
+  for (int i = 0; i < sizes.UnitEntries; ++i) {
+    const std::string name = "UNIT_" + std::to_string(i);
+    units += name + " {\r\n COST " + std::to_string(20 + random.Next(80)) + "\r\n REQUIRES LORE_" +
+             std::to_string(random.Next(sizes.TreeEntries > 0 ? sizes.TreeEntries : 1)) + "\r\n";
+    if (random.Next(5) == 0) units += " BOAT\r\n";
+    units += " GLICON ICON_" + std::to_string(random.Next(sizes.Icons)) +
+             "\r\n STATS  {\r\n  ATTACK " + std::to_string(random.Next(9)) + "\r\n  DEFENSE " +
+             std::to_string(random.Next(9)) + "\r\n  MOVES " + std::to_string(1 + random.Next(4)) +
+             "\r\n}\r\n\r\n\r\n}\r\n\r\n";
+    unitNames += name + "\t\"Troop " + std::to_string(i) + "\"\r\n";
+  }
+  GeneratedProject result;
+  result.TreeData = game + "tree.txt";
+  result.UnitData = game + "units.txt";
+  Write(result.TreeData, tree);
+  Write(result.UnitData, units);
+  result.DataBytes = tree.size() + units.size();
+  const std::string strings = "# Display names\r\n" + names + "\r\n" + articles + unitNames;
+  Write(game + "gl_str.txt", strings);
+  result.StringsBytes = strings.size();
+  Write(game + "textdb.txt", "TEXT_TABLES {\r\n \"gl_str.txt\"\r\n}\r\n");
+  Write(game + "library.txt", "[LIB_0]\r\nThe first article.\r\n[END]\r\n");
+  Write(game + "newsprite.txt", "\r\n");
+  std::string readme;
+  readme.reserve(sizes.PlainTextBytes + 80);
+  for (std::size_t line = 1; readme.size() < sizes.PlainTextBytes; ++line) {
+    readme +=
+        "Line " + std::to_string(line) + " of the notes that come with the generated game.\r\n";
+  }
+  readme.resize(sizes.PlainTextBytes);
+  Write(game + "readme.txt", readme);
+  Write(game + "gamefile.txt",
+        "tree.txt\r\nunits.txt\r\ntextdb.txt\r\nicons.txt\r\nBench\r\nnewsprite.txt\r\n");
+
+  result.SettingsFile = folder + "VarnEd.ini";
+  result.ProjectFile = folder + "bench.vep";
+  Write(
+      result.ProjectFile,
+      "0.1\r\nBENCH_\r\nBench\r\n%059\r\n%032%009\r\ngamefile.txt\r\n%c\r\nnewsprite.txt\r\n%c\r\n"
+      "library.txt\r\n%c\r\n"
+      "%s\ttree.str\t%c\ttree.txt\tTrue\t0\r\n"
+      "%s\tunits.str\t%c\tunits.txt\tTrue\t0\r\n"
+      "%s\ttextdb.str\t%c\ttextdb.txt\tTrue\t0\r\n"
+      "%s\treadme.str\t%c\treadme.txt\tTrue\t0\r\n"
+      "%s\ticons.str\t%c\ticons.txt\tTrue\t0\r\n@\r\n");
+  return result;
 }
 
 }  // namespace varn::bench

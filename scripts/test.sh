@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is needed, then builds and runs every test twice: once in a normal build
-# and once with AddressSanitizer and UndefinedBehaviorSanitizer.
+# and once with AddressSanitizer and UndefinedBehaviorSanitizer. Then runs every fuzz target
+# for about 30 seconds (FUZZ_SECONDS to change it, 0 to skip), so a reader that breaks on
+# some bytes again shows here.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,5 +19,9 @@ cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVARN_SANITIZE=O
 cmake --build build/sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
+
+if [ "${FUZZ_SECONDS:-30}" != 0 ]; then
+  bash scripts/fuzz.sh "${FUZZ_SECONDS:-30}"
+fi
 
 echo "All tests passed."

@@ -4,8 +4,12 @@ find_package(Qt6 REQUIRED COMPONENTS Widgets)
 
 add_library(varnui STATIC
   editor/EditorWindowFactories.cpp
+  editor/EditorLayout.cpp
+  editor/EditorLayout.h
   editor/EditorWindowFactories.h
   editor/frmEditingNoStructure.cpp
+  editor/frmEditingEntriesAndFields.cpp
+  editor/frmEditingEntriesAndFields.h
   editor/frmEditingNoStructure.h
   projectwin/ProjectWindowFactories.cpp
   projectwin/ProjectWindowFactories.h

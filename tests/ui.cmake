@@ -2,6 +2,10 @@
 find_package(Qt6 REQUIRED COMPONENTS Test)
 add_executable(varnui_tests
   ui/EditingFormsTest.cpp
+  ui/EditorEndToEndTest.cpp
+  ui/EditorLayoutTest.cpp
+  ui/EditorTestKit.cpp
+  ui/EditorTestKit.h
   ui/EndToEndTest.cpp
   ui/FileDocumentTest.cpp
   ui/ProjectWindowsKit.cpp
@@ -12,6 +16,7 @@ add_executable(varnui_tests
   ui/ShellTestKit.h
   ui/TextCodecTest.cpp
   ui/frmCheckFilesExistTest.cpp
+  ui/frmEditingEntriesAndFieldsTest.cpp
   ui/frmEditingNoStructureTest.cpp
   ui/frmMainTest.cpp
   ui/frmProjectPropertiesTest.cpp

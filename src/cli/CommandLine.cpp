@@ -1,11 +1,17 @@
 #include "cli/CommandLine.h"
 
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
+#include <utility>
 
 #include "greatlibrary/ExpandTemplate.h"
+#include "greatlibrary/GreatLibraryGenerator.h"
 #include "greatlibrary/GreatLibraryText.h"
 #include "project/ExportFailed.h"
+#include "project/MassModify.h"
 #include "project/Settings.h"
 #include "project/SettingsHost.h"
 #include "project/VarnProject.h"
@@ -28,6 +34,17 @@ struct CannotRun {
   std::string Reason;
   bool ShowUsage = false;
 };
+
+// An operation that found a problem and changed nothing on disk.
+struct Refusal {
+  std::string Reason;
+};
+
+std::string NothingWritten(const VarnError& error) {
+  std::string reason = ReplaceAll(error.Description(), kCrLf, "; ");
+  if (reason.empty() || reason.back() != '.') reason += '.';
+  return reason + " Nothing was written.";
+}
 
 // Answers the editor's questions as the --yes flag says and prints what the editor would
 // show in a message box on standard error.
@@ -57,12 +74,62 @@ class CommandLineHost : public SettingsHost {
   bool yes_;
 };
 
+// An option of a command: its name, whether a value follows it, and the commands it
+// belongs to.
+struct OptionSpec {
+  const char* Name;
+  bool TakesValue;
+  std::vector<std::string> Commands;
+};
+
+const std::vector<OptionSpec>& CommandOptions() {
+  static const std::vector<OptionSpec> options = {
+      {"--template", true, {"expand", "generate"}},
+      {"--template-file", true, {"expand", "generate"}},
+      {"--entries", true, {"modify", "generate"}},
+      {"--add-field", false, {"modify"}},
+      {"--remove-field", false, {"modify"}},
+      {"--set", true, {"modify"}},
+      {"--append", true, {"modify"}},
+      {"--plus", true, {"modify"}},
+      {"--times", true, {"modify"}},
+      {"--no-round", false, {"modify"}},
+      {"--restrict", true, {"modify"}},
+      {"--from", true, {"modify"}},
+      {"--to", true, {"modify"}},
+      {"--alphabetical", false, {"modify"}},
+      {"--numerical", false, {"modify"}},
+      {"--order", false, {"modify"}},
+      {"--icon-field", true, {"generate"}},
+      {"--icon-template", true, {"generate"}},
+      {"--articles", false, {"generate"}},
+      {"--no-articles", false, {"generate"}},
+  };
+  return options;
+}
+
 struct Options {
   std::string Ini = "VarnEd.ini";
   bool Yes = false;
   std::vector<std::string> Words;  // the command and its arguments
-  std::optional<std::string> Template;
-  std::optional<std::string> TemplateFile;
+  // The options of the command, each with its value ("" for one that takes none).
+  std::map<std::string, std::string> Given;
+
+  bool Has(const std::string& name) const { return Given.count(name) != 0; }
+  std::optional<std::string> Value(const std::string& name) const {
+    const auto at = Given.find(name);
+    if (at == Given.end()) return std::nullopt;
+    return at->second;
+  }
+  // Bad usage when more than one of Names is given.
+  void AtMostOne(const std::vector<std::string>& names) const {
+    std::vector<std::string> given;
+    for (const auto& name : names) {
+      if (Has(name)) given.push_back(name);
+    }
+    if (given.size() > 1)
+      throw CannotRun{given[0] + " and " + given[1] + " exclude each other", true};
+  }
 };
 
 Options ParseOptions(const std::vector<std::string>& arguments) {
@@ -77,17 +144,31 @@ Options ParseOptions(const std::vector<std::string>& arguments) {
       options.Ini = value();
     } else if (a == "--yes") {
       options.Yes = true;
-    } else if (a == "--template") {
-      options.Template = value();
-    } else if (a == "--template-file") {
-      options.TemplateFile = value();
     } else if (a.size() > 1 && a[0] == '-' && a != "-") {
-      throw CannotRun{"unknown option " + a, true};
+      const auto& specs = CommandOptions();
+      const auto spec = std::find_if(specs.begin(), specs.end(),
+                                     [&](const OptionSpec& s) { return a == s.Name; });
+      if (spec == specs.end()) throw CannotRun{"unknown option " + a, true};
+      if (options.Has(a)) throw CannotRun{a + " is given twice", true};
+      options.Given[a] = spec->TakesValue ? value() : std::string();
     } else {
       options.Words.push_back(a);
     }
   }
   return options;
+}
+
+// The names of a comma-separated list, in order.
+std::vector<std::string> SplitNames(const std::string& list) {
+  std::vector<std::string> names;
+  std::size_t start = 0;
+  for (;;) {
+    const auto comma = list.find(',', start);
+    names.push_back(
+        list.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+    if (comma == std::string::npos) return names;
+    start = comma + 1;
+  }
 }
 
 // The session of one command: settings, host and the loaded project.
@@ -109,8 +190,11 @@ class Session {
     const auto expectArguments = [&](std::size_t count) {
       if (words.size() != count + 1) throw CannotRun{command + ": wrong number of arguments", true};
     };
-    if (command != "expand" && (options_.Template || options_.TemplateFile)) {
-      throw CannotRun{"--template and --template-file belong to expand", true};
+    for (const auto& spec : CommandOptions()) {
+      if (options_.Has(spec.Name) &&
+          std::find(spec.Commands.begin(), spec.Commands.end(), command) == spec.Commands.end()) {
+        throw CannotRun{command + " does not take " + spec.Name, true};
+      }
     }
     if (command == "check") {
       expectArguments(1);
@@ -127,6 +211,14 @@ class Session {
     if (command == "article") {
       expectArguments(2);
       return Article(words[1], words[2]);
+    }
+    if (command == "modify") {
+      expectArguments(3);
+      return Modify(words[1], words[2], words[3]);
+    }
+    if (command == "generate") {
+      expectArguments(2);
+      return Generate(words[1], words[2]);
     }
     throw CannotRun{"unknown command " + command, true};
   }
@@ -255,27 +347,23 @@ class Session {
 
   int Expand(const std::string& projectFile, const std::string& fileKey,
              const std::string& entryName) {
-    if (options_.Template.has_value() == options_.TemplateFile.has_value()) {
+    const auto templateFile = options_.Value("--template-file");
+    if (options_.Has("--template") == templateFile.has_value()) {
       throw CannotRun{"expand needs exactly one of --template and --template-file", true};
     }
     std::string templateText;
-    if (options_.Template) {
-      templateText = *options_.Template;
-    } else {
+    if (templateFile) {
       try {
-        templateText = FileSystem::ReadAll(*options_.TemplateFile);
+        templateText = FileSystem::ReadAll(*templateFile);
       } catch (const VarnError&) {
-        throw CannotRun{"template file not found: " + *options_.TemplateFile};
+        throw CannotRun{"template file not found: " + *templateFile};
       }
+    } else {
+      templateText = *options_.Value("--template");
     }
     LoadProject(projectFile);
     ImportAll(err_);
-    File* file = nullptr;
-    try {
-      file = project_->Files().Item(fileKey).get();
-    } catch (const VarnError&) {
-      throw CannotRun{"no project file keyed " + fileKey};
-    }
+    File* file = ProjectFileKeyed(fileKey);
     const auto entry = file->Entries().ItemByName(entryName);
     if (!entry) throw CannotRun{"no entry named " + entryName + " in " + fileKey};
     out_ << ExpandTemplate(templateText, *entry, project_.get());
@@ -286,6 +374,204 @@ class Session {
     LoadProject(projectFile);
     out_ << GreatLibraryText(*project_).GLEntry(key);
     return kClean;
+  }
+
+  File* ProjectFileKeyed(const std::string& fileKey) const {
+    if (!project_->Files().Contains(fileKey)) throw CannotRun{"no project file keyed " + fileKey};
+    return project_->Files().Item(fileKey).get();
+  }
+
+  // The file an operation works on: imported, made of entries, and (to be written back)
+  // editable.
+  File& OperationFile(const std::string& fileKey, const std::string& command) const {
+    File& file = *ProjectFileKeyed(fileKey);
+    const std::string name = file.DataSource().FileName();
+    if (file.DummyFile || !file.Imported) throw CannotRun{name + " could not be read"};
+    const int format = file.Structure()->Format();
+    if (format != 1 && format != 3) throw CannotRun{name + " is not made of entries"};
+    if (command == "modify" && !file.Editable) throw CannotRun{name + " is not editable"};
+    return file;
+  }
+
+  // The keys of the entries of File named by --entries; null when it is not given.
+  std::optional<std::set<std::string>> SelectedKeys(const File& file) const {
+    const auto list = options_.Value("--entries");
+    if (!list) return std::nullopt;
+    std::set<std::string> keys;
+    for (const auto& name : SplitNames(*list)) {
+      bool found = false;
+      for (const auto& entry : file.Entries()) {
+        if (entry->Name != name) continue;
+        keys.insert(entry->Key);
+        found = true;
+      }
+      if (!found) {
+        throw CannotRun{"no entry named " + name + " in " + file.DataSource().FileName()};
+      }
+    }
+    return keys;
+  }
+
+  // Every entry of File written to nowhere, so a value that cannot be written stops the
+  // command before any file is changed.
+  static void CheckWritable(File& file) {
+    if (!file.Imported || !file.Editable) return;
+    FileAccess& source = file.DataSource();
+    FileAccess scratch;
+    scratch.Setup(source.CommentChar(), source.DelimiterChar(), 0);
+    scratch.SetFileByReference(*source.Reference());
+    scratch.OpenFileForOutput();
+    try {
+      for (const auto& entry : file.Entries()) entry->WriteToFile(scratch, "");
+    } catch (const VarnError& error) {
+      scratch.AbortOutput();
+      throw Refusal{NothingWritten(error)};
+    }
+    scratch.AbortOutput();
+  }
+
+  void ChooseModification(MassModify& modify, MassModifyChoices& choices, File& file,
+                          const std::string& fieldName) const {
+    const std::string fileName = file.DataSource().FileName();
+    choices.TargetField = modify.FieldByName(fieldName);
+    if (!choices.TargetField) throw CannotRun{"no field named " + fieldName + " in " + fileName};
+    if (options_.Has("--add-field")) choices.WhetherToAdd = WhetherToAdd::AddLacking;
+    if (options_.Has("--remove-field")) choices.WhetherToAdd = WhetherToAdd::RemoveAll;
+    const std::vector<std::pair<std::string, Modification>> modifications = {
+        {"--set", Modification::SetTo},
+        {"--append", Modification::Append},
+        {"--plus", Modification::Add},
+        {"--times", Modification::MultiplyBy}};
+    for (const auto& [option, modification] : modifications) {
+      if (const auto operand = options_.Value(option)) {
+        choices.Modify = true;
+        choices.Modification = modification;
+        choices.Operand = *operand;
+      }
+    }
+    choices.RoundOff = !options_.Has("--no-round");
+    if (const auto keys = SelectedKeys(file)) {
+      choices.SelectedOnly = true;
+      choices.SelectedKeys = *keys;
+    }
+  }
+
+  void ChooseRestriction(MassModify& modify, MassModifyChoices& choices, File& file) const {
+    const auto restrictionField = options_.Value("--restrict");
+    if (!restrictionField) return;
+    choices.Restrict = true;
+    choices.RestrictionField = modify.FieldByName(*restrictionField);
+    if (!choices.RestrictionField) {
+      throw CannotRun{"no field named " + *restrictionField + " in " +
+                      file.DataSource().FileName()};
+    }
+    if (options_.Has("--numerical")) choices.SortingMethod = SortingMethod::Numerical;
+    if (!options_.Has("--order")) {
+      choices.From = *options_.Value("--from");
+      choices.To = *options_.Value("--to");
+      return;
+    }
+    choices.SortingMethod = SortingMethod::OrderInReferencedFile;
+    // The problem of a field without entries to order is named before its list is read.
+    if (const std::string problem = modify.Problem(choices); !problem.empty()) {
+      throw CannotRun{problem};
+    }
+    const auto names = modify.ReferencedEntryNames(*choices.RestrictionField);
+    const std::string referenced = choices.RestrictionField->ArgumentTypeText();
+    // The window starts both lists at the first entry of the referenced file.
+    const auto bound = [&](const std::string& option) {
+      const auto name = options_.Value(option);
+      if (!name) return names.empty() ? std::string() : names.front();
+      if (std::find(names.begin(), names.end(), *name) == names.end()) {
+        throw CannotRun{"no entry named " + *name + " in the file keyed " + referenced};
+      }
+      return *name;
+    };
+    choices.From = bound("--from");
+    choices.To = bound("--to");
+  }
+
+  int Modify(const std::string& projectFile, const std::string& fileKey,
+             const std::string& fieldName) {
+    options_.AtMostOne({"--add-field", "--remove-field"});
+    options_.AtMostOne({"--set", "--append", "--plus", "--times"});
+    options_.AtMostOne({"--alphabetical", "--numerical", "--order"});
+    if (!options_.Has("--restrict")) {
+      for (const char* option : {"--from", "--to", "--alphabetical", "--numerical", "--order"}) {
+        if (options_.Has(option)) throw CannotRun{std::string(option) + " needs --restrict", true};
+      }
+    } else if (!options_.Has("--order") && (!options_.Has("--from") || !options_.Has("--to"))) {
+      throw CannotRun{"--restrict needs --from and --to", true};
+    }
+    LoadProject(projectFile);
+    ImportAll(err_);
+    File& file = OperationFile(fileKey, "modify");
+    MassModify modify(*project_, file);
+    MassModifyChoices choices = modify.DefaultChoices(nullptr);
+    ChooseModification(modify, choices, file, fieldName);
+    ChooseRestriction(modify, choices, file);
+    if (const std::string problem = modify.Problem(choices); !problem.empty()) {
+      throw CannotRun{problem};
+    }
+    const MassModifyResult result = modify.Go(choices);
+    if (result.Outcome != MassModifyOutcome::Done) return kProblems;
+    CheckWritable(file);
+    project_->ExportAll();
+    out_ << result.EntriesChanged << " entries changed\n";
+    return problems_ == 0 ? kClean : kProblems;
+  }
+
+  int Generate(const std::string& projectFile, const std::string& fileKey) {
+    options_.AtMostOne({"--template", "--template-file"});
+    options_.AtMostOne({"--articles", "--no-articles"});
+    std::string templateText = options_.Value("--template").value_or("");
+    if (const auto templateFile = options_.Value("--template-file")) {
+      try {
+        templateText = LoadTemplate(*templateFile);
+      } catch (const VarnError&) {
+        throw CannotRun{"template file not found: " + *templateFile};
+      }
+    }
+    LoadProject(projectFile);
+    ImportAll(err_);
+    File& file = OperationFile(fileKey, "generate");
+    if (!file.Structure()->HasGL || !file.Structure()->GLField()) {
+      throw CannotRun{file.DataSource().FileName() + " has no Great Library link"};
+    }
+    GreatLibraryGenerator generator(*project_);
+    GreatLibraryChoices choices = generator.DefaultChoices();
+    if (const auto key = options_.Value("--icon-field")) {
+      auto field = generator.IconFieldByKey(*key);
+      if (!field) {
+        throw CannotRun{"no field keyed " + *key + " in " +
+                        generator.IconFile().DataSource().FileName()};
+      }
+      GreatLibraryGenerator::ChooseIconField(choices, std::move(field));
+    }
+    if (const auto iconTemplate = options_.Value("--icon-template")) {
+      choices.IconTemplate = *iconTemplate;
+    }
+    if (options_.Has("--articles")) choices.EditGL = true;
+    if (options_.Has("--no-articles")) choices.EditGL = false;
+    choices.GLTemplate = templateText;
+    if (const auto keys = SelectedKeys(file)) {
+      choices.GenerateOnSelected = true;
+      choices.SelectedKeys = *keys;
+    }
+    generator.HoldArticles = true;
+    GenerateResult result;
+    try {
+      result = generator.Generate(file, choices);
+    } catch (const VarnError& error) {
+      throw Refusal{NothingWritten(error)};
+    }
+    if (result.Outcome != GenerateOutcome::Done) return kProblems;
+    CheckWritable(file);
+    CheckWritable(generator.IconFile());
+    generator.WriteArticles();
+    project_->ExportAll();
+    out_ << result.EntriesProcessed << " entries processed\n";
+    return problems_ == 0 ? kClean : kProblems;
   }
 
   const Options& options_;
@@ -317,7 +603,36 @@ std::string CommandLineUsage() {
          "                       template for the first entry named ENTRYNAME of the file keyed\n"
          "                       FILEKEY, exactly, with no line break added\n"
          "  article PROJECT KEY  print the Great Library article with that key, exactly, with no\n"
-         "                       line break added\n";
+         "                       line break added\n"
+         "  modify PROJECT FILEKEY FIELD [options]\n"
+         "                       load, import every non-dummy file, change the field named FIELD\n"
+         "                       across the entries of the file keyed FILEKEY as the mass modify\n"
+         "                       window does, export as export does, print \"N entries changed\"\n"
+         "      --add-field | --remove-field   add the field to entries lacking it / remove it\n"
+         "                                     (default: do not add or remove)\n"
+         "      --set TEXT | --append TEXT | --plus NUMBER | --times NUMBER\n"
+         "                                     the modification (at most one; default: none)\n"
+         "      --no-round                     keep fractions (default: round half to even)\n"
+         "      --entries NAME[,NAME...]       only the entries of those names\n"
+         "      --restrict FIELD --from A --to B [--alphabetical | --numerical | --order]\n"
+         "                                     only entries whose first FIELD value lies in the\n"
+         "                                     range (default: --alphabetical; --order starts\n"
+         "                                     From and To at the referenced file's first entry)\n"
+         "  generate PROJECT FILEKEY [options]\n"
+         "                       load, import every non-dummy file, link the entries of the file\n"
+         "                       keyed FILEKEY to their icon entries and write their articles as\n"
+         "                       the Great Library window's Generate does, export as export does,\n"
+         "                       print \"N entries processed\"\n"
+         "      --icon-field FIELDKEY          the icon file field (default: its first field)\n"
+         "      --icon-template TEXT           its value template (default: the field's default)\n"
+         "      --template TEXT | --template-file FILE\n"
+         "                                     the article template (default: empty)\n"
+         "      --articles | --no-articles     write the articles or not (default: when the icon\n"
+         "                                     field's default value holds \"_\")\n"
+         "      --entries NAME[,NAME...]       only the entries of those names\n"
+         "\n"
+         "Exit status: 0 done, 1 problems found or the operation refused (nothing written),\n"
+         "2 bad usage or a file that cannot be read.\n";
 }
 
 int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
@@ -335,6 +650,9 @@ int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
   } catch (const CannotRun& reason) {
     err << "varned-cli: " << reason.Reason << '\n';
     if (reason.ShowUsage) err << CommandLineUsage();
+  } catch (const Refusal& refusal) {
+    err << "varned-cli: " << refusal.Reason << '\n';
+    return kProblems;
   } catch (const VarnError& error) {
     err << "varned-cli: " << CommandLineHost::OneLine(error.Description()) << '\n';
   } catch (const std::exception& error) {

@@ -1,5 +1,6 @@
 #include "editor/EditorWindowFactories.h"
 
+#include "editor/frmEditingEntriesAndFields.h"
 #include "editor/frmEditingNoStructure.h"
 #include "shell/WindowFactories.h"
 
@@ -10,6 +11,12 @@ void InstallEditorWindowFactories(WindowFactories& factories) {
   for (const int format : {0, 2}) {
     factories.CreateEditingWindow[format] = [](WindowHost& host) -> EditingForm* {
       return new frmEditingNoStructure(host);
+    };
+  }
+  // Formats 1 and 3 are entries made of fields: the entry editor.
+  for (const int format : {1, 3}) {
+    factories.CreateEditingWindow[format] = [](WindowHost& host) -> EditingForm* {
+      return new frmEditingEntriesAndFields(host);
     };
   }
 }

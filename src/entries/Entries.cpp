@@ -18,11 +18,72 @@ std::shared_ptr<Entry> Entries::Add(std::shared_ptr<varn::Structure> structure, 
   return entry;
 }
 
-std::shared_ptr<Entry> Entries::ItemByName(const std::string& name) const {
-  for (const auto& entry : *this) {
-    if (entry->Name == name) return entry;
+EntryName& EntryName::operator=(std::string text) {
+  if (owner_ != nullptr) owner_->NameChanged();
+  text_ = std::move(text);
+  return *this;
+}
+
+Entries::Entries(Entries&& other) noexcept
+    : KeyedCollection<Entry>(std::move(other)),
+      byName_(std::move(other.byName_)),
+      byNameCurrent_(other.byNameCurrent_) {
+  for (const auto& entry : *this) entry->Name.owner_ = this;
+  other.byName_.clear();
+  other.byNameCurrent_ = true;
+}
+
+Entries::~Entries() {
+  for (const auto& entry : *this) Release(*entry);
+}
+
+void Entries::Release(Entry& entry) {
+  if (entry.Name.owner_ == this) entry.Name.owner_ = nullptr;
+}
+
+void Entries::AddItem(Ptr item, const std::string& key, std::size_t before) {
+  Entry& entry = *item;
+  KeyedCollection<Entry>::AddItem(std::move(item), key, before);
+  entry.Name.owner_ = this;
+  if (before != 0) {
+    byNameCurrent_ = false;
+  } else if (byNameCurrent_) {
+    // An entry at the end is found by its name only when no earlier entry has it.
+    byName_.emplace(entry.Name.str(), Count() - 1);
   }
-  return nullptr;
+}
+
+void Entries::Remove(std::size_t position) {
+  // Held here: the collection may have held the last reference to the entry.
+  const Ptr entry = Item(position);
+  KeyedCollection<Entry>::Remove(position);
+  Release(*entry);
+  byNameCurrent_ = false;
+}
+
+void Entries::Remove(const std::string& key) {
+  const std::size_t position = PositionOfKey(key);
+  if (position == 0) Item(key);  // raises the missing-key error
+  Remove(position);
+}
+
+void Entries::Clear() {
+  for (const auto& entry : *this) Release(*entry);
+  byName_.clear();
+  byNameCurrent_ = true;
+  KeyedCollection<Entry>::Clear();
+}
+
+std::shared_ptr<Entry> Entries::ItemByName(const std::string& name) const {
+  if (!byNameCurrent_) {
+    byName_.clear();
+    byName_.reserve(Count());
+    std::size_t position = 0;
+    for (const auto& entry : *this) byName_.emplace(entry->Name.str(), position++);
+    byNameCurrent_ = true;
+  }
+  const auto found = byName_.find(name);
+  return found == byName_.end() ? nullptr : Item(found->second + 1);
 }
 
 std::string Entries::UnusedKey(const std::string& sample) const {

@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "entries/Entry.h"
 #include "textio/KeyedCollection.h"
@@ -11,8 +13,21 @@ namespace varn {
 class Structure;
 
 // The entries of one data file, in file order, each under a unique upper-case key.
+//
+// Lookups by name go through an index of "the first entry in file order with this name".
+// Adding an entry at the end keeps the index; any other change (a rename, an insertion,
+// a removal, a move or a replacement) marks it out of date, and the next lookup builds it
+// again in one pass. Reading a file and then resolving its names is linear that way.
 class Entries : public KeyedCollection<Entry> {
  public:
+  Entries() = default;
+  Entries(const Entries&) = delete;
+  Entries& operator=(const Entries&) = delete;
+  // The entries move along and tell their new collection of renames.
+  Entries(Entries&& other) noexcept;
+  Entries& operator=(Entries&&) = delete;
+  ~Entries();
+
   // Replaces sKey with UnusedKey(sKey) and appends a new entry under it.
   std::shared_ptr<Entry> Add(std::shared_ptr<varn::Structure> structure, std::string& sKey);
   // The first entry named exactly Name, or null.
@@ -22,6 +37,22 @@ class Entries : public KeyedCollection<Entry> {
                          const std::shared_ptr<Entry>& beforeThis);
   void ReplaceEntry(const std::shared_ptr<Entry>& replaceThis,
                     const std::shared_ptr<Entry>& withThis);
+
+  // The collection's own operations, which also keep the name index.
+  void AddItem(Ptr item, const std::string& key = {}, std::size_t before = 0);
+  void Remove(std::size_t position);
+  void Remove(const std::string& key);
+  void Clear();
+
+ private:
+  friend class EntryName;
+  void NameChanged() { byNameCurrent_ = false; }
+  void Release(Entry& entry);
+
+  // Name to 0-based position; the names are views of the entries' own names, valid while
+  // the index is current (a rename marks it out of date before the old text goes).
+  mutable std::unordered_map<std::string_view, std::size_t> byName_;
+  mutable bool byNameCurrent_ = true;
 };
 
 }  // namespace varn

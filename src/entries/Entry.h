@@ -8,9 +8,39 @@
 
 namespace varn {
 
+class Entries;
 class EntryResolver;
 class FileAccess;
 class Structure;
+
+// An entry's name: a text that tells the collection holding the entry when it changes,
+// so that the collection's lookup by name stays right. It reads and compares as a text.
+class EntryName {
+ public:
+  EntryName() = default;
+  // A copy is a name of no collection.
+  EntryName(const EntryName& other) : text_(other.text_) {}
+  EntryName& operator=(const EntryName& other) { return *this = other.text_; }
+  EntryName& operator=(std::string text);
+  EntryName& operator=(const char* text) { return *this = std::string(text); }
+
+  operator const std::string&() const { return text_; }
+  const std::string& str() const { return text_; }
+  bool empty() const { return text_.empty(); }
+  std::size_t size() const { return text_.size(); }
+
+  friend bool operator==(const EntryName& a, const std::string& b) { return a.text_ == b; }
+  friend bool operator==(const EntryName& a, const char* b) { return a.text_ == b; }
+  friend std::string operator+(const EntryName& a, const std::string& b) { return a.text_ + b; }
+  friend std::string operator+(const std::string& a, const EntryName& b) { return a + b.text_; }
+  friend std::string operator+(const EntryName& a, const char* b) { return a.text_ + b; }
+  friend std::string operator+(const char* a, const EntryName& b) { return a + b.text_; }
+
+ private:
+  friend class Entries;
+  std::string text_;
+  Entries* owner_ = nullptr;  // the collection that holds the entry, if any
+};
 
 // Receives the problems an entry reports while it is read.
 class EntryListener {
@@ -27,7 +57,7 @@ class EntryListener {
 class Entry : private FieldInstanceListener {
  public:
   std::string Key;
-  std::string Name;
+  EntryName Name;
   std::string GLName;
   std::string Article;
 

@@ -1,5 +1,6 @@
 #include "greatlibrary/ExpandTemplate.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -102,16 +103,18 @@ std::string ApplyArithmetic(std::string result, std::string_view tail) {
 class TemplateExpander {
  public:
   TemplateExpander(const std::string& text, const VarnProject* project)
-      : text_(text), project_(project), match_(text.size(), kNone) {
+      : text_(text), project_(project) {
     // Matching with a stack gives the same pairs as counting nested brackets from each
     // "[" onward: the pair closes at the first "]" that brings the count back to zero. A
-    // "]" with nothing open is plain text.
+    // "]" with nothing open is plain text. Only the brackets are recorded, so a long
+    // template with few placeholders costs little beyond its own text.
     std::vector<std::size_t> open;
     for (std::size_t i = 0; i < text.size(); ++i) {
       if (text[i] == '[') {
-        open.push_back(i);
+        open.push_back(brackets_.size());
+        brackets_.push_back({i, kNone});
       } else if (text[i] == ']' && !open.empty()) {
-        match_[open.back()] = i;
+        brackets_[open.back()].Close = i;
         open.pop_back();
       }
     }
@@ -131,7 +134,7 @@ class TemplateExpander {
       const std::size_t open =
           static_cast<std::size_t>(static_cast<const char*>(found) - text_.data());
       Append(out, Slice(pos, open));  // the lead
-      const std::size_t close = match_[open];
+      const std::size_t close = MatchOf(open);
       if (close == kNone || close >= end) {
         Append(out, "[");  // no partner: the bracket stands for itself
         pos = open + 1;
@@ -364,7 +367,19 @@ class TemplateExpander {
 
   const std::string& text_;
   const VarnProject* project_;
-  std::vector<std::size_t> match_;  // for each "[", the position of its "]" (kNone: none)
+  // The position of the "]" that matches the "[" at Open (kNone: none).
+  std::size_t MatchOf(std::size_t open) const {
+    const auto found = std::lower_bound(
+        brackets_.begin(), brackets_.end(), open,
+        [](const BracketPair& pair, std::size_t position) { return pair.Open < position; });
+    return found != brackets_.end() && found->Open == open ? found->Close : kNone;
+  }
+
+  struct BracketPair {
+    std::size_t Open;
+    std::size_t Close;
+  };
+  std::vector<BracketPair> brackets_;  // every "[" in order, with its "]"
   std::size_t work_ = 0;
   std::map<std::pair<const File*, const Field*>, ReferenceIndex> indexes_;
   std::unordered_map<const Entry*, EntryList> referrers_;

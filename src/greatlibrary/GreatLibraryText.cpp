@@ -1,5 +1,6 @@
 #include "greatlibrary/GreatLibraryText.h"
 
+#include "greatlibrary/ArticleBatch.h"
 #include "project/VarnProject.h"
 #include "textio/FileAccess.h"
 #include "textio/Useful.h"
@@ -10,22 +11,6 @@ namespace varn {
 namespace {
 
 constexpr const char* kEndLine = "[END]";
-
-// The key without one double quote at its start and one at its end.
-std::string CleanKey(const std::string& entryName) {
-  std::string key = entryName;
-  if (!key.empty() && key.front() == '"') key.erase(0, 1);
-  if (!key.empty() && key.back() == '"') key.pop_back();
-  return key;
-}
-
-// The key line of some article: "[" + a key holding "_" + "]", other than the end line.
-// An article that lacks its "[END]" ends before the next article's key line, so that a
-// rewrite never swallows the articles after it.
-bool IsKeyLine(const std::string& line) {
-  return line.size() > 2 && line.front() == '[' && line.back() == ']' && line != kEndLine &&
-         line.find('_') != std::string::npos;
-}
 
 FileAccess& LibraryFile(FileAccess* greatLibrary) {
   if (greatLibrary == nullptr) {
@@ -38,7 +23,7 @@ FileAccess& LibraryFile(FileAccess* greatLibrary) {
 }  // namespace
 
 std::string GreatLibraryText::GLEntry(const std::string& entryName) {
-  const std::string key = CleanKey(entryName);
+  const std::string key = ArticleKey(entryName);
   if (key.find('_') == std::string::npos) return {};
   const std::string keyLine = "[" + key + "]";
 
@@ -52,7 +37,7 @@ std::string GreatLibraryText::GLEntry(const std::string& entryName) {
       // The article's last line is kept even when the file ends without "[END]".
       while (!library.EOfF()) {
         const std::string line = library.ReadLine();
-        if (line == kEndLine || IsKeyLine(line)) break;
+        if (line == kEndLine || IsArticleKeyLine(line)) break;
         text += line;
         text += kCrLf;
       }
@@ -67,7 +52,7 @@ std::string GreatLibraryText::GLEntry(const std::string& entryName) {
 }
 
 void GreatLibraryText::SetGLEntry(const std::string& entryName, const std::string& newEntry) {
-  const std::string key = CleanKey(entryName);
+  const std::string key = ArticleKey(entryName);
   if (key.find('_') == std::string::npos) return;
   const std::string keyLine = "[" + key + "]";
 
@@ -99,7 +84,7 @@ void GreatLibraryText::SetGLEntry(const std::string& entryName, const std::strin
     while (!library.EOfF()) {
       line = library.ReadLine();
       if (line == kEndLine) break;
-      if (IsKeyLine(line)) {
+      if (IsArticleKeyLine(line)) {
         keepNext = true;
         pending = line;
         break;

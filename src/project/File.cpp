@@ -4,6 +4,7 @@
 #include "project/GreatLibraryNames.h"
 #include "project/VarnProject.h"
 #include "structure/Structure.h"
+#include "textio/BusyPointer.h"
 #include "textio/FileAccess.h"
 #include "textio/FileReference.h"
 #include "textio/Host.h"
@@ -16,16 +17,6 @@ namespace varn {
 namespace {
 
 constexpr const char* kSource = "VarnProject.File";
-
-// Shows the busy pointer for the length of an import or export, and puts it back however
-// the operation ends.
-class BusyPointer {
- public:
-  BusyPointer() { TheHost().SetBusy(true); }
-  ~BusyPointer() { TheHost().SetBusy(false); }
-  BusyPointer(const BusyPointer&) = delete;
-  BusyPointer& operator=(const BusyPointer&) = delete;
-};
 
 // Shows what an import is doing in the status bar, and afterwards what it did: the
 // closing text, or that the import failed.
@@ -106,9 +97,9 @@ void File::Import(VarnProject* project) {
     switch (structure_->Format()) {
       case 0:
       case 2: {
-        std::string text = source.ReadLine();
-        while (!source.EOfF()) text += kCrLf + source.ReadLine();
-        FileAsString = std::move(text);
+        // Taken byte for byte, whatever its line ends, so an export without changes
+        // writes the file back exactly as it was.
+        FileAsString = source.ReadRest();
         importedText_ = FileAsString;
         Imported = completed = true;
         break;

@@ -25,6 +25,7 @@ class File : private EntryListener {
   bool Editable = false;
   bool Imported = false;
   int Duplicates = 0;
+  // The whole text of a format-0 or format-2 file, byte for byte as read.
   std::string FileAsString;
   // The last line read by an import that left data past the count of a numbered file;
   // 0 when the import read everything. Exporting such a file would drop that data, so

@@ -1,5 +1,7 @@
 #include "project/GreatLibraryNames.h"
 
+#include <unordered_set>
+
 #include "entries/Entries.h"
 #include "entries/Entry.h"
 #include "project/VarnProject.h"
@@ -102,6 +104,28 @@ void GreatLibraryNames::ExportGLNames(Entries& entries) {
 
   const std::string delimiter = strings.DelimiterChar();
 
+  // Lines that this export writes but that the group does not take in, by their first
+  // word: an entry whose name lies outside the group (another prefix, or more levels than
+  // the condition allows) still gets its line, and its old line
+  // must go like a group line, or each export would add another copy of it.
+  const auto lineOf = [&](const std::string& first, const std::string& value) {
+    return first + delimiter + "\"" + value + "\"";
+  };
+  std::unordered_set<std::string> outside;
+  const auto noteOutside = [&](const std::string& first, const std::string& value) {
+    if (!VarnProject::LineMatchesGLPrefix(lineOf(first, value), prefix, condition, delimiter)) {
+      outside.insert(first);
+    }
+  };
+  for (const auto& entry : entries) {
+    noteOutside(entry->Name, entry->GLName);
+    if (hasArticle) noteOutside(entry->Name + suffix, entry->Article);
+  }
+  const auto replaced = [&](const std::string& line) {
+    if (VarnProject::LineMatchesGLPrefix(line, prefix, condition, delimiter)) return true;
+    return !outside.empty() && outside.count(line.substr(0, line.find_first_of(delimiter))) != 0;
+  };
+
   // The new text goes to a temporary file of its own beside the strings file, which
   // replaces it only once it is complete; two exports at once never share one.
   FileAccess temp;
@@ -113,17 +137,17 @@ void GreatLibraryNames::ExportGLNames(Entries& entries) {
     // The new block takes the place of the first line of the group.
     while (!strings.EOfF()) {
       const std::string line = strings.ReadLine();
-      if (VarnProject::LineMatchesGLPrefix(line, prefix, condition, delimiter)) break;
+      if (replaced(line)) break;
       temp.WriteLine(line);
     }
 
     for (const auto& entry : entries) {
-      temp.WriteLine(entry->Name + delimiter + "\"" + entry->GLName + "\"");
+      temp.WriteLine(lineOf(entry->Name, entry->GLName));
     }
     if (hasArticle) {
       temp.WriteLine("");
       for (const auto& entry : entries) {
-        temp.WriteLine(entry->Name + suffix + delimiter + "\"" + entry->Article + "\"");
+        temp.WriteLine(lineOf(entry->Name + suffix, entry->Article));
       }
     }
 
@@ -134,7 +158,7 @@ void GreatLibraryNames::ExportGLNames(Entries& entries) {
     bool afterGroupLine = true;  // the first line of the group was just passed
     while (!strings.EOfF()) {
       const std::string line = strings.ReadLine();
-      if (VarnProject::LineMatchesGLPrefix(line, prefix, condition, delimiter)) {
+      if (replaced(line)) {
         pendingEmpty = 0;
         afterGroupLine = true;
       } else if (line.empty() && afterGroupLine) {

@@ -297,14 +297,6 @@ void VarnProject::LoadFromGamefile() {
     } else {
       what = "the Great Library file's name is missing";
     }
-    for (const auto& line : lines) {
-      if (line.find('\n') != std::string::npos) {
-        what +=
-            " (its lines end in a bare line feed, which does not end a line here; save "
-            "the list with CR LF line ends)";
-        break;
-      }
-    }
     fail(missing, what);
   }
   for (std::size_t i = 0; i < needed; ++i) {

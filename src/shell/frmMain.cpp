@@ -106,6 +106,8 @@ frmMain::frmMain(std::unique_ptr<UserInterface> ui, QWidget* parent)
 }
 
 frmMain::~frmMain() {
+  // The child windows go after this part of the window; their activation must not reach it.
+  disconnect(mdiArea_, nullptr, this, nullptr);
   // The windows go first: they may still refer to the project.
   editingForms_->Clear();
   if (project_) DropProject();
@@ -631,15 +633,6 @@ void frmMain::DisplayEditingWindow(varn::File* file, const std::string& entryNam
         "No structure file has been provided for this file.\r\n"
         "You must create one or edit it manually.",
         MsgButtons::OK, MsgIcon::Information);
-    return;
-  }
-  const int format = file->Structure() ? file->Structure()->Format() : -1;
-  if ((format == 1 || format == 3) && !editingForms_->CanEdit(format)) {
-    Message("The file " + file->DataSource().FileName() +
-                " is made of entries and opens in the entry editor, which this version of "
-                "Varn Editor does not have yet.\r\nIt can still be imported and exported "
-                "from the project window.",
-            MsgButtons::OK, MsgIcon::Information);
     return;
   }
   SetEventFile(file);

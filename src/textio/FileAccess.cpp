@@ -1,6 +1,7 @@
 #include "textio/FileAccess.h"
 
 #include <exception>
+#include <string_view>
 
 #include "textio/FileSystem.h"
 #include "textio/Host.h"
@@ -96,7 +97,7 @@ void FileAccess::OpenFileForOutput() {
 }
 
 void FileAccess::CloseFile() {
-  pendingText_.clear();
+  pendingBegin_ = pendingEnd_ = 0;
   if (!isOpen_) return;
   isOpen_ = false;
   content_.clear();
@@ -117,16 +118,19 @@ void FileAccess::AbortOutput() {
   CloseFile();
 }
 
-bool FileAccess::ReadRawLine(std::string& line) {
+bool FileAccess::NextLine(std::size_t& begin, std::size_t& end) {
   if (!isOpen_ || writing_ || position_ >= content_.size()) return false;
-  const auto cr = content_.find('\r', position_);
-  if (cr == std::string::npos) {
-    line.assign(content_, position_, std::string::npos);
-    position_ = content_.size();
+  // A line ends at CR LF, at a lone CR or at a lone LF, whichever comes first.
+  const auto stop = content_.find_first_of("\r\n", position_);
+  begin = position_;
+  if (stop == std::string::npos) {
+    end = position_ = content_.size();
   } else {
-    line.assign(content_, position_, cr - position_);
-    position_ = cr + 1;
-    if (position_ < content_.size() && content_[position_] == '\n') ++position_;
+    end = stop;
+    position_ = stop + 1;
+    if (content_[stop] == '\r' && position_ < content_.size() && content_[position_] == '\n') {
+      ++position_;
+    }
   }
   return true;
 }
@@ -137,26 +141,40 @@ std::string FileAccess::Read() {
   if (!isOpen_) {
     throw VarnError(ErrorNumber::ReadBeforeOpen, kSource, "Attempted file read before file open");
   }
+  // The pending text is a range of the file's content: taking a word moves its start, so
+  // a long line is read in one pass and never copied.
+  const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
   for (;;) {
-    while (pendingText_.empty()) {
-      std::string line;
-      if (!ReadRawLine(line)) return commentChar_;
+    while (pendingBegin_ == pendingEnd_) {
+      std::size_t begin = 0;
+      std::size_t end = 0;
+      if (!NextLine(begin, end)) return commentChar_;
       ++lineNumber_;
-      if (!commentChar_.empty()) line = TextBefore(line, commentChar_);
-      pendingText_ = TrimWhitespace(line);
+      std::string_view line(content_.data() + begin, end - begin);
+      if (!commentChar_.empty()) line = line.substr(0, line.find(commentChar_));
+      while (!line.empty() && isBlank(line.front())) line.remove_prefix(1);
+      while (!line.empty() && isBlank(line.back())) line.remove_suffix(1);
+      pendingBegin_ = static_cast<std::size_t>(line.data() - content_.data());
+      pendingEnd_ = pendingBegin_ + line.size();
     }
+    std::string_view pending(content_.data() + pendingBegin_, pendingEnd_ - pendingBegin_);
     // The delimiter that occurs first in the pending text ends the word.
-    std::size_t at = std::string::npos;
-    if (!delimiterChar_.empty()) at = pendingText_.find_first_of(delimiterChar_);
-    std::string word;
-    if (at != std::string::npos) {
-      word = TrimWhitespace(pendingText_.substr(0, at));
-      pendingText_.erase(0, at + 1);
+    const std::size_t at =
+        delimiterChar_.empty() ? std::string_view::npos : pending.find_first_of(delimiterChar_);
+    std::string_view word;
+    if (at != std::string_view::npos) {
+      word = pending.substr(0, at);
+      pendingBegin_ += at + 1;
+      while (!word.empty() && isBlank(word.front())) word.remove_prefix(1);
+      while (!word.empty() && isBlank(word.back())) word.remove_suffix(1);
     } else {
-      word = TrimSpaces(pendingText_);
-      pendingText_.clear();
+      // The last word of a line is trimmed of spaces only.
+      word = pending;
+      pendingBegin_ = pendingEnd_;
+      while (!word.empty() && word.front() == ' ') word.remove_prefix(1);
+      while (!word.empty() && word.back() == ' ') word.remove_suffix(1);
     }
-    if (!word.empty()) return word;
+    if (!word.empty()) return std::string(word);
   }
 }
 
@@ -168,10 +186,18 @@ bool FileAccess::ReadBool() {
 }
 
 std::string FileAccess::ReadLine() {
-  std::string line;
-  if (!ReadRawLine(line)) return {};
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  if (!NextLine(begin, end)) return {};
   ++lineNumber_;
-  return line;
+  return content_.substr(begin, end - begin);
+}
+
+std::string FileAccess::ReadRest() {
+  if (!isOpen_ || writing_ || position_ >= content_.size()) return {};
+  std::string rest = content_.substr(position_);
+  position_ = content_.size();
+  return rest;
 }
 
 void FileAccess::WriteWord(const std::string& word) {

@@ -48,6 +48,9 @@ class FileAccess {
   std::string Read();
   bool ReadBool();
   std::string ReadLine();
+  // The unread rest of the file, byte for byte, line ends and all; the file is then at
+  // its end. Plain-text files are taken whole this way, so they write back unchanged.
+  std::string ReadRest();
   bool EOfF() const;
   // True when Word is the end marker of this reader.
   bool IsEnd(const std::string& word) const { return word == commentChar_; }
@@ -59,19 +62,22 @@ class FileAccess {
   void CopyInto(FileAccess& into);
 
  private:
-  bool ReadRawLine(std::string& line);
+  // The range of the next line in the content, without its line end; false at the end.
+  bool NextLine(std::size_t& begin, std::size_t& end);
 
   std::string commentChar_;
   std::string delimiterChar_;
   std::unique_ptr<FileReference> ref_;
   bool isOpen_ = false;
   bool writing_ = false;
-  std::string pendingText_;
   long lineNumber_ = 0;
 
-  // Input: the whole file, and the position of the next unread byte.
+  // Input: the whole file, the position of the next unread byte, and the range of the
+  // current line that the word reader has not used yet.
   std::string content_;
   std::size_t position_ = 0;
+  std::size_t pendingBegin_ = 0;
+  std::size_t pendingEnd_ = 0;
   // Output: the text written so far; committed by CloseFile.
   std::string output_;
   std::string outputTarget_;

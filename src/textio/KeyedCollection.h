@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -14,17 +15,54 @@ namespace varn {
 // An ordered list of shared members, addressed by 1-based position or by an optional
 // text key. Keys are unique and matched without regard to letter case. Every collection
 // class of the editor (files, fields, entries, values, windows) is one of these.
+//
+// Most collections are small (the values of one entry), and for them a scan of the keys
+// is quicker and lighter than a hash table; a collection that grows past a few members
+// gets an index of its keys, so that a file of many entries is looked up in constant time.
 template <class T>
 class KeyedCollection {
  public:
   using Ptr = std::shared_ptr<T>;
-  using iterator = typename std::vector<Ptr>::const_iterator;
+
+ private:
+  // A member and the key it was added under (empty when it has none).
+  struct Slot {
+    Ptr Item;
+    std::string Key;
+  };
+
+ public:
+  // Iterates over the members in order.
+  class iterator {
+   public:
+    using value_type = Ptr;
+    using difference_type = std::ptrdiff_t;
+    using reference = const Ptr&;
+    using pointer = const Ptr*;
+    using iterator_category = std::forward_iterator_tag;
+    iterator() = default;
+    explicit iterator(const Slot* at) : at_(at) {}
+    const Ptr& operator*() const { return at_->Item; }
+    const Ptr* operator->() const { return &at_->Item; }
+    iterator& operator++() {
+      ++at_;
+      return *this;
+    }
+    iterator operator++(int) {
+      iterator before = *this;
+      ++at_;
+      return before;
+    }
+    bool operator==(const iterator& other) const { return at_ == other.at_; }
+
+   private:
+    const Slot* at_ = nullptr;
+  };
 
   // Appends Item, or inserts it just before the member at position Before (1-based) when
   // Before is not 0. An empty key adds the member without a key.
   void AddItem(Ptr item, const std::string& key = {}, std::size_t before = 0) {
-    const std::string folded = ToUpper(key);
-    if (!key.empty() && index_.count(folded) != 0) {
+    if (FindPtr(key) != nullptr) {
       throw VarnError(ErrorNumber::DuplicateKey, "VarnEditor.Collection",
                       "The key \"" + key + "\" is already in use");
     }
@@ -33,9 +71,12 @@ class KeyedCollection {
                       "No member at position " + std::to_string(before));
     }
     const auto at = before == 0 ? items_.size() : before - 1;
-    items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(at), item);
-    keys_.insert(keys_.begin() + static_cast<std::ptrdiff_t>(at), key);
-    if (!key.empty()) index_.emplace(folded, item.get());
+    items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(at), Slot{item, key});
+    if (index_) {
+      if (!key.empty()) index_->emplace(ToUpper(key), std::move(item));
+    } else if (items_.size() > kScanLimit) {
+      BuildIndex();
+    }
   }
 
   const Ptr& Item(std::size_t position) const {
@@ -43,23 +84,19 @@ class KeyedCollection {
       throw VarnError(ErrorNumber::MissingKey, "VarnEditor.Collection",
                       "No member at position " + std::to_string(position));
     }
-    return items_[position - 1];
+    return items_[position - 1].Item;
   }
 
   const Ptr& Item(const std::string& key) const {
-    const std::size_t position = PositionOfKey(key);
-    if (position == 0) {
-      throw VarnError(ErrorNumber::MissingKey, "VarnEditor.Collection",
-                      "No member with the key \"" + key + "\"");
-    }
-    return items_[position - 1];
+    if (const Ptr* found = FindPtr(key)) return *found;
+    throw VarnError(ErrorNumber::MissingKey, "VarnEditor.Collection",
+                    "No member with the key \"" + key + "\"");
   }
 
   // The member under Key, or null; never an error.
   T* Find(const std::string& key) const {
-    if (key.empty()) return nullptr;
-    const auto it = index_.find(ToUpper(key));
-    return it == index_.end() ? nullptr : it->second;
+    const Ptr* found = FindPtr(key);
+    return found == nullptr ? nullptr : found->get();
   }
 
   bool Contains(const std::string& key) const { return Find(key) != nullptr; }
@@ -70,29 +107,31 @@ class KeyedCollection {
   // The 1-based position of the member, or 0 when it is not in the collection.
   std::size_t PositionOf(const T* item) const {
     for (std::size_t i = 0; i < items_.size(); ++i) {
-      if (items_[i].get() == item) return i + 1;
+      if (items_[i].Item.get() == item) return i + 1;
     }
     return 0;
   }
 
   std::size_t PositionOfKey(const std::string& key) const {
-    const T* item = Find(key);
-    return item == nullptr ? 0 : PositionOf(item);
+    if (index_) {
+      const T* item = Find(key);
+      return item == nullptr ? 0 : PositionOf(item);
+    }
+    return FindPosition(key);
   }
 
   // The key under which the member at Position was added (empty when it has none).
   const std::string& KeyAt(std::size_t position) const {
     Item(position);
-    return keys_[position - 1];
+    return items_[position - 1].Key;
   }
 
   // Takes the member out without destroying it.
   void Remove(std::size_t position) {
     Item(position);
     const std::size_t at = position - 1;
-    if (!keys_[at].empty()) index_.erase(ToUpper(keys_[at]));
+    if (index_ && !items_[at].Key.empty()) index_->erase(ToUpper(items_[at].Key));
     items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(at));
-    keys_.erase(keys_.begin() + static_cast<std::ptrdiff_t>(at));
   }
 
   void Remove(const std::string& key) {
@@ -101,22 +140,55 @@ class KeyedCollection {
     Remove(position);
   }
 
-  // Destroys each member (when it has a Destroy) and removes it, first to last.
+  // Destroys each member (when it has a Destroy), first to last, and empties the
+  // collection. The members leave the collection before any is destroyed, so a Destroy
+  // that looks at the collection finds it already empty.
   void Clear() {
-    while (!items_.empty()) {
-      Ptr first = items_.front();
-      if constexpr (requires(T & t) { t.Destroy(); }) first->Destroy();
-      Remove(1);
+    std::vector<Slot> members;
+    members.swap(items_);
+    index_.reset();
+    if constexpr (requires(T & t) { t.Destroy(); }) {
+      for (const Slot& member : members) member.Item->Destroy();
     }
   }
 
-  iterator begin() const { return items_.begin(); }
-  iterator end() const { return items_.end(); }
+  iterator begin() const { return iterator(items_.data()); }
+  iterator end() const { return iterator(items_.data() + items_.size()); }
 
  private:
-  std::vector<Ptr> items_;
-  std::vector<std::string> keys_;
-  std::unordered_map<std::string, T*> index_;
+  // Up to this many members, a key is found by scanning.
+  static constexpr std::size_t kScanLimit = 8;
+
+  void BuildIndex() {
+    index_ = std::make_unique<std::unordered_map<std::string, Ptr>>();
+    index_->reserve(items_.size() * 2);
+    for (const Slot& slot : items_) {
+      if (!slot.Key.empty()) index_->emplace(ToUpper(slot.Key), slot.Item);
+    }
+  }
+
+  // The 1-based position of the member under Key by scanning the keys, or 0.
+  std::size_t FindPosition(const std::string& key) const {
+    if (key.empty()) return 0;
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+      if (!items_[i].Key.empty() && EqualsNoCase(items_[i].Key, key)) return i + 1;
+    }
+    return 0;
+  }
+
+  const Ptr* FindPtr(const std::string& key) const {
+    if (key.empty()) return nullptr;
+    if (index_) {
+      const auto it = index_->find(ToUpper(key));
+      return it == index_->end() ? nullptr : &it->second;
+    }
+    const std::size_t position = FindPosition(key);
+    return position == 0 ? nullptr : &items_[position - 1].Item;
+  }
+
+  std::vector<Slot> items_;
+  // Upper-cased keys, once the collection has grown past kScanLimit members.
+  std::unique_ptr<std::unordered_map<std::string, Ptr>> index_;
 };
 
 }  // namespace varn

@@ -46,6 +46,9 @@ inline constexpr int NoHost = 1075;        // the program set no host before the
 inline constexpr int NotExported = 1076;   // files of an export were not written (listed)
 inline constexpr int DuplicateKey = 1090;  // keyed collection: key already present
 inline constexpr int MissingKey = 1091;    // keyed collection: no such key or position
+
+// An operation was given a choice that its window does not offer.
+inline constexpr int InvalidChoice = 1076;
 }  // namespace ErrorNumber
 
 // The one exception type of the editor: a number, the source that raised it and a

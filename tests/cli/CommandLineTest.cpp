@@ -14,18 +14,6 @@ namespace {
 // VarnEd.ini and the relative folders it names.
 class SampleCopy : public test::SampleFolder {
  public:
-  // Every file of the copy with its bytes, for before-and-after comparisons.
-  std::map<std::string, std::string> Snapshot() const {
-    std::map<std::string, std::string> files;
-    for (const auto& item : std::filesystem::recursive_directory_iterator(Path())) {
-      if (!item.is_regular_file()) continue;
-      const auto relative = std::filesystem::relative(item.path(), Path()).string();
-      if (relative == "tmp/temp.tmp") continue;
-      files[relative] = Read(relative);
-    }
-    return files;
-  }
-
   // Writes To: the sample file From with its first Find replaced by Replacement.
   void WriteChanged(const std::string& from, const std::string& to, const std::string& find,
                     const std::string& replacement) const {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "entries/Entries.h"
 #include "textio/VarnError.h"
 
@@ -50,6 +54,85 @@ TEST(EntriesItemByName, MatchesLetterCase) {
   EXPECT_EQ(entries.ItemByName("sword"), nullptr);
   EXPECT_EQ(entries.ItemByName("SWORD"), entries.Item(1));
 }
+
+// Lookups by name give the first entry in file order with exactly that name, also after
+// the collection or a name changed. Each case starts from A "x", B "y", C "x", D "z",
+// looks every name up once (so the lookup is current before the change), changes one
+// thing and then expects, for each name, the key of the entry found ("" for none).
+struct NameCase {
+  const char* name;
+  std::function<void(Entries&)> change;
+  std::vector<std::pair<const char*, const char*>> found;
+};
+
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
+
+class ItemByNameTest : public ::testing::TestWithParam<NameCase> {};
+
+std::shared_ptr<Entry> Named(const char* key, const char* name) {
+  auto entry = std::make_shared<Entry>();
+  entry->Key = key;
+  entry->Name = name;
+  return entry;
+}
+
+TEST_P(ItemByNameTest, FindsTheFirstInFileOrder) {
+  Entries entries = With({"A", "B", "C", "D"});
+  for (const auto& [key, name] : {std::pair{"A", "x"}, {"B", "y"}, {"C", "x"}, {"D", "z"}}) {
+    entries.Item(key)->Name = name;
+  }
+  for (const char* name : {"x", "y", "z", "w"}) entries.ItemByName(name);
+  GetParam().change(entries);
+  for (const auto& [name, key] : GetParam().found) {
+    const auto entry = entries.ItemByName(name);
+    EXPECT_EQ(entry ? entry->Key : std::string(), key) << "name " << name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ItemByNameTest,
+    ::testing::Values(
+        NameCase{"Unchanged", [](Entries&) {}, {{"x", "A"}, {"y", "B"}, {"z", "D"}, {"w", ""}}},
+        NameCase{"RenamingTheFirstUncoversTheNext",
+                 [](Entries& e) { e.Item("A")->Name = "w"; },
+                 {{"x", "C"}, {"w", "A"}}},
+        NameCase{"RenamingALaterOneToATakenNameKeepsTheEarlier",
+                 [](Entries& e) { e.Item("D")->Name = "y"; },
+                 {{"y", "B"}, {"z", ""}}},
+        NameCase{"RenamingAnEarlierOneTakesOver",
+                 [](Entries& e) { e.Item("B")->Name = "z"; },
+                 {{"z", "B"}, {"y", ""}}},
+        NameCase{"InsertingBeforeTakesOver",
+                 [](Entries& e) { e.AddItem(Named("E", "x"), "E", 1); },
+                 {{"x", "E"}, {"y", "B"}}},
+        NameCase{"AppendingDoesNotTakeOver",
+                 [](Entries& e) {
+                   e.AddItem(Named("E", "y"), "E");
+                   e.AddItem(Named("F", "v"), "F");
+                 },
+                 {{"y", "B"}, {"v", "F"}, {"x", "A"}}},
+        NameCase{"RemovingTheFirstUncoversTheNext",
+                 [](Entries& e) { e.Remove("A"); },
+                 {{"x", "C"}, {"y", "B"}}},
+        NameCase{"ARemovedEntryIsNoLongerFollowed",
+                 [](Entries& e) {
+                   const auto a = e.Item("A");
+                   e.Remove("A");
+                   a->Name = "y";
+                 },
+                 {{"y", "B"}, {"x", "C"}}},
+        NameCase{"MovingALaterOneForwardTakesOver",
+                 [](Entries& e) { e.MoveToBeforeEntry(e.Item("C"), e.Item("A")); },
+                 {{"x", "C"}}},
+        NameCase{"MovingTheFirstBackUncoversTheNext",
+                 [](Entries& e) { e.MoveToBeforeEntry(e.Item("A"), e.Item("D")); },
+                 {{"x", "C"}, {"z", "D"}}},
+        NameCase{"ReplacingGivesTheNewNameThePlace",
+                 [](Entries& e) { e.ReplaceEntry(e.Item("A"), Named("E", "y")); },
+                 {{"x", "C"}, {"y", "A"}}},
+        NameCase{"ClearingForgetsEveryName",
+                 [](Entries& e) { e.Clear(); },
+                 {{"x", ""}, {"y", ""}, {"z", ""}}}));
 
 TEST(MoveToBeforeEntry, MovesUnderTheSameKey) {
   Entries entries = With({"A", "B", "C", "D"});

@@ -48,6 +48,10 @@ TEST(GreatLibraryTextTest, ReadsTheArticleUnderItsKey) {
       {"unterminated before another", CrLfLines({"[UNIT_A]", "a", "[UNIT_B]", "b", "[END]"}),
        "UNIT_A", "a"},
       {"empty file", "", "UNIT_A", ""},
+      // Saved with lone LF line ends: the key line is found, and the article is given
+      // with the CR LF line ends that the editor writes.
+      {"line feeds only", "[UNIT_B]\nb\n[END]\n[UNIT_A]\none\ntwo\n[END]\n", "UNIT_A",
+       "one\r\ntwo"},
   };
   for (const auto& c : cases) {
     GameKit kit;

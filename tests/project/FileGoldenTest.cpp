@@ -16,8 +16,9 @@ using test::TempDir;
 
 // Each folder of fixtures/datafiles holds a structure (structure.str, with any nested
 // structures beside it), a data file as a modder might write it (input.txt), and the data
-// file as export writes it back (expected.txt). Data files use ";" for comments and a
-// space and a tab as delimiters.
+// file as export writes it back (expected.txt); the "-lf" cases are saved with lone LF line
+// ends, which read like CR LF (a plain-text file keeps its bytes). Data files use ";" for comments
+// and a space and a tab as delimiters.
 class FileGoldenTest : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(FileGoldenTest, ImportThenExportGivesTheNormalForm) {
@@ -51,7 +52,8 @@ TEST_P(FileGoldenTest, ImportThenExportGivesTheNormalForm) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DataFiles, FileGoldenTest,
-                         ::testing::Values("numbered", "format3", "nested", "plain", "empty"));
+                         ::testing::Values("numbered", "format3", "nested", "plain", "empty",
+                                           "format3-lf", "nested-lf", "plain-lf"));
 
 }  // namespace
 }  // namespace varn

@@ -180,14 +180,18 @@ TEST(FileImport, MissingDataFileRaises1069) {
   }
 }
 
-TEST(FileImport, PlainTextDropsOnlyTheLastLineEnd) {
-  FileKit kit;
-  auto file = kit.Add(kPlain, "a\r\nb\r\nc\r\n");
-  file->Import(nullptr);
-  EXPECT_TRUE(file->Imported);
-  EXPECT_EQ(file->FileAsString, "a\r\nb\r\nc");
-  file->Export(nullptr);
-  EXPECT_EQ(kit.Dir.Read("data.txt"), "a\r\nb\r\nc");
+// A plain-text file is the modder's own text: it is held and written back byte for byte,
+// its last line end and any lone LF or CR included.
+TEST(FileImport, PlainTextKeepsItsBytes) {
+  for (const std::string text : {"a\r\nb\r\nc\r\n", "a\nb\rc", "", "\r\n\n"}) {
+    FileKit kit;
+    auto file = kit.Add(kPlain, text);
+    file->Import(nullptr);
+    EXPECT_TRUE(file->Imported);
+    EXPECT_EQ(file->FileAsString, text);
+    file->Export(nullptr);
+    EXPECT_EQ(kit.Dir.Read("data.txt"), text);
+  }
 }
 
 TEST(FileImport, DummyFileIsReadAsPlainText) {

@@ -187,6 +187,19 @@ TEST(GamefileTest, NamesWithUnderscoreMakeFilesEditable) {
   EXPECT_FALSE(project->OriginalGLStr);
 }
 
+// A list saved by a Linux editor: every lone LF ends a line, as CR LF does.
+TEST(GamefileTest, ListWithLineFeedsOnlyIsRead) {
+  GameKit kit;
+  auto project = ReadList(kit, "PRJ_gamefile.txt",
+                          "icons.txt\nunits.txt\nstrings.txt\nreadme.txt\nLinux Title\nnews.txt\n"
+                          "lib.txt\n");
+  EXPECT_EQ(DataNames(*project),
+            (std::vector<std::string>{"icons.txt", "units.txt", "strings.txt", "readme.txt"}));
+  EXPECT_EQ(project->Title, "Linux Title");
+  EXPECT_EQ(project->NewSprite()->FileName(), "news.txt");
+  EXPECT_EQ(project->GreatLibrary()->FileName(), "lib.txt");
+}
+
 TEST(GamefileTest, NumberedCopiesFollowTheNewName) {
   GameKit kit;
   auto project = ReadList(kit, "PRJ_gamefile.txt",
@@ -213,8 +226,6 @@ TEST(GamefileTest, DamagedListIsRefusedBeforeAnythingChanges) {
        "line 2: the file name \"\" is empty"},
       {"empty title", CrLfLines({"a.txt", "b.txt", "strings.txt", "d.txt", "", "n.txt", "g.txt"}),
        "line 5: the project title is empty"},
-      {"line feeds only", "a.txt\nb.txt\nstrings.txt\nd.txt\nT\nn.txt\ng.txt\n",
-       "line 2: the name of data file 2 of 4 is missing (its lines end in a bare line feed"},
       {"folder in name",
        CrLfLines({"a.txt", "../../b.txt", "strings.txt", "d.txt", "T", "n.txt", "g.txt"}),
        "line 2: the file name \"../../b.txt\" contains a folder separator"},

@@ -78,6 +78,22 @@ TEST(GreatLibraryNamesImportTest, DisplayNamesAndArticlesComeFromTheStringsFile)
   EXPECT_FALSE(project->GLStrFile()->IsOpen());
 }
 
+// A strings file saved with lone LF line ends: each line still pairs a name with its
+// value, so no entry takes the next line's name as its display name.
+TEST(GreatLibraryNamesImportTest, LineFeedsOnlyAreLineEnds) {
+  GameKit kit;
+  kit.Dir.Write(kStrings, "// names\nADV_A\t\"Alpha\"\nADV_B\t\"Beta\"\n\nADV_A_ART\t\"About\"\n");
+  auto project = kit.Load();
+  const auto structure = NamesStructure(kit, "ADV_", true);
+  Entries entries;
+  AddEntries(entries, structure, {{"ADV_A", "", ""}, {"ADV_B", "", ""}});
+  GreatLibraryNames(*project).ImportGLNames(entries);
+  EXPECT_EQ(entries.Item("ADV_A")->GLName, "Alpha");
+  EXPECT_EQ(entries.Item("ADV_A")->Article, "About");
+  EXPECT_EQ(entries.Item("ADV_B")->GLName, "Beta");
+  EXPECT_EQ(entries.Item("ADV_B")->Article, "");
+}
+
 TEST(GreatLibraryNamesImportTest, DamagedValuesDoNotStopTheImport) {
   const std::vector<std::string> files = {
       "ADV_A",                              // name at the very end, no value
@@ -142,6 +158,16 @@ TEST(GreatLibraryNamesExportTest, BlockReplacesTheGroup) {
                   "ADV_B_ART\t\"\"", "", "F", ""})},
       {"empty lines at the end of the group", "ADV_", false, CrLfLines({"ADV_OLD\t\"o\"", "", ""}),
        CrLfLines({"ADV_A\t\"Alpha\"", "ADV_B\t\"Beta\"", "", ""})},
+      // Saved with lone LF line ends: the group is found line by line and replaced,
+      // not kept with a second block appended after it.
+      {"line feeds only", "ADV_", true, "H\nADV_A\t\"old\"\n\nADV_A_ART\t\"old art\"\nF\n",
+       CrLfLines({"H", "ADV_A\t\"Alpha\"", "ADV_B\t\"Beta\"", "", "ADV_A_ART\t\"Art A\"",
+                  "ADV_B_ART\t\"\"", "F"})},
+      // ADV_B lies outside the group ADV_A: its line is written with the block and its
+      // old line goes, so that exports do not pile up copies of it.
+      {"entry outside the group", "ADV_A", false,
+       CrLfLines({"H", "ADV_A\t\"old\"", "ADV_B\t\"old b\"", "F"}),
+       CrLfLines({"H", "ADV_A\t\"Alpha\"", "ADV_B\t\"Beta\"", "F"})},
       // Level 1 only: deeper lines stay where they are.
       {"level condition", "ADV_*<1", false,
        CrLfLines({"ADV_OLD\t\"o\"", "ADV_DEEP_LINE\t\"d\"", "ADV_OTHER\t\"x\""}),
@@ -167,6 +193,24 @@ TEST(GreatLibraryNamesExportTest, BlockReplacesTheGroup) {
     EXPECT_EQ(kit.Dir.Read(kStrings), c.Expected) << c.Name << " (again)";
     EXPECT_TRUE(kit.Host.Messages.empty()) << c.Name;
   }
+}
+
+// A display name holding "_" makes its whole line count one level deeper, outside a
+// level-1 group; the line is still replaced on the next export, not kept beside a new copy.
+TEST(GreatLibraryNamesExportTest, LineOutsideTheGroupIsNotWrittenTwice) {
+  GameKit kit;
+  kit.Dir.Write("prj/strings.txt", CrLfLines({"\"other.txt\""}));
+  kit.Dir.Write(kStrings, CrLfLines({"H", "F"}));
+  auto project = kit.Load();
+  const auto structure = NamesStructure(kit, "ADV_*<1", false);
+  Entries entries;
+  AddEntries(entries, structure, {{"ADV_A", "Sling_er", ""}});
+  GreatLibraryNames names(*project);
+  names.ExportGLNames(entries);
+  const std::string once = CrLfLines({"H", "F", "ADV_A\t\"Sling_er\""});
+  EXPECT_EQ(kit.Dir.Read(kStrings), once);
+  names.ExportGLNames(entries);
+  EXPECT_EQ(kit.Dir.Read(kStrings), once);
 }
 
 TEST(GreatLibraryNamesExportTest, ExportedNamesImportBack) {

@@ -22,6 +22,21 @@ Loaded Load(ScriptedHost& host, const TempDir& dir, const std::string& content) 
   return loaded;
 }
 
+// A settings file saved by a Linux editor: its comment lines end at their LF and the
+// version word is found, not "//".
+TEST(SettingsTest, LineFeedsOnlyAreLineEnds) {
+  ScriptedHost host;
+  TempDir dir;
+  const auto loaded = Load(host, dir,
+                           "// settings\n// more\n0.1\nLanguage\tEnglish\nVarnPath\t/game/\n"
+                           "DefaultProject\tbase.vep\n");
+  ASSERT_EQ(loaded.result, SettingsResult::Loaded);
+  EXPECT_TRUE(host.Messages.empty());
+  EXPECT_EQ(loaded.settings.Language, "English");
+  EXPECT_EQ(loaded.settings.VarnPath, "/game/");
+  EXPECT_EQ(loaded.settings.DefaultProjectRef.FileName(), "base.vep");
+}
+
 TEST(SettingsTest, ReadsEveryKeyWithExpansionInFileOrder) {
   ScriptedHost host;
   TempDir dir;

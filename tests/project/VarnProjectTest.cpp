@@ -106,6 +106,16 @@ TEST(VarnProjectLoadTest, RecordListMayEndAtTheEndOfTheFile) {
   EXPECT_EQ(project->Files().Item(2)->Key, "units.str");
 }
 
+TEST(VarnProjectLoadTest, LineFeedsOnlyAreLineEnds) {
+  GameKit kit;
+  kit.Dir.Write("prj/lf.vep", LineFeedsOnly(GameKit::Header() + GameKit::IconRecord() +
+                                            GameKit::UnitsRecord() + "@\r\n"));
+  auto project = kit.Load("lf.vep");
+  ASSERT_EQ(project->Files().Count(), 2u);
+  EXPECT_EQ(project->Files().Item(2)->Key, "units.str");
+  EXPECT_TRUE(project->Files().Item(2)->Editable);
+}
+
 TEST(VarnProjectLoadTest, WordsAfterTheEndMarkAreNotRead) {
   GameKit kit;
   kit.Dir.Write("prj/tail.vep", GameKit::Header() + GameKit::IconRecord() + "@\r\n" +

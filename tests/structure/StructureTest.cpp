@@ -73,6 +73,17 @@ TEST(StructureLoad, FieldListMayRunToTheEndWithoutAt) {
   EXPECT_EQ(s->CrossRefs().Count(), 0u);
 }
 
+TEST(StructureLoad, LineFeedsOnlyAreLineEnds) {
+  TempDir dir;
+  auto s = LoadStructureText(
+      dir, "lf.str",
+      test::LineFeedsOnly(Tabbed("0.1~1~0~0~0~0~A|0|0|0|0|first // note~B|0|0|0|1|0|x|second~@~")));
+  EXPECT_EQ(s->Format(), 1);
+  ASSERT_EQ(s->Fields().Count(), 2u);
+  EXPECT_EQ(s->Fields().Item(1)->Comment, "first");
+  EXPECT_EQ(s->Fields().Item(2)->DefaultValueText(), "x");
+}
+
 TEST(StructureLoad, FormatThreeHasOneField) {
   auto s = LoadStructureFile(StructureFixtures(), "value.str");
   EXPECT_EQ(s->Format(), 3);

@@ -26,4 +26,12 @@ class TempDir {
   std::string path_;
 };
 
+// Text as a Linux editor saves it: every CR LF turned into a lone LF.
+inline std::string LineFeedsOnly(std::string text) {
+  for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at)) {
+    text.erase(at, 1);
+  }
+  return text;
+}
+
 }  // namespace varn::test

@@ -70,7 +70,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "//",
                  "\t",
                  {"Hit points here", "x"}},
-        WordCase{"LoneLfDoesNotEndALine", "a\nb\r\nc", ";", " ", {"a\nb", "c"}},
+        WordCase{"LoneLfEndsALine", "a\nb\r\nc", ";", " ", {"a", "b", "c"}},
+        WordCase{"LoneLfEndsACommentToo", "a ; note\nb\n", ";", " ", {"a", "b"}},
+        WordCase{"LfThenCrAreTwoLineEnds", "a\n\rb", ";", " ", {"a", "b"}},
         WordCase{"LoneCrEndsALine", "a\rb", ";", " ", {"a", "b"}},
         WordCase{"LfAtLineEndsIsWhiteSpace", "\na\n\r\nb", ";", " ", {"a", "b"}},
         WordCase{"MultiCharacterComment", "x ;; y\r\nz", ";;", " ", {"x", "z"}},
@@ -132,6 +134,42 @@ TEST(FileAccessTest, ReadLineTakesWholeLinesAfterTheWordReader) {
   EXPECT_TRUE(file.EOfF());
   EXPECT_EQ(file.ReadLine(), "");
   EXPECT_EQ(file.LineNumber(), 3);
+}
+
+// Lines end at CR LF, a lone CR or a lone LF, and the line count agrees with the ends.
+TEST(FileAccessTest, ReadLineEndsLinesAtEveryKindOfLineEnd) {
+  TempDir dir;
+  const auto opened = OpenOn(dir, "crlf\r\nlf\ncr\rempty before\r\n\nlast", "//", " ");
+  FileAccess& file = *opened;
+  std::vector<std::string> lines;
+  while (!file.EOfF()) lines.push_back(file.ReadLine());
+  EXPECT_EQ(lines, (std::vector<std::string>{"crlf", "lf", "cr", "empty before", "", "last"}));
+  EXPECT_EQ(file.LineNumber(), 6);
+}
+
+// A long line is walked word by word without starting over; every word comes out once,
+// in order, with the line number of that one line.
+TEST(FileAccessTest, OneLongLineGivesAllItsWords) {
+  TempDir dir;
+  std::string line;
+  for (int i = 0; i < 20000; ++i) line += "w" + std::to_string(i) + " ";
+  const auto opened = OpenOn(dir, line + "\nnext", "//", " ");
+  FileAccess& file = *opened;
+  for (int i = 0; i < 20000; ++i) ASSERT_EQ(file.Read(), "w" + std::to_string(i));
+  EXPECT_EQ(file.LineNumber(), 1);
+  EXPECT_EQ(file.Read(), "next");
+  EXPECT_TRUE(file.IsEnd(file.Read()));
+}
+
+TEST(FileAccessTest, ReadRestTakesTheUnreadBytesAsTheyAre) {
+  TempDir dir;
+  const std::string bytes = std::string("head\r\nmixed\nends\rand\0nul\r\n\n", 27);
+  const auto opened = OpenOn(dir, bytes, "//", " ");
+  FileAccess& file = *opened;
+  EXPECT_EQ(file.ReadLine(), "head");
+  EXPECT_EQ(file.ReadRest(), bytes.substr(6));
+  EXPECT_TRUE(file.EOfF());
+  EXPECT_EQ(file.ReadRest(), "");
 }
 
 TEST(FileAccessTest, MisuseRaisesItsErrors) {

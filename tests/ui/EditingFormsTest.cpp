@@ -98,15 +98,10 @@ TEST_F(EditingFormsTest, DummyFilesNeverGetAWindow) {
   EXPECT_EQ(Ui->Messages[0].Icon, MsgIcon::Information);
 }
 
-TEST_F(EditingFormsTest, EntryFilesAreRefusedUntilTheEntryEditorExists) {
+TEST_F(EditingFormsTest, TheRegistryRefusesAFormatWithoutAWindowKind) {
   varn::File& units = FileOf("units.str");
-  Main->DisplayEditingWindow(&units, "");
-  EXPECT_EQ(Main->EditingForms().Count(), 0u);
-  ASSERT_EQ(Ui->Messages.size(), 1u);
-  EXPECT_TRUE(Ui->Messages[0].Text.contains(QStringLiteral("DEMO_units.txt")));
-  EXPECT_TRUE(Ui->Messages[0].Text.contains(QStringLiteral("entry editor")));
-  EXPECT_FALSE(units.Imported);
-  // The registry itself refuses too, with an error rather than a stand-in window.
+  // This test's main window has no entry editor: the registry raises rather than make a
+  // stand-in window.
   EXPECT_THROW(Main->EditingForms().Add(Main->Project(), &units, units.Key), VarnError);
   EXPECT_EQ(Main->EditingForms().Count(), 0u);
 }

@@ -93,9 +93,7 @@ TEST_F(ProjectWindowsTest, GamefileToExportedModification) {
   // Export selected writes the edited file; closing with Yes writes the file list too.
   Child<QPushButton>(window, "cmdSelectAll")->click();
   Child<QPushButton>(window, "cmdExport")->click();
-  std::string expected = "The tide turned early.\r\n" + chronicle;
-  expected.resize(expected.size() - 2);  // the last line has no line end after export
-  EXPECT_EQ(Read("game/TIDE_chronicle.txt"), expected);
+  EXPECT_EQ(Read("game/TIDE_chronicle.txt"), "The tide turned early.\r\n" + chronicle);
   EXPECT_EQ(Read("game/chronicle.txt"), chronicle);
 
   Ui->Answers.push_back(MsgAnswer::Yes);
@@ -105,7 +103,7 @@ TEST_F(ProjectWindowsTest, GamefileToExportedModification) {
             "TIDE_textdb.txt\r\nambience.txt\r\nTIDE_glicons.txt\r\nTide Run\r\nnewsprite.txt\r\n"
             "library.txt\r\n");
   EXPECT_EQ(Read("game/gamefile.txt"), gamefile);
-  EXPECT_EQ(Read("game/TIDE_chronicle.txt"), expected);
+  EXPECT_EQ(Read("game/TIDE_chronicle.txt"), "The tide turned early.\r\n" + chronicle);
   EXPECT_TRUE(Ui->Showed(QStringLiteral("Export all files now?")));
 }
 

@@ -440,8 +440,8 @@ TEST_F(ShellTest, PropertiesImportsAgainWhatAnOpenWindowShows) {
   };
   Click("mnuProjectProperties");
   EXPECT_TRUE(chronicle.Imported);
-  // The import keeps the text without its last line end.
-  EXPECT_EQ(chronicle.FileAsString + "\r\n", ReadBytes(SamplePath("game/chronicle.txt")));
+  // The import keeps the text byte for byte.
+  EXPECT_EQ(chronicle.FileAsString, ReadBytes(SamplePath("game/chronicle.txt")));
 }
 
 TEST_F(ShellTest, PropertiesReportsAFileThatCannotBeImportedAgain) {

@@ -1,0 +1,155 @@
+// The entry editor on large files, with off-screen widgets: opening it on a file of many
+// entries, and showing another entry of a structure with many fields.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTreeWidgetItem>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "DataGenerator.h"
+#include "editor/frmEditingEntriesAndFields.h"
+#include "project/File.h"
+#include "project/VarnProject.h"
+#include "shell/EditingForms.h"
+#include "shell/frmMain.h"
+#include "textio/FileReference.h"
+#include "widgets/ListView.h"
+#include "widgets/UserInterface.h"
+#include "windows/StandardWindows.h"
+
+namespace varn::bench {
+namespace {
+
+// Answers every dialog with No or nothing: a benchmark has no user.
+class SilentUserInterface : public UserInterface {
+ public:
+  MsgAnswer MessageBox(const QString&, MsgButtons, MsgIcon) override { return MsgAnswer::No; }
+  QString InputBox(const QString&, const QString&, const QString&) override { return {}; }
+  QString OpenFileDialog(const FileDialogRequest&) override { return {}; }
+  QString SaveFileDialog(const FileDialogRequest&) override { return {}; }
+  void SetBusy(bool) override {}
+};
+
+void Write(const std::string& name, const std::string& content) {
+  std::ofstream(name, std::ios::binary) << content;
+}
+
+// A main window started on a settings file in Folder, with the project of ProjectName open
+// and the file of FileKey imported.
+struct Session {
+  std::string folder;
+  std::unique_ptr<frmMain> main;
+  File* file = nullptr;
+
+  Session(const std::string& name, const std::string& fileKey,
+          const std::function<std::string(const std::string&)>& generate) {
+    folder = (std::filesystem::temp_directory_path() / ("varnui-bench-" + name)).string() + "/";
+    std::filesystem::create_directories(folder);
+    const std::string project = generate(folder);
+    Write(folder + "VarnEd.ini", "0.1\r\nLanguage\tEnglish\r\nVarnPath\t" + folder +
+                                     "\r\nProjectPath\t" + folder + "\r\nStructurePath\t" + folder +
+                                     "\r\nTempPath\t" + folder + "\r\nDefaultProject\t" + project +
+                                     "\r\n");
+    main = std::make_unique<frmMain>(std::make_unique<SilentUserInterface>());
+    InstallStandardWindows(main->Factories());
+    if (!main->Start(folder, "VarnEd.ini")) throw std::runtime_error("settings not read");
+    main->resize(1400, 900);
+    main->show();
+    FileReference reference;
+    reference.Setup(folder, project);
+    if (!main->OpenProject(&reference)) throw std::runtime_error("project not opened");
+    file = main->Project()->Files().Item(fileKey).get();
+    file->Import(main->Project());
+  }
+  ~Session() {
+    main.reset();
+    std::filesystem::remove_all(folder);
+  }
+
+  frmEditingEntriesAndFields* Open() {
+    main->DisplayEditingWindow(file, "");
+    return dynamic_cast<frmEditingEntriesAndFields*>(main->EditingFormByFile(file));
+  }
+};
+
+void BM_OpenEditorOn20000Entries(benchmark::State& state) {
+  Session session("open", "items.str",
+                  [](const std::string& folder) { return GenerateProject(folder, 20000); });
+  for (auto _ : state) {
+    frmEditingEntriesAndFields* editor = session.Open();
+    benchmark::DoNotOptimize(editor);
+    state.PauseTiming();
+    session.main->CloseAllWindows();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_OpenEditorOn20000Entries)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A structure of Fields fields of every family: compulsory and optional words, repeating
+// words and references to entries of the same file; Entries entries holding most of them.
+std::string GenerateManyFields(const std::string& folder, int fields, int entries) {
+  std::string structure = "0.1\r\n1\r\n0\t0\t0\t0\r\n";
+  std::string body;
+  for (int i = 0; i < fields; ++i) {
+    const std::string key = "F" + std::to_string(i);
+    switch (i % 4) {
+      case 0:
+        structure += key + "\t1\t1\t0\t1\t0\t1\tA compulsory word\r\n";
+        body += " " + key + " " + std::to_string(i) + "\r\n";
+        break;
+      case 1:
+        structure += key + "\t0\t0\t0\t1\t0\t2\tAn optional word\r\n";
+        body += " " + key + " x\r\n";
+        break;
+      case 2:
+        structure += key + "\t0\t0\t1\t1\t0\t3\tA repeating word\r\n";
+        body += " " + key + " a\r\n " + key + " b\r\n";
+        break;
+      default:
+        structure += key + "\t0\t0\t0\t1\tmany.str\tE0\tAn entry of this file\r\n";
+        body += " " + key + " E1\r\n";
+    }
+  }
+  Write(folder + "many.str", structure + "@\r\n");
+  std::string data;
+  for (int e = 0; e < entries; ++e) data += "E" + std::to_string(e) + " {\r\n" + body + "}\r\n\r\n";
+  Write(folder + "many.txt", data);
+  Write(folder + "icons.str", "0.1\r\n1\r\n0\t0\t0\t1\r\nKEY\t1\t1\t0\t1\t0\tx\tKey\r\n");
+  Write(folder + "icons.txt", "ICON_A {\r\n KEY GL_A\r\n}\r\n\r\n");
+  Write(folder + "many.vep", "0.1\r\nB_\r\nBench\r\n%059\r\n%032%009\r\ngamefile.txt\r\n" + folder +
+                                 "\r\nnews.txt\r\n" + folder + "\r\nlib.txt\r\n" + folder + "\r\n" +
+                                 folder + "\r\nmany.str\r\n" + folder +
+                                 "\r\nmany.txt\r\nTrue\r\n0\r\n" + folder + "\r\nicons.str\r\n" +
+                                 folder + "\r\nicons.txt\r\nFalse\r\n0\r\n@\r\n");
+  return "many.vep";
+}
+
+void BM_ShowAnotherEntryOf200Fields(benchmark::State& state) {
+  Session session("fields", "many.str",
+                  [](const std::string& folder) { return GenerateManyFields(folder, 200, 50); });
+  frmEditingEntriesAndFields* editor = session.Open();
+  auto* list = editor->findChild<ListView*>(QStringLiteral("lstEntries"));
+  list->setCurrentItem(list->ItemAt(0));  // the controls are made at the first showing
+  int next = 1;
+  for (auto _ : state) {
+    // As a click on another item: the entry left is saved, the next one shown.
+    list->setCurrentItem(list->ItemAt(next));
+    next = (next + 1) % list->ItemCount();
+  }
+  state.counters["controls"] = static_cast<double>(editor->FieldControls().size());
+}
+BENCHMARK(BM_ShowAnotherEntryOf200Fields)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace varn::bench
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,70 @@
+// The plain-text editing window opening a large plain-text file: the import of the file
+// and the window's load, through the main window as a user's double-click does it, until
+// the window has been painted. Runs off screen:
+//   QT_QPA_PLATFORM=offscreen varn_bench_ui [--benchmark_filter=...]
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <filesystem>
+#include <memory>
+
+#include "DataGenerator.h"
+#include "project/File.h"
+#include "project/VarnProject.h"
+#include "shell/frmMain.h"
+#include "textio/FileReference.h"
+
+namespace varn::bench {
+namespace {
+
+void BM_PlainTextWindowOpens(benchmark::State& state) {
+  const auto bytes = static_cast<std::size_t>(state.range(0)) * 1024 * 1024;
+  const std::string folder =
+      (std::filesystem::temp_directory_path() / "varn-bench-plain").string() + "/";
+  std::filesystem::remove_all(folder);
+  GenerateProject(folder, ProjectSizes{1, 0, 1, bytes});
+  const auto previous = std::filesystem::current_path();
+  std::filesystem::current_path(folder);
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto main = std::make_unique<frmMain>();
+    if (!main->Start()) {
+      state.SkipWithError("the generated settings file did not load");
+      break;
+    }
+    main->show();
+    FileReference project;
+    project.Setup(folder, "bench.vep");
+    // OpenProject answers true when the project could not be opened.
+    if (main->OpenProject(&project) || main->Project() == nullptr) {
+      state.SkipWithError("the generated project did not open");
+      break;
+    }
+    File& readme = *main->Project()->Files().Item("readme.str");
+    QApplication::processEvents();
+    state.ResumeTiming();
+
+    main->DisplayEditingWindow(&readme, "");
+    QApplication::processEvents();
+
+    state.PauseTiming();
+    main.reset();
+    QApplication::processEvents();
+    state.ResumeTiming();
+  }
+  std::filesystem::current_path(previous);
+  std::filesystem::remove_all(folder);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
+}
+BENCHMARK(BM_PlainTextWindowOpens)->Arg(4)->Arg(40)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+}  // namespace varn::bench
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

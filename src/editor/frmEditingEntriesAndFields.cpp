@@ -1,0 +1,1532 @@
+#include "editor/frmEditingEntriesAndFields.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCursor>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMetaMethod>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QStatusTipEvent>
+#include <algorithm>
+
+#include "entries/DefaultEntry.h"
+#include "entries/Entry.h"
+#include "entries/FieldInstance.h"
+#include "project/File.h"
+#include "project/VarnProject.h"
+#include "structure/CrossRef.h"
+#include "structure/Field.h"
+#include "structure/Structure.h"
+#include "textio/CodePage.h"
+#include "textio/FileAccess.h"
+#include "textio/VarnError.h"
+#include "widgets/ChildWindow.h"
+#include "widgets/CodePageGuard.h"
+#include "widgets/DesignedControls.h"
+#include "widgets/ListView.h"
+#include "widgets/ResizeMargins.h"
+#include "widgets/TextCodec.h"
+#include "widgets/Twips.h"
+#include "widgets/UserInterface.h"
+#include "widgets/WindowHost.h"
+
+namespace varn {
+
+namespace {
+
+const char* const kSource = "VarnEditor.frmEditingEntriesAndFields";
+const char* const kNewEntryName = "NewEntry";
+const char* const kNewInstance = "(New Instance)";
+const char* const kDataNotImported = "DataNotImported";
+
+// The five families the field controls are generated from, by their index in the
+// window's count of each.
+enum Family { kLabel, kCheck, kMultiple, kText, kArgCombo };
+const char* const kFamilyNames[] = {"lblFieldName", "chkFieldName", "cmbFieldMultiple",
+                                    "txtArgOptions", "cmbArgOptions"};
+
+// Puts a flag back to the value it had when the scope began.
+class FlagScope {
+ public:
+  explicit FlagScope(bool& flag) : flag_(flag), saved_(flag) { flag_ = true; }
+  ~FlagScope() { flag_ = saved_; }
+  FlagScope(const FlagScope&) = delete;
+  FlagScope& operator=(const FlagScope&) = delete;
+
+ private:
+  bool& flag_;
+  bool saved_;
+};
+
+// A consequence item reads "name tag": the name is the text before the first space.
+std::pair<std::string, std::string> SplitConsequence(const std::string& item) {
+  const auto space = item.find(' ');
+  if (space == std::string::npos) return {item, std::string()};
+  return {item.substr(0, space), item.substr(space + 1)};
+}
+
+// The text a field control shows or holds, whatever its kind.
+QString ControlText(const QWidget* control) {
+  if (const auto* box = qobject_cast<const QLineEdit*>(control)) return box->text();
+  if (const auto* combo = qobject_cast<const QComboBox*>(control)) return combo->currentText();
+  return {};
+}
+
+void SetControlText(QWidget* control, const QString& text) {
+  if (auto* box = qobject_cast<QLineEdit*>(control)) {
+    box->setText(text);
+    box->setCursorPosition(0);
+  } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
+    combo->setEditText(text);
+    if (QLineEdit* edit = combo->lineEdit()) edit->setCursorPosition(0);
+  }
+}
+
+}  // namespace
+
+// --- Construction ----------------------------------------------------------------------
+
+frmEditingEntriesAndFields::frmEditingEntriesAndFields(WindowHost& host, QWidget* parent)
+    : EditingWindow(host, kSource, {EditorDesign::kOuterWidth, EditorDesign::kOuterHeight},
+                    {EditorDesign::kListWidth, EditorDesign::kListHeight}, parent) {
+  setObjectName(Latin("frmEditingEntriesAndFields"));
+  setWindowTitle(Latin("Editing - "));
+  UseDesignFont(this);
+  BuildControls();
+}
+
+frmEditingEntriesAndFields::~frmEditingEntriesAndFields() {
+  // The controls outlive this part of the window by a moment; their last focus changes
+  // must not reach a window that is going.
+  txtName_->removeEventFilter(this);
+  for (QWidget* control : fieldControls_) control->removeEventFilter(this);
+}
+
+void frmEditingEntriesAndFields::BuildControls() {
+  using D = EditorDesign;
+  lstEntries_ = Place(new ListView(this), "lstEntries", 0, 0, D::kListWidth, D::kListHeight);
+  lstEntries_->AddColumn(Latin("Name"), Latin("Name"), D::kListWidth - 120);
+  lstEntries_->setAccessibleName(Latin("Entries"));
+  lstEntries_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  lstEntries_->OnAfterLabelEdit = [this](QTreeWidgetItem* item, const QString& text) {
+    bool accepted = false;
+    Run([&] { accepted = ListItemRenamed(item, text); });
+    return accepted;
+  };
+  // The view moves its current item before it selects it, so the entry shown follows
+  // the selection, which is complete by the time it is reported.
+  connect(lstEntries_, &QTreeWidget::itemSelectionChanged, this, [this] {
+    if (quietList_ > 0) return;
+    QTreeWidgetItem* current = lstEntries_->currentItem();
+    if (current == nullptr || !current->isSelected()) return;
+    Run([&] { EntryListItemChanged(current); });
+  });
+  // A right-click marks an entry for linking instead of moving the selection.
+  lstEntries_->viewport()->installEventFilter(this);
+
+  picDrag_ = Place(new QFrame(this), "picDrag", D::kDragLeft, 0, D::kDragWidth, D::kListHeight);
+  picDrag_->setAutoFillBackground(true);
+  picDrag_->setBackgroundRole(QPalette::Midlight);
+  picDrag_->setCursor(Qt::SizeHorCursor);
+  picDrag_->setAccessibleName(Latin("Divider between the entry list and the entry"));
+  picDrag_->installEventFilter(this);
+
+  const auto button = [this](const char* caption, const char* name, int left, int width) {
+    auto* pushButton = Place(new QPushButton(Latin(caption), this), name, left, 0, width, 375);
+    return pushButton;
+  };
+  cmdCut_ = button("C&ut", "cmdCut", 2160, 615);
+  cmdCopy_ = button("&Copy", "cmdCopy", 2880, 615);
+  cmdPaste_ = button("&Paste", "cmdPaste", 3600, 615);
+  cmdDelete_ = button("&Delete", "cmdDelete", 4320, 615);
+  cmdInsert_ = button("&Insert", "cmdInsert", 5040, 615);
+  cmdAppend_ = button("&Append", "cmdAppend", 5760, 735);
+  const auto onClick = [this](QPushButton* pushButton,
+                              void (frmEditingEntriesAndFields::*handler)()) {
+    connect(pushButton, &QPushButton::clicked, this,
+            [this, handler] { Run([&] { (this->*handler)(); }); });
+  };
+  onClick(cmdCut_, &frmEditingEntriesAndFields::cmdCut_Click);
+  onClick(cmdCopy_, &frmEditingEntriesAndFields::cmdCopy_Click);
+  onClick(cmdPaste_, &frmEditingEntriesAndFields::cmdPaste_Click);
+  onClick(cmdDelete_, &frmEditingEntriesAndFields::cmdDelete_Click);
+  onClick(cmdInsert_, &frmEditingEntriesAndFields::cmdInsert_Click);
+  onClick(cmdAppend_, &frmEditingEntriesAndFields::cmdAppend_Click);
+
+  framCurrentEntry_ = Place(new QFrame(this), "framCurrentEntry", D::kFrameLeft, D::kFrameTop,
+                            D::kFrameWidth, D::kFrameHeight);
+  framCurrentEntry_->setFrameShape(QFrame::NoFrame);
+  framCurrentEntry_->hide();
+  txtName_ = Place(new QLineEdit(framCurrentEntry_), "txtName", D::kNameLeft, 0, D::kNameWidth,
+                   D::kBoxHeight);
+  txtName_->setAccessibleName(Latin("Name"));
+  txtName_->installEventFilter(this);
+  CodePageGuard::Watch(txtName_, Host().UI());
+  txtArticle_ = Place(new QLineEdit(framCurrentEntry_), "txtArticle", 2160, 0, D::kArticleWidth,
+                      D::kBoxHeight);
+  txtArticle_->setAccessibleName(Latin("Article"));
+  CodePageGuard::Watch(txtArticle_, Host().UI());
+  txtGLName_ = Place(new QLineEdit(framCurrentEntry_), "txtGLName", 2160, 0, 2415, D::kBoxHeight);
+  txtGLName_->setAccessibleName(Latin("Great Library name"));
+  txtGLName_->hide();
+  CodePageGuard::Watch(txtGLName_, Host().UI());
+
+  lblPreq_ = Place(new QLabel(Latin("Prerequisites:"), framCurrentEntry_), "lblPreq", 120,
+                   D::kLabelTop, 975, 255);
+  lblSubs_ = Place(new QLabel(Latin("Consequences:"), framCurrentEntry_), "lblSubs", 2520,
+                   D::kLabelTop, 1095, 255);
+  lstPreq_ = Place(new QListWidget(framCurrentEntry_), "lstPreq", D::kPreqLeft, D::kLinkTop, 1695,
+                   D::kLinkHeight);
+  lstSubs_ =
+      Place(new QListWidget(framCurrentEntry_), "lstSubs", 2160, D::kLinkTop, 1695, D::kLinkHeight);
+  lstPreq_->setAccessibleName(Latin("Prerequisites"));
+  lstSubs_->setAccessibleName(Latin("Consequences"));
+  lblPreq_->setBuddy(lstPreq_);
+  lblSubs_->setBuddy(lstSubs_);
+  for (QListWidget* list : {lstPreq_, lstSubs_}) {
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(list, &QListWidget::customContextMenuRequested, this,
+            [this, list](const QPoint&) { Run([&] { ShowTreeMenu(list); }); });
+  }
+  connect(lstPreq_, &QListWidget::itemDoubleClicked, this,
+          [this](QListWidgetItem*) { Run([&] { lstPreq_DblClick(); }); });
+  connect(lstSubs_, &QListWidget::itemDoubleClicked, this,
+          [this](QListWidgetItem*) { Run([&] { lstSubs_DblClick(); }); });
+
+  scrlFields_ = Place(new QScrollBar(Qt::Horizontal, framCurrentEntry_), "scrlFields", 0, 4200,
+                      D::kFrameWidth, D::kScrollHeight);
+  scrlFields_->setAccessibleName(Latin("Field columns"));
+  scrlFields_->setRange(0, 0);
+  scrlFields_->setSingleStep(1);
+  scrlFields_->setPageStep(D::kScrollLargeChange);
+  scrlFields_->hide();
+  connect(scrlFields_, &QScrollBar::valueChanged, this,
+          [this](int) { Run([&] { ArrangeFieldControls(); }); });
+
+  // Tab goes from the list to the name boxes and the fields before the buttons.
+  setTabOrder(lstEntries_, txtName_);
+  setTabOrder(txtName_, txtArticle_);
+  setTabOrder(txtArticle_, txtGLName_);
+  setTabOrder(txtGLName_, lstPreq_);
+  setTabOrder(lstPreq_, lstSubs_);
+}
+
+// --- The editing-window interface -----------------------------------------------------
+
+void frmEditingEntriesAndFields::Prepare() {
+  prepared_ = true;
+  clipboardEntry_ = std::make_shared<Entry>();
+  clipboardEntry_->SetStructure(File()->Structure());
+  // The designed sizes give the margins the layout keeps from now on.
+  using D = EditorDesign;
+  margins_ = MeasureEditorMargins(D::kOuterWidth, D::kOuterHeight, D::kListWidth, D::kListHeight,
+                                  D::kFrameWidth, D::kFrameHeight, D::kNameWidth);
+  ArrangeLayout();
+}
+
+QWidget* frmEditingEntriesAndFields::MainControl() const { return lstEntries_; }
+
+void frmEditingEntriesAndFields::BeforeHide() { SaveCurrentEntry(nullptr, true); }
+
+void frmEditingEntriesAndFields::SetFocus() {
+  EditingWindow::SetFocus();
+  WatchSubWindow();
+}
+
+void frmEditingEntriesAndFields::Destroy() {
+  for (const QPointer<FileDocument>& document : watchedDocuments_)
+    if (document) disconnect(document, nullptr, this, nullptr);
+  watchedDocuments_.clear();
+  EditingWindow::Destroy();
+  currentEntry_.reset();
+  clipboardEntry_.reset();
+  markedEntry_.reset();
+  menuField_.reset();
+  // The controls' bindings belong to this window and go with it.
+  slotIndex_.clear();
+  slotOfControl_.clear();
+  slots_.clear();
+}
+
+void frmEditingEntriesAndFields::Update() {
+  FlagScope updating(updating_);
+  if (File() == nullptr) return;
+  if (!prepared_) Prepare();
+  setWindowTitle(
+      Q((File()->Editable ? "Editing " : "Viewing ") + File()->DataSource(-1)->FileName()));
+  if (!File()->Imported) {
+    throw VarnError(ErrorNumber::NotImportedYet, kSource,
+                    "Attempt to update frmEditing before file imported");
+  }
+  const auto& entries = File()->Entries();
+  // Entries added or taken away elsewhere leave the list out of step with the file: it
+  // is then built again, keeping the selected entry when it is still there.
+  if (lstEntries_->ItemCount() != 0) {
+    bool inStep = static_cast<std::size_t>(lstEntries_->ItemCount()) == entries.Count();
+    for (std::size_t i = 1; inStep && i <= entries.Count(); ++i) {
+      const auto found = itemOfKey_.find(ToUpper(entries.Item(i)->Key));
+      inStep = found != itemOfKey_.end() &&
+               lstEntries_->indexOfTopLevelItem(found->second) == static_cast<int>(i - 1);
+    }
+    if (!inStep) RebuildList();
+  }
+  const bool fill = lstEntries_->ItemCount() == 0;
+  std::unordered_map<std::string, std::shared_ptr<Entry>> byName;
+  if (File()->Structure()->Tree) {
+    byName.reserve(entries.Count());
+    for (const auto& entry : entries) byName.emplace(entry->Name, entry);
+  }
+  ++quietList_;
+  lstEntries_->setUpdatesEnabled(false);
+  for (const auto& entry : entries) {
+    if (fill) {
+      itemOfKey_[ToUpper(entry->Key)] = lstEntries_->AddItem(entry->Key, Q(entry->Name));
+    } else {
+      lstEntries_->SetItemText(itemOfKey_.at(ToUpper(entry->Key)), Q(entry->Name));
+    }
+    if (entry->Structure()->Tree) LinkPrerequisites(*entry, byName);
+  }
+  lstEntries_->setUpdatesEnabled(true);
+  --quietList_;
+  const bool editable = File()->Editable;
+  lstEntries_->SetLabelEdit(editable);
+  for (QPushButton* command : {cmdCut_, cmdDelete_, cmdAppend_, cmdInsert_, cmdPaste_})
+    command->setEnabled(editable);
+  cmdCopy_->setEnabled(true);
+  ShowEntry(nullptr);
+}
+
+void frmEditingEntriesAndFields::RebuildList() {
+  const QTreeWidgetItem* selected = lstEntries_->currentItem();
+  const std::string selectedKey =
+      selected != nullptr && selected->isSelected() ? ListView::KeyOf(selected) : std::string();
+  ++quietList_;
+  lstEntries_->ClearItems();
+  itemOfKey_.clear();
+  lstEntries_->setUpdatesEnabled(false);
+  for (const auto& entry : File()->Entries())
+    itemOfKey_[ToUpper(entry->Key)] = lstEntries_->AddItem(entry->Key, Q(entry->Name));
+  lstEntries_->setUpdatesEnabled(true);
+  const auto found = itemOfKey_.find(ToUpper(selectedKey));
+  if (found != itemOfKey_.end()) lstEntries_->setCurrentItem(found->second);
+  --quietList_;
+}
+
+// --- The entry list ---------------------------------------------------------------------
+
+namespace {
+// The list's selected item: the current one when it is selected, else the first selected.
+QTreeWidgetItem* SelectedItem(const ListView& list) {
+  QTreeWidgetItem* current = list.currentItem();
+  if (current != nullptr && current->isSelected()) return current;
+  const auto selected = list.selectedItems();
+  return selected.isEmpty() ? nullptr : selected.first();
+}
+}  // namespace
+
+void frmEditingEntriesAndFields::ShowEntry(QTreeWidgetItem* item) {
+  FlagScope updating(updating_);
+  QTreeWidgetItem* selected = SelectedItem(*lstEntries_);
+  if (item == nullptr) {
+    item = selected;
+  } else if (selected != nullptr && selected != item) {
+    item = nullptr;
+  }
+  std::shared_ptr<Entry> entry;
+  if (item != nullptr && File() != nullptr) {
+    const std::string key = ListView::KeyOf(item);
+    if (File()->Entries().Contains(key)) entry = File()->Entries().Item(key);
+  }
+  if (!entry) {
+    currentEntry_.reset();
+    framCurrentEntry_->hide();
+    return;
+  }
+  currentEntry_ = entry;
+  framCurrentEntry_->setUpdatesEnabled(false);
+  if (item->text(0) != Q(entry->Name)) lstEntries_->SetItemText(item, Q(entry->Name));
+  const bool editable = File()->Editable;
+  txtName_->setText(Q(entry->Name));
+  txtGLName_->setText(Q(entry->GLName));
+  txtArticle_->setText(Q(entry->Article));
+  for (QLineEdit* box : {txtName_, txtGLName_, txtArticle_}) {
+    box->setEnabled(editable);
+    box->setCursorPosition(0);
+  }
+  const bool tree = entry->Structure()->Tree;
+  for (QWidget* control : std::initializer_list<QWidget*>{lblPreq_, lblSubs_, lstPreq_, lstSubs_})
+    control->setVisible(tree);
+  if (tree) FillLinkLists();
+  UpdateEntryFields(currentEntry_, 0, nullptr, true, nullptr, 0);
+  ArrangeFieldControls();
+  framCurrentEntry_->setUpdatesEnabled(true);
+  framCurrentEntry_->show();
+}
+
+void frmEditingEntriesAndFields::EntryListItemChanged(QTreeWidgetItem* current) {
+  SaveCurrentEntry(nullptr, true);
+  if (!updating_) ShowEntry(current);
+}
+
+bool frmEditingEntriesAndFields::JumpToEntry(const std::string& name) {
+  std::shared_ptr<Entry> entry = File()->Entries().ItemByName(name);
+  if (!entry) {
+    if (Ask(Latin("No entry of that name.\r\nWould you like to create one?"), MsgButtons::YesNo,
+            MsgIcon::Question) != MsgAnswer::Yes) {
+      return true;
+    }
+    entry = AddEntry(name, nullptr);
+  }
+  SaveCurrentEntry(nullptr, true);
+  SelectItemOf(*entry);
+  if (!updating_) ShowEntry(nullptr);
+  return false;
+}
+
+void frmEditingEntriesAndFields::JumpToAndSelectName(const std::string& name) {
+  if (JumpToEntry(name)) return;
+  txtName_->setFocus();
+  txtName_->selectAll();
+}
+
+bool frmEditingEntriesAndFields::RenameEntry(const std::shared_ptr<Entry>& entry,
+                                             const std::string& name) {
+  if (entry->Name == name) return false;
+  if (File()->Entries().ItemByName(name)) {
+    Ask(Latin("There is already an item with that name"), MsgButtons::OK, MsgIcon::None);
+    return true;
+  }
+  EntryNames names = FileDocument::Names(*entry);
+  names.Name = name;
+  {
+    FlagScope changing(changing_);
+    Document()->SetNames(*entry, names);
+  }
+  if (!updating_) {
+    // The panel is filled again below: what was typed into the fields goes into the entry
+    // first, so that renaming never throws it away.
+    if (entry == currentEntry_) SaveCurrentEntry(nullptr, false);
+    ShowEntry(nullptr);
+  }
+  return false;
+}
+
+bool frmEditingEntriesAndFields::ListItemRenamed(QTreeWidgetItem* item, const QString& text) {
+  const std::string key = ListView::KeyOf(item);
+  if (!File()->Entries().Contains(key)) return false;
+  return !RenameEntry(File()->Entries().Item(key), Bytes(text));
+}
+
+void frmEditingEntriesAndFields::txtName_LostFocus() {
+  if (!currentEntry_) return;
+  if (RenameEntry(currentEntry_, Bytes(txtName_->text()))) {
+    txtName_->setText(Q(currentEntry_->Name));
+    txtName_->setFocus();
+  }
+}
+
+void frmEditingEntriesAndFields::AppendNewEntry() {
+  AddEntry(kNewEntryName, nullptr);
+  JumpToAndSelectName(kNewEntryName);
+}
+
+std::shared_ptr<Entry> frmEditingEntriesAndFields::AddEntry(const std::string& name,
+                                                            const std::shared_ptr<Entry>& before) {
+  const std::size_t position = before ? File()->Entries().PositionOf(before.get()) : 0;
+  FlagScope changing(changing_);
+  return Document()->AddEntry(name, position);
+}
+
+void frmEditingEntriesAndFields::SelectItemOf(const Entry& entry) {
+  const auto found = itemOfKey_.find(ToUpper(entry.Key));
+  if (found == itemOfKey_.end()) return;
+  ++quietList_;
+  lstEntries_->clearSelection();
+  lstEntries_->setCurrentItem(found->second);
+  found->second->setSelected(true);
+  --quietList_;
+  lstEntries_->scrollToItem(found->second);
+}
+
+void frmEditingEntriesAndFields::CopyCurrentEntry() {
+  // Without an entry the panel is hidden and shows nothing worth copying.
+  if (!currentEntry_) return;
+  clipboardEntry_ = std::make_shared<Entry>();
+  clipboardEntry_->SetStructure(File()->Structure());
+  SaveCurrentEntry(clipboardEntry_, true);
+}
+
+void frmEditingEntriesAndFields::RemoveCurrentEntry() {
+  QTreeWidgetItem* selected = SelectedItem(*lstEntries_);
+  const int position = selected != nullptr ? lstEntries_->indexOfTopLevelItem(selected) : 0;
+  {
+    FlagScope changing(changing_);
+    Document()->RemoveEntry(File()->Entries().PositionOf(currentEntry_.get()));
+  }
+  currentEntry_.reset();
+  Update();
+  const int count = lstEntries_->ItemCount();
+  if (count > 0) {
+    ++quietList_;
+    QTreeWidgetItem* item = lstEntries_->ItemAt(std::min(position, count - 1));
+    lstEntries_->setCurrentItem(item);
+    item->setSelected(true);
+    --quietList_;
+  }
+  ShowEntry(nullptr);
+}
+
+void frmEditingEntriesAndFields::cmdAppend_Click() { AppendNewEntry(); }
+
+void frmEditingEntriesAndFields::cmdInsert_Click() {
+  if (!currentEntry_) return;
+  SaveCurrentEntry(nullptr, true);
+  AddEntry(kNewEntryName, currentEntry_);
+  Update();
+  JumpToAndSelectName(kNewEntryName);
+}
+
+void frmEditingEntriesAndFields::cmdDelete_Click() {
+  if (!currentEntry_) return;
+  const std::shared_ptr<Entry> deleted = currentEntry_;
+  RemoveCurrentEntry();
+  // Its values go; whatever still points at it keeps only its name.
+  deleted->Destroy();
+}
+
+void frmEditingEntriesAndFields::cmdCut_Click() {
+  if (!currentEntry_) return;
+  CopyCurrentEntry();
+  RemoveCurrentEntry();
+}
+
+void frmEditingEntriesAndFields::cmdCopy_Click() { CopyCurrentEntry(); }
+
+void frmEditingEntriesAndFields::cmdPaste_Click() {
+  if (!currentEntry_) return;
+  const bool nameFree = !File()->Entries().ItemByName(clipboardEntry_->Name);
+  // The clipboard entry takes the current entry's key and place; the current one goes.
+  const std::shared_ptr<Entry> replaced = currentEntry_;
+  const std::size_t position = File()->Entries().PositionOf(replaced.get());
+  {
+    FlagScope changing(changing_);
+    Document()->RemoveEntry(position);
+    clipboardEntry_->Key = replaced->Key;
+    Document()->InsertEntry(clipboardEntry_, position);
+  }
+  replaced->Destroy();
+  SelectItemOf(*clipboardEntry_);
+  ShowEntry(nullptr);
+  CopyCurrentEntry();
+  if (!nameFree) txtName_->clear();
+  txtName_->setFocus();
+}
+
+// --- The field panel --------------------------------------------------------------------
+
+frmEditingEntriesAndFields::FieldSlot& frmEditingEntriesAndFields::SlotFor(
+    const std::shared_ptr<Field>& field, const FieldSlot* parent) {
+  const auto key = std::make_pair(parent, field.get());
+  const auto found = slotIndex_.find(key);
+  if (found != slotIndex_.end()) return *found->second;
+  auto slot = std::make_unique<FieldSlot>();
+  slot->Field = field;
+  slot->Parent = parent;
+  FieldSlot* raw = slot.get();
+  slots_.push_back(std::move(slot));
+  slotIndex_.emplace(key, raw);
+  return *raw;
+}
+
+const frmEditingEntriesAndFields::FieldSlot* frmEditingEntriesAndFields::FindSlot(
+    const Field* field, const FieldSlot* parent) const {
+  const auto found = slotIndex_.find(std::make_pair(parent, field));
+  return found == slotIndex_.end() ? nullptr : found->second;
+}
+
+QWidget* frmEditingEntriesAndFields::AddFieldControl(QWidget* control, const char* family,
+                                                     const QString& name, const FieldSlot& slot) {
+  const int index =
+      static_cast<int>(std::find(std::begin(kFamilyNames), std::end(kFamilyNames), family) -
+                       std::begin(kFamilyNames));
+  control->setObjectName(Latin(family) + QString::number(++familyCount_[index]));
+  control->setAccessibleName(name);
+  control->installEventFilter(this);
+  fieldControls_.push_back(control);
+  slotOfControl_[control] = const_cast<FieldSlot*>(&slot);
+  return control;
+}
+
+QWidget* frmEditingEntriesAndFields::NameControlOf(const Field* field) const {
+  const FieldSlot* slot = FindSlot(field, nullptr);
+  return slot == nullptr ? nullptr : slot->Control;
+}
+
+QWidget* frmEditingEntriesAndFields::ArgControlOf(const Field* field) const {
+  const FieldSlot* slot = FindSlot(field, nullptr);
+  return slot == nullptr ? nullptr : slot->ArgControl;
+}
+
+std::shared_ptr<Field> frmEditingEntriesAndFields::FieldOfControl(const QWidget* control) const {
+  const auto found = slotOfControl_.find(control);
+  if (found == slotOfControl_.end() || found->second->Parent != nullptr) return nullptr;
+  return found->second->Control == control ? found->second->Field : nullptr;
+}
+
+std::string frmEditingEntriesAndFields::ReferredFileKey(const Field& field) const {
+  return field.ArgumentTypeText();
+}
+
+FieldValue frmEditingEntriesAndFields::ReferredValue(const Field& field,
+                                                     const std::string& text) const {
+  varn::File* referred = ProjectFile(ReferredFileKey(field));
+  if (referred != nullptr && referred->Imported) {
+    if (auto entry = referred->Entries().ItemByName(text)) return entry;
+  }
+  return text;
+}
+
+void frmEditingEntriesAndFields::UpdateEntryFields(std::shared_ptr<Entry> entry, int indent,
+                                                   std::shared_ptr<varn::Structure> structure,
+                                                   bool allowEdit, const FieldSlot* parent,
+                                                   int depth) {
+  if (!entry && !structure) {
+    throw VarnError(ErrorNumber::NoEntryNorStructure, kSource,
+                    "UpdateEntryFields recieved neither entry nor structure");
+  }
+  if (!structure) structure = entry->Structure();
+  if (!entry) {
+    entry = std::make_shared<Entry>();
+    entry->SetStructure(structure);
+  }
+  // A structure that holds itself would otherwise generate controls without end.
+  if (depth > kMaxNesting) return;
+  const bool enabled = File()->Editable && allowEdit;
+  const Field* preqField = structure->PreqField().get();
+  for (const auto& field : structure->Fields()) {
+    if (field.get() == preqField) continue;
+    std::shared_ptr<FieldInstance> instance = entry->FieldInstances().ItemByField(field.get());
+    FieldSlot& slot = SlotFor(field, parent);
+    const QString name = Q(field->Name);
+    if (slot.Control == nullptr) {
+      if (field->AllowMultiple) {
+        auto* combo = new QComboBox(framCurrentEntry_);
+        combo->setEditable(false);
+        combo->resize(TwipsToSize(1335, 315));
+        connect(combo, &QComboBox::activated, this,
+                [this, combo](int index) { Run([&] { CmbFieldMultiple_Click(combo, index); }); });
+        slot.Control = AddFieldControl(combo, kFamilyNames[kMultiple], name, slot);
+      } else if (field->Compulsory) {
+        slot.Control =
+            AddFieldControl(new QLabel(framCurrentEntry_), kFamilyNames[kLabel], name, slot);
+      } else {
+        auto* box = new QCheckBox(framCurrentEntry_);
+        connect(box, &QCheckBox::clicked, this,
+                [this, box](bool) { Run([&] { ChkFieldName_Click(box); }); });
+        slot.Control = AddFieldControl(box, kFamilyNames[kCheck], name, slot);
+      }
+      slot.Control->setToolTip(Q(field->Comment));
+    }
+    if (auto* box = qobject_cast<QCheckBox*>(slot.Control)) box->setChecked(instance != nullptr);
+    slot.Control->setEnabled(enabled);
+    bool showsEmpty = false;
+    if (auto* combo = qobject_cast<QComboBox*>(slot.Control)) {
+      instance = FillMultipleCombo(combo, *entry, field, &slot == newInstanceSlot_, showsEmpty);
+    } else if (auto* label = qobject_cast<QLabel*>(slot.Control)) {
+      label->setText(name);
+    } else if (auto* box = qobject_cast<QCheckBox*>(slot.Control)) {
+      box->setText(name);
+    }
+    slot.Control->setVisible(true);
+    slot.Indent = indent;
+    if (!field->HasArg) continue;
+    const int kind = field->ArgumentTypeType();
+    if (kind == 2) {
+      // Several nested entries under one field are shown one at a time and kept as they
+      // are when the panel is saved, so they are not offered for editing.
+      const bool nestedEdit = !field->AllowMultiple;
+      const std::shared_ptr<Entry> nested = instance ? instance->ValueEntry() : nullptr;
+      if (nested) {
+        UpdateEntryFields(nested, indent + EditorDesign::kIndentStep, nullptr, nestedEdit, &slot,
+                          depth + 1);
+      } else {
+        UpdateEntryFields(nullptr, indent + EditorDesign::kIndentStep, field->ArgumentStructure(),
+                          false, &slot, depth + 1);
+      }
+      continue;
+    }
+    if (kind == 1) {
+      if (slot.ArgControl == nullptr) {
+        auto* combo = new QComboBox(framCurrentEntry_);
+        combo->setEditable(true);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        combo->resize(TwipsToSize(1335, 315));
+        CodePageGuard::Watch(combo->lineEdit(), Host().UI());
+        slot.ArgControl = AddFieldControl(combo, kFamilyNames[kArgCombo], name, slot);
+      }
+      auto* combo = static_cast<QComboBox*>(slot.ArgControl);
+      combo->clear();
+      varn::File* referred = ProjectFile(ReferredFileKey(*field));
+      if (referred != nullptr && referred->Imported) {
+        QStringList names;
+        names.reserve(static_cast<qsizetype>(referred->Entries().Count()));
+        for (const auto& other : referred->Entries()) names << Q(other->Name);
+        combo->addItems(names);
+      } else {
+        combo->addItem(Latin(kDataNotImported));
+      }
+    } else if (kind == 0) {
+      if (slot.ArgControl == nullptr) {
+        auto* box = new QLineEdit(framCurrentEntry_);
+        CodePageGuard::Watch(box, Host().UI());
+        slot.ArgControl = AddFieldControl(box, kFamilyNames[kText], name, slot);
+      }
+    } else {
+      throw VarnError(ErrorNumber::InvalidArgumentType, kSource, "Invalid ArgumentTypeType");
+    }
+    if (!instance) {
+      slot.ArgControl->setEnabled(showsEmpty && enabled);
+      SetControlText(slot.ArgControl, QString());
+    } else {
+      SetControlText(slot.ArgControl, Q(instance->ValueAsString()));
+      slot.ArgControl->setEnabled(enabled);
+    }
+    slot.ArgControl->setVisible(true);
+  }
+}
+
+std::shared_ptr<FieldInstance> frmEditingEntriesAndFields::FillMultipleCombo(
+    QComboBox* combo, const Entry& entry, const std::shared_ptr<Field>& field, bool addEmpty,
+    bool& showsEmpty) {
+  std::vector<std::shared_ptr<FieldInstance>> values;
+  for (const auto& each : entry.FieldInstances())
+    if (each->Field() == field) values.push_back(each);
+  // A shown entry offers at least one value of each repeating field; an empty one is
+  // dropped again when the panel is saved, so the entry itself is not changed for it.
+  const int count = static_cast<int>(values.size()) + (addEmpty || values.empty() ? 1 : 0);
+  int selected = combo->currentIndex();
+  if (selected > count) selected = count;
+  if (selected == -1 && count > 0) selected = 1;
+  if (selected == 0) selected = count;
+  QStringList items{Latin(kNewInstance)};
+  std::shared_ptr<FieldInstance> shown;
+  showsEmpty = false;
+  for (int k = 1; k <= count; ++k) {
+    const bool stored = k <= static_cast<int>(values.size());
+    if (k == selected) {
+      items << Q(field->Name);
+      if (stored) {
+        shown = values[k - 1];
+      } else {
+        showsEmpty = true;
+      }
+    } else {
+      items << (stored ? Q(values[k - 1]->ValueAsString()) : QString());
+    }
+  }
+  const QSignalBlocker quiet(combo);
+  combo->clear();
+  combo->addItems(items);
+  combo->setCurrentIndex(selected);
+  return shown;
+}
+
+void frmEditingEntriesAndFields::SaveCurrentEntry(const std::shared_ptr<Entry>& toEntry,
+                                                  bool saveName) {
+  const std::shared_ptr<Entry> entry = toEntry ? toEntry : currentEntry_;
+  if (!entry || File() == nullptr) return;
+  refused_.clear();
+  // Entries of the file change through its document; the clipboard entry belongs to none.
+  const bool inFile = File()->Entries().PositionOf(entry.get()) != 0 && Document() != nullptr;
+  FlagScope changing(changing_);
+  if (saveName) {
+    const EntryNames names{Bytes(txtName_->text()), Bytes(txtGLName_->text()),
+                           Bytes(txtArticle_->text())};
+    if (!inFile) {
+      entry->Name = names.Name;
+      entry->GLName = names.GLName;
+      entry->Article = names.Article;
+    } else if (names != FileDocument::Names(*entry)) {
+      Document()->SetNames(*entry, names);
+    }
+  }
+  EntryFieldValues values;
+  const auto& structure = entry->Structure();
+  const std::shared_ptr<Field>& preq = structure->PreqField();
+  if (structure->Tree && preq) {
+    for (int i = 0; i < lstPreq_->count(); ++i) {
+      FieldValue value;
+      if (preq->HasArg) {
+        const std::string text = Bytes(lstPreq_->item(i)->text());
+        if (auto linked = File()->Entries().ItemByName(text)) {
+          value = linked;
+        } else {
+          value = text;
+        }
+      }
+      values.push_back({preq, std::string(), value});
+    }
+  }
+  ComposeFieldValues(*entry, nullptr, values);
+  if (inFile) {
+    Document()->SetFieldValues(*entry, values);
+  } else {
+    auto& instances = entry->FieldInstances();
+    while (!instances.Empty()) instances.Remove(1);
+    for (const FieldValueRecord& record : values)
+      instances.Add(record.Field, record.Key)->SetValue(record.Value);
+  }
+  if (!refused_.isEmpty()) {
+    Ask(TextCodec::RefusalMessage(refused_), MsgButtons::OK, MsgIcon::Exclamation);
+    refused_.clear();
+  }
+}
+
+void frmEditingEntriesAndFields::ComposeFieldValues(const Entry& source, const FieldSlot* parent,
+                                                    EntryFieldValues& values) {
+  const auto& structure = source.Structure();
+  const Field* preq = structure->Tree ? structure->PreqField().get() : nullptr;
+  const EntryFieldValues stored = FileDocument::FieldValues(source);
+  for (const auto& field : structure->Fields()) {
+    if (field.get() == preq) continue;
+    const FieldSlot* slot = FindSlot(field.get(), parent);
+    const int kind = field->ArgumentTypeType();
+    // Several nested entries under one field, and fields nested too deep to have
+    // controls, are kept as they are.
+    if (slot == nullptr || (field->AllowMultiple && kind == 2)) {
+      for (const FieldValueRecord& record : stored)
+        if (record.Field == field) values.push_back(record);
+      continue;
+    }
+    if (field->AllowMultiple) {
+      const auto* combo = static_cast<const QComboBox*>(slot->Control);
+      const QString fieldName = Q(field->Name);
+      int shown = 0;
+      for (int i = 1; i < combo->count(); ++i)
+        if (combo->itemText(i) == fieldName) shown = i;
+      for (int i = 1; i < combo->count(); ++i) {
+        const std::string text =
+            Bytes(i == shown && slot->ArgControl != nullptr ? ControlText(slot->ArgControl)
+                                                            : combo->itemText(i));
+        if (text.empty()) continue;
+        values.push_back(
+            {field, std::string(), kind == 1 ? ReferredValue(*field, text) : FieldValue(text)});
+      }
+      continue;
+    }
+    const auto* box = qobject_cast<const QCheckBox*>(slot->Control);
+    if (!field->Compulsory && (box == nullptr || !box->isChecked())) continue;
+    FieldValue value;
+    if (field->HasArg && kind == 2) {
+      // A nested value is a new entry at every save.
+      auto nested = std::make_shared<Entry>();
+      nested->SetStructure(field->ArgumentStructure());
+      std::shared_ptr<Entry> nestedSource;
+      for (const FieldValueRecord& record : stored) {
+        if (record.Field != field) continue;
+        if (const auto* held = std::get_if<std::shared_ptr<Entry>>(&record.Value))
+          nestedSource = *held;
+        break;
+      }
+      EntryFieldValues nestedValues;
+      ComposeFieldValues(nestedSource ? *nestedSource : *nested, slot, nestedValues);
+      for (const FieldValueRecord& record : nestedValues)
+        nested->FieldInstances().Add(record.Field, record.Key)->SetValue(record.Value);
+      value = nested;
+    } else if (field->HasArg) {
+      const std::string text = Bytes(ControlText(slot->ArgControl));
+      value = kind == 1 ? ReferredValue(*field, text) : FieldValue(text);
+    }
+    values.push_back({field, field->Key, value});
+  }
+}
+
+void frmEditingEntriesAndFields::ChangeValues(varn::File& file, Entry& entry,
+                                              const EntryFieldValues& values) {
+  FlagScope changing(changing_);
+  Host().Document(file).SetFieldValues(entry, values);
+}
+
+void frmEditingEntriesAndFields::ArrangeFieldControls() {
+  if (File() == nullptr) return;
+  const int top = FieldsTop(File()->Structure()->Tree);
+  grid_ = ArrangeFieldGrid(layout_.FrameWidth, layout_.FrameHeight, top,
+                           static_cast<int>(fieldControls_.size()));
+  {
+    const QSignalBlocker quiet(scrlFields_);
+    if (grid_.ScrollVisible) {
+      scrlFields_->setMaximum(std::max(grid_.ScrollMax, 0));
+      scrlFields_->show();
+    } else {
+      scrlFields_->hide();
+      scrlFields_->setValue(0);
+    }
+  }
+  for (std::size_t i = 0; i < fieldControls_.size(); ++i) {
+    QWidget* control = fieldControls_[i];
+    const bool isCombo = qobject_cast<QComboBox*>(control) != nullptr;
+    const FieldPlace place =
+        PlaceFieldControl(static_cast<int>(i), slotOfControl_.at(control)->Indent,
+                          grid_.RowsPerColumn, scrlFields_->value(), top, isCombo);
+    const int height = place.KeepsHeight ? PixelsToTwips(control->height()) : place.Height;
+    control->setGeometry(TwipsToRect(place.Left, place.Top, place.Width, height));
+  }
+}
+
+void frmEditingEntriesAndFields::ChkFieldName_Click(QCheckBox* box) {
+  if (updating_ || !currentEntry_) return;
+  SaveCurrentEntry(nullptr, true);
+  const FieldSlot* slot = slotOfControl_.at(box);
+  if (box->isChecked() && slot->Parent == nullptr) {
+    // The field's values give way to one holding its default.
+    Entry defaults;
+    defaults.SetStructure(currentEntry_->Structure());
+    SetToDefault(*slot->Field, defaults);
+    EntryFieldValues values;
+    for (const FieldValueRecord& record : FileDocument::FieldValues(*currentEntry_))
+      if (record.Field != slot->Field) values.push_back(record);
+    for (const FieldValueRecord& record : FileDocument::FieldValues(defaults))
+      values.push_back(record);
+    ChangeValues(*File(), *currentEntry_, values);
+  }
+  UpdateEntryFields(currentEntry_, 0, nullptr, true, nullptr, 0);
+  box->setFocus();
+}
+
+void frmEditingEntriesAndFields::CmbFieldMultiple_Click(QComboBox* combo, int index) {
+  if (updating_ || !currentEntry_) return;
+  SaveCurrentEntry(nullptr, true);
+  const FieldSlot* slot = slotOfControl_.at(combo);
+  // "(New Instance)" shows one more, empty value, which the next save keeps once typed.
+  // Only a field of the entry's own structure takes one; a repeating field inside a
+  // nested entry just shows the value picked.
+  if (index == 0 && slot->Parent == nullptr) newInstanceSlot_ = slot;
+  ShowEntry(nullptr);
+  newInstanceSlot_ = nullptr;
+  if (slot->ArgControl != nullptr) slot->ArgControl->setFocus();
+}
+
+void frmEditingEntriesAndFields::ShowFieldMenu(const std::shared_ptr<Field>& field) {
+  if (!field) return;
+  const bool editable = File()->Editable;
+  if (!field->HasArg && !editable) return;
+  const bool canJump = field->HasArg && field->ArgumentTypeType() == 1;
+  if (!canJump && !editable) return;
+  QMenu* menu = Host().FieldMenu();
+  ShowMenuItem(menu, "mnuFieldJumpTo", canJump);
+  ShowMenuItem(menu, "mnuFieldMassModify", editable);
+  menuField_ = field;
+  PopUp(menu);
+}
+
+void frmEditingEntriesAndFields::mnuFieldMassModify() {
+  SaveCurrentEntry(nullptr, true);
+  if (isSignalConnected(
+          QMetaMethod::fromSignal(&frmEditingEntriesAndFields::MassModifyRequested))) {
+    emit MassModifyRequested(menuField_);
+  } else {
+    Ask(Latin("Mass modify is not part of this version of Varn Editor."), MsgButtons::OK,
+        MsgIcon::Information);
+  }
+}
+
+void frmEditingEntriesAndFields::mnuFieldJumpTo() {
+  if (!menuField_ || !currentEntry_) return;
+  SaveCurrentEntry(nullptr, true);
+  varn::File* target = ProjectFile(ReferredFileKey(*menuField_));
+  const auto instance = currentEntry_->FieldInstances().ItemByField(menuField_.get());
+  if (!instance || target == nullptr) return;
+  OpenInEditor(target, instance->ValueAsString());
+}
+
+// --- Links ------------------------------------------------------------------------------
+
+void frmEditingEntriesAndFields::LinkPrerequisites(
+    Entry& entry, const std::unordered_map<std::string, std::shared_ptr<Entry>>& byName) {
+  const Field* preq = entry.Structure()->PreqField().get();
+  if (preq == nullptr) return;
+  for (const auto& instance : entry.FieldInstances()) {
+    if (instance->Field().get() != preq || instance->ValueEntry()) continue;
+    const auto found = byName.find(instance->ValueAsString());
+    if (found != byName.end()) instance->SetValue(found->second);
+  }
+}
+
+void frmEditingEntriesAndFields::FillLinkLists() {
+  const auto& structure = currentEntry_->Structure();
+  const Field* preq = structure->PreqField().get();
+  lstPreq_->clear();
+  for (const auto& instance : currentEntry_->FieldInstances())
+    if (instance->Field().get() == preq) lstPreq_->addItem(Q(instance->ValueAsString()));
+  FillConsequences();
+}
+
+void frmEditingEntriesAndFields::FillConsequences() {
+  const auto& structure = currentEntry_->Structure();
+  lstSubs_->clear();
+  for (const auto& crossRef : structure->CrossRefs()) {
+    varn::File* file = CrossRefFile(*crossRef);
+    const Field* field = CrossRefField(*crossRef);
+    if (file == nullptr || field == nullptr) continue;
+    for (const auto& other : file->Entries()) {
+      for (const auto& instance : other->FieldInstances()) {
+        if (instance->Field().get() != field) continue;
+        ConvertValue(*instance);
+        if (instance->ValueEntry() == currentEntry_)
+          lstSubs_->addItem(Q(other->Name + " " + crossRef->TagString));
+      }
+    }
+  }
+}
+
+void frmEditingEntriesAndFields::AddLink(Entry& from, const std::shared_ptr<Entry>& to) {
+  const auto& preq = from.Structure()->PreqField();
+  if (!preq) return;
+  EntryFieldValues values = FileDocument::FieldValues(from);
+  values.push_back({preq, std::string(), FieldValue(to)});
+  ChangeValues(*File(), from, values);
+}
+
+void frmEditingEntriesAndFields::FollowLink(QListWidget* list) {
+  QListWidgetItem* item = list->currentItem();
+  if (item == nullptr || !item->isSelected()) return;
+  const std::string text = Bytes(item->text());
+  if (list == lstPreq_) {
+    JumpToEntry(text);
+    return;
+  }
+  const auto [name, tag] = SplitConsequence(text);
+  CrossRef* match = nullptr;
+  for (const auto& crossRef : File()->Structure()->CrossRefs())
+    if (crossRef->TagString == tag) match = crossRef.get();
+  if (match == nullptr)
+    throw VarnError(ErrorNumber::UnknownConsequenceTag, kSource, "Invalid CrossRef tag");
+  OpenInEditor(CrossRefFile(*match), name);
+}
+
+void frmEditingEntriesAndFields::lstPreq_DblClick() { FollowLink(lstPreq_); }
+void frmEditingEntriesAndFields::lstSubs_DblClick() { FollowLink(lstSubs_); }
+
+void frmEditingEntriesAndFields::ShowTreeMenu(QListWidget* list) {
+  const bool selected = list->currentItem() != nullptr && list->currentItem()->isSelected();
+  const bool editable = File()->Editable;
+  if (!selected && !editable) return;
+  treeMenuList_ = list;
+  QMenu* menu = Host().TreeMenu();
+  ShowMenuItem(menu, "mnuTreeJumpTo", selected);
+  ShowMenuItem(menu, "mnuTreeAddNew", editable);
+  ShowMenuItem(menu, "mnuTreeConnect", editable);
+  ShowMenuItem(menu, "mnuTreeInsert", selected && editable);
+  ShowMenuItem(menu, "mnuTreeRemove", selected && editable);
+  PopUp(menu);
+}
+
+namespace {
+QListWidgetItem* SelectedLink(QListWidget* list) {
+  if (list == nullptr) return nullptr;
+  QListWidgetItem* item = list->currentItem();
+  return item != nullptr && item->isSelected() ? item : nullptr;
+}
+}  // namespace
+
+void frmEditingEntriesAndFields::mnuTreeJumpTo() {
+  if (treeMenuList_ != nullptr) FollowLink(treeMenuList_);
+}
+
+void frmEditingEntriesAndFields::mnuTreeConnect() {
+  if (!currentEntry_ || treeMenuList_ == nullptr) return;
+  const std::string name = ToUpper(Bytes(AskText(Latin("Enter name of entry to connect to"))));
+  if (name.empty()) return;
+  SaveCurrentEntry(nullptr, true);
+  if (treeMenuList_ == lstPreq_) {
+    // The name becomes the entry of that name in the file the prerequisite field names,
+    // when there is one; otherwise it stays text.
+    const auto& preq = currentEntry_->Structure()->PreqField();
+    FieldInstance link;
+    link.SetField(preq);
+    link.SetValue(name);
+    ConvertValue(link);
+    EntryFieldValues values = FileDocument::FieldValues(*currentEntry_);
+    values.push_back({preq, std::string(), link.Value()});
+    ChangeValues(*File(), *currentEntry_, values);
+  } else {
+    const auto target = File()->Entries().ItemByName(name);
+    if (!target) {
+      Ask(Latin("No such entry"), MsgButtons::OK, MsgIcon::Exclamation);
+      return;
+    }
+    AddLink(*target, currentEntry_);
+  }
+  ShowEntry(nullptr);
+}
+
+void frmEditingEntriesAndFields::mnuTreeAddNew() {
+  if (!currentEntry_ || treeMenuList_ == nullptr) return;
+  const std::shared_ptr<Entry> current = currentEntry_;
+  QListWidget* list = treeMenuList_;
+  AppendNewEntry();
+  const std::shared_ptr<Entry> added = currentEntry_;
+  if (!added || added == current) return;
+  if (list == lstPreq_) {
+    AddLink(*current, added);
+  } else {
+    AddLink(*added, current);
+  }
+  ShowEntry(nullptr);
+  txtName_->setFocus();
+  txtName_->selectAll();
+}
+
+void frmEditingEntriesAndFields::mnuTreeInsert() {
+  QListWidgetItem* item = SelectedLink(treeMenuList_);
+  if (!currentEntry_ || item == nullptr) return;
+  std::shared_ptr<Entry> lower;
+  std::shared_ptr<Entry> upper;
+  varn::File* lowerFile = File();
+  const Field* linkField = nullptr;
+  const std::string text = Bytes(item->text());
+  if (treeMenuList_ == lstPreq_) {
+    lower = currentEntry_;
+    upper = File()->Entries().ItemByName(text);
+    linkField = currentEntry_->Structure()->PreqField().get();
+  } else {
+    const auto [name, tag] = SplitConsequence(text);
+    for (const auto& crossRef : File()->Structure()->CrossRefs()) {
+      if (crossRef->TagString != tag) continue;
+      upper = currentEntry_;
+      lowerFile = CrossRefFile(*crossRef);
+      if (lowerFile != nullptr) lower = lowerFile->Entries().ItemByName(name);
+      linkField = CrossRefField(*crossRef);
+      break;
+    }
+  }
+  if (!upper || !lower || linkField == nullptr) {
+    Ask(Latin("Something went wrong, aborting."), MsgButtons::OK, MsgIcon::None);
+    return;
+  }
+  AppendNewEntry();
+  const std::shared_ptr<Entry> added = currentEntry_;
+  if (!added) return;
+  AddLink(*added, upper);
+  // Lower's first link to Upper, by the entry itself or by its name, now goes to the new one.
+  EntryFieldValues values = FileDocument::FieldValues(*lower);
+  for (FieldValueRecord& record : values) {
+    if (record.Field.get() != linkField) continue;
+    const auto* entry = std::get_if<std::shared_ptr<Entry>>(&record.Value);
+    const auto* text = std::get_if<std::string>(&record.Value);
+    if ((entry != nullptr && *entry == upper) || (text != nullptr && *text == upper->Name)) {
+      record.Value = added;
+      ChangeValues(*lowerFile, *lower, values);
+      break;
+    }
+  }
+  ShowEntry(nullptr);
+}
+
+void frmEditingEntriesAndFields::mnuTreeRemove() {
+  QListWidgetItem* item = SelectedLink(treeMenuList_);
+  if (!currentEntry_ || item == nullptr) return;
+  const std::string text = Bytes(item->text());
+  if (treeMenuList_ == lstPreq_) {
+    const Field* preq = File()->Structure()->PreqField().get();
+    const auto& instances = currentEntry_->FieldInstances();
+    for (std::size_t i = 1; i <= instances.Count(); ++i) {
+      const auto& instance = instances.Item(i);
+      if (instance->Field().get() == preq && instance->ValueAsString() == text) {
+        EntryFieldValues values = FileDocument::FieldValues(*currentEntry_);
+        values.erase(values.begin() + static_cast<std::ptrdiff_t>(i - 1));
+        ChangeValues(*File(), *currentEntry_, values);
+        break;
+      }
+    }
+    ShowEntry(nullptr);
+    return;
+  }
+  const std::string name = SplitConsequence(text).first;
+  for (const auto& crossRef : File()->Structure()->CrossRefs()) {
+    varn::File* other = CrossRefFile(*crossRef);
+    const Field* field = CrossRefField(*crossRef);
+    if (other == nullptr || field == nullptr) continue;
+    for (const auto& entry : other->Entries()) {
+      if (entry->Name != name) continue;
+      const auto& instances = entry->FieldInstances();
+      for (std::size_t i = 1; i <= instances.Count(); ++i) {
+        const auto& instance = instances.Item(i);
+        if (instance->Field().get() != field) continue;
+        ConvertValue(*instance);
+        if (instance->ValueEntry() != currentEntry_) continue;
+        EntryFieldValues values = FileDocument::FieldValues(*entry);
+        values.erase(values.begin() + static_cast<std::ptrdiff_t>(i - 1));
+        ChangeValues(*other, *entry, values);
+        ShowEntry(nullptr);
+        return;
+      }
+    }
+  }
+}
+
+void frmEditingEntriesAndFields::ShowEntryMenu(QTreeWidgetItem* item) {
+  if (item == nullptr || File() == nullptr || !File()->Structure()->Tree) return;
+  const std::string key = ListView::KeyOf(item);
+  if (!File()->Entries().Contains(key)) return;
+  const std::shared_ptr<Entry> entry = File()->Entries().Item(key);
+  auto* menu = new QMenu(this);
+  menu->setObjectName(Latin("mnuEntryList"));
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  QAction* mark = menu->addAction(Latin("&Mark \"") + Q(entry->Name) + Latin("\" for linking"));
+  mark->setObjectName(Latin("mnuEntryMark"));
+  connect(mark, &QAction::triggered, this, [this, entry] {
+    markedEntry_ = entry;
+    SetStatus("Marked " + entry->Name +
+              ": show an entry, right-click the list and add the marked entry as its "
+              "prerequisite or consequence.");
+  });
+  if (File()->Editable) {
+    menu->addSeparator();
+    const auto add = [this, menu](const char* caption, const char* name,
+                                  void (frmEditingEntriesAndFields::*command)()) {
+      QAction* action = menu->addAction(Latin(caption));
+      action->setObjectName(Latin(name));
+      connect(action, &QAction::triggered, this,
+              [this, command] { Run([&] { (this->*command)(); }); });
+    };
+    add("Add as &Prerequisite", "mnuEntryListPrerequisite",
+        &frmEditingEntriesAndFields::mnuEntryPrerequisite);
+    add("Add as &Consequence", "mnuEntryListConsequence",
+        &frmEditingEntriesAndFields::mnuEntryConsequence);
+  }
+  PopUp(menu);
+}
+
+bool frmEditingEntriesAndFields::CanLinkMarkedEntry() {
+  if (!currentEntry_ || File() == nullptr || !File()->Editable || !File()->Structure()->Tree)
+    return false;
+  // The marked entry may have been deleted or cut since.
+  if (markedEntry_ && File()->Entries().PositionOf(markedEntry_.get()) == 0) markedEntry_.reset();
+  if (!markedEntry_) {
+    SetStatus("No entry is marked: right-click an entry in the list and choose Mark first.");
+    return false;
+  }
+  return true;
+}
+
+void frmEditingEntriesAndFields::mnuEntryPrerequisite() {
+  if (!CanLinkMarkedEntry()) return;
+  SaveCurrentEntry(nullptr, true);
+  AddLink(*currentEntry_, markedEntry_);
+  ShowEntry(nullptr);
+}
+
+void frmEditingEntriesAndFields::mnuEntryConsequence() {
+  if (!CanLinkMarkedEntry()) return;
+  SaveCurrentEntry(nullptr, true);
+  AddLink(*markedEntry_, currentEntry_);
+  ShowEntry(nullptr);
+}
+
+// --- Following the documents -----------------------------------------------------------
+
+void frmEditingEntriesAndFields::ListenTo(FileDocument& document) {
+  connect(&document, &FileDocument::EntryAdded, this,
+          [this](Entry* entry, std::size_t position) { EntryAdded(entry, position); });
+  connect(&document, &FileDocument::EntryRemoved, this,
+          [this](Entry* entry, std::size_t) { Run([&] { EntryRemoved(entry); }); });
+  connect(&document, &FileDocument::EntryMoved, this, [this] { Run([this] { Update(); }); });
+  connect(&document, &FileDocument::NamesChanged, this,
+          [this](Entry* entry) { Run([&] { NamesChanged(entry); }); });
+  connect(&document, &FileDocument::FieldValuesChanged, this,
+          [this](Entry* entry) { Run([&] { FieldValuesChanged(entry); }); });
+  // The consequences shown come from the files whose fields point at this file's entries.
+  if (Project() == nullptr) return;
+  for (const auto& crossRef : File()->Structure()->CrossRefs()) {
+    varn::File* other = nullptr;
+    try {
+      other = CrossRefFile(*crossRef);
+    } catch (const VarnError&) {
+      continue;  // a cross reference to a file the project lacks shows nothing
+    }
+    if (other == nullptr || other == File()) continue;
+    FileDocument* watched = &Host().Document(*other);
+    const bool known = std::any_of(watchedDocuments_.begin(), watchedDocuments_.end(),
+                                   [watched](const auto& each) { return each == watched; });
+    if (known) continue;
+    watchedDocuments_.push_back(watched);
+    const auto refresh = [this] { Run([this] { RefreshConsequences(); }); };
+    connect(watched, &FileDocument::FieldValuesChanged, this, refresh);
+    connect(watched, &FileDocument::NamesChanged, this, refresh);
+    connect(watched, &FileDocument::EntryAdded, this, refresh);
+    connect(watched, &FileDocument::EntryRemoved, this, refresh);
+    connect(watched, &FileDocument::Reimported, this, refresh);
+  }
+}
+
+void frmEditingEntriesAndFields::EntryAdded(Entry* entry, std::size_t position) {
+  if (!Loaded() || itemOfKey_.count(ToUpper(entry->Key)) != 0) return;
+  ++quietList_;
+  QTreeWidgetItem* item = lstEntries_->AddItem(entry->Key, Q(entry->Name));
+  const int at = static_cast<int>(position) - 1;
+  if (at >= 0 && at < lstEntries_->ItemCount() - 1) {
+    lstEntries_->takeTopLevelItem(lstEntries_->ItemCount() - 1);
+    lstEntries_->insertTopLevelItem(at, item);
+  }
+  itemOfKey_[ToUpper(entry->Key)] = item;
+  --quietList_;
+  RefreshConsequences();
+}
+
+void frmEditingEntriesAndFields::EntryRemoved(Entry* entry) {
+  const auto found = itemOfKey_.find(ToUpper(entry->Key));
+  if (found != itemOfKey_.end()) {
+    ++quietList_;
+    lstEntries_->RemoveItem(found->second);
+    itemOfKey_.erase(found);
+    --quietList_;
+  }
+  if (!changing_ && entry == currentEntry_.get()) {
+    // Taken out by another window: there is nothing left to show.
+    currentEntry_.reset();
+    ShowEntry(nullptr);
+  } else {
+    RefreshConsequences();
+  }
+}
+
+void frmEditingEntriesAndFields::NamesChanged(Entry* entry) {
+  const auto found = itemOfKey_.find(ToUpper(entry->Key));
+  if (found != itemOfKey_.end()) lstEntries_->SetItemText(found->second, Q(entry->Name));
+  if (!changing_ && entry == currentEntry_.get()) {
+    txtName_->setText(Q(entry->Name));
+    txtGLName_->setText(Q(entry->GLName));
+    txtArticle_->setText(Q(entry->Article));
+  }
+  RefreshConsequences();
+}
+
+void frmEditingEntriesAndFields::FieldValuesChanged(Entry* entry) {
+  if (changing_ || updating_) return;
+  // Changed by another window (this one saved its panel when it was left).
+  if (entry == currentEntry_.get()) {
+    ShowEntry(nullptr);
+  } else {
+    RefreshConsequences();
+  }
+}
+
+void frmEditingEntriesAndFields::RefreshConsequences() {
+  if (!currentEntry_ || !currentEntry_->Structure()->Tree || changing_ || updating_) return;
+  FlagScope updating(updating_);
+  FillConsequences();
+}
+
+// --- Layout and divider -----------------------------------------------------------------
+
+int frmEditingEntriesAndFields::OuterWidth() const { return outerWidth_; }
+int frmEditingEntriesAndFields::OuterHeight() const { return outerHeight_; }
+
+void frmEditingEntriesAndFields::ArrangeLayout() {
+  const auto& structure = File() != nullptr ? File()->Structure() : nullptr;
+  const bool hasGL = structure && structure->HasGL;
+  const bool hasArticle = structure && structure->HasArticle;
+  layout_ = ComputeEditorLayout(outerWidth_, outerHeight_, listWidth_, margins_, hasGL, hasArticle);
+  listHeight_ = layout_.ListHeight;
+  const bool visible = framCurrentEntry_->isVisibleTo(this);
+  framCurrentEntry_->hide();
+  ApplyGeometry();
+  ArrangeFieldControls();
+  framCurrentEntry_->setVisible(visible);
+}
+
+void frmEditingEntriesAndFields::ApplyGeometry() {
+  using D = EditorDesign;
+  lstEntries_->setGeometry(TwipsToRect(0, 0, listWidth_, listHeight_));
+  picDrag_->setGeometry(TwipsToRect(dragLeft_, 0, D::kDragWidth, listHeight_));
+  const struct {
+    QPushButton* Button;
+    int Left;
+    int Width;
+  } buttons[] = {{cmdCut_, 2160, 615},    {cmdCopy_, 2880, 615},   {cmdPaste_, 3600, 615},
+                 {cmdDelete_, 4320, 615}, {cmdInsert_, 5040, 615}, {cmdAppend_, 5760, 735}};
+  for (const auto& each : buttons)
+    each.Button->setGeometry(TwipsToRect(each.Left + buttonShift_, 0, each.Width, 375));
+  framCurrentEntry_->setGeometry(
+      TwipsToRect(frameLeft_, D::kFrameTop, layout_.FrameWidth, layout_.FrameHeight));
+  txtName_->setGeometry(TwipsToRect(D::kNameLeft, 0, layout_.NameWidth, D::kBoxHeight));
+  txtGLName_->setVisible(layout_.ShowGLName);
+  txtArticle_->setVisible(layout_.ShowArticle);
+  txtGLName_->setGeometry(TwipsToRect(layout_.GLNameLeft, 0, layout_.GLNameWidth, D::kBoxHeight));
+  txtArticle_->setGeometry(TwipsToRect(layout_.ArticleLeft, 0, D::kArticleWidth, D::kBoxHeight));
+  scrlFields_->setGeometry(
+      TwipsToRect(0, layout_.ScrollTop, layout_.ScrollWidth, D::kScrollHeight));
+  lstPreq_->setGeometry(
+      TwipsToRect(D::kPreqLeft, D::kLinkTop, layout_.LinkListWidth, D::kLinkHeight));
+  lstSubs_->setGeometry(
+      TwipsToRect(layout_.SubsLeft, D::kLinkTop, layout_.LinkListWidth, D::kLinkHeight));
+  // The labels span their lists, so that their captions fit in any font.
+  lblPreq_->setGeometry(
+      TwipsToRect(D::kPreqLeft, D::kLabelTop, layout_.LinkListWidth, D::kLabelHeight));
+  lblSubs_->setGeometry(
+      TwipsToRect(layout_.SubsLeft, D::kLabelTop, layout_.LinkListWidth, D::kLabelHeight));
+}
+
+void frmEditingEntriesAndFields::resizeEvent(QResizeEvent* event) {
+  // The list keeps its width (only the divider changes it); the layout below places
+  // everything, so the base class's resizing of the main control is not wanted here.
+  QWidget::resizeEvent(event);
+  if (!Loaded()) return;
+  const TwipSize outer = ResizeMargins::OuterFromClient(
+      {PixelsToTwips(event->size().width()), PixelsToTwips(event->size().height())});
+  outerWidth_ = outer.Width;
+  outerHeight_ = outer.Height;
+  ArrangeLayout();
+}
+
+void frmEditingEntriesAndFields::picDrag_MouseDown(double x) { dragStartX_ = x; }
+
+void frmEditingEntriesAndFields::picDrag_MouseUp(double x) {
+  const auto shift = DividerShift(dragStartX_, x, listWidth_, outerWidth_, frameLeft_);
+  if (!shift) return;
+  listWidth_ += *shift;
+  dragLeft_ += *shift;
+  frameLeft_ += *shift;
+  buttonShift_ += *shift;
+  ArrangeLayout();
+}
+
+// --- Events -----------------------------------------------------------------------------
+
+bool frmEditingEntriesAndFields::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (watched == txtName_ && type == QEvent::FocusOut) {
+    const auto reason = static_cast<QFocusEvent*>(event)->reason();
+    // A message box or another window taking the focus is not the user leaving the box.
+    if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && !updating_)
+      Run([this] { txtName_LostFocus(); });
+  } else if (watched == picDrag_ &&
+             (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease)) {
+    const double x = PixelsToTwips(static_cast<QMouseEvent*>(event)->position().toPoint().x());
+    if (type == QEvent::MouseButtonPress) {
+      picDrag_MouseDown(x);
+    } else {
+      Run([&] { picDrag_MouseUp(x); });
+    }
+    return true;
+  } else if (watched == lstEntries_->viewport() && event->type() == QEvent::MouseButtonPress &&
+             static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+    return true;
+  } else if (watched == lstEntries_->viewport() && type == QEvent::MouseButtonRelease &&
+             static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+    QTreeWidgetItem* item =
+        lstEntries_->itemAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+    Run([&] { ShowEntryMenu(item); });
+    return true;
+  } else if (const auto found = slotOfControl_.find(static_cast<QWidget*>(watched));
+             found != slotOfControl_.end() && found->second->Control == watched &&
+             !qobject_cast<QComboBox*>(found->second->Control)) {
+    if (type == QEvent::Enter || type == QEvent::MouseMove) {
+      SetStatus(found->second->Field->Comment);
+    } else if (type == QEvent::MouseButtonRelease &&
+               static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+      const std::shared_ptr<Field> field = FieldOfControl(found->second->Control);
+      Run([&] { ShowFieldMenu(field); });
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void frmEditingEntriesAndFields::WatchSubWindow() {
+  QMdiSubWindow* sub = SubWindowOf(this);
+  if (sub == nullptr || sub == watchedSub_) return;
+  watchedSub_ = sub;
+  connect(sub, &QMdiSubWindow::windowStateChanged, this,
+          &frmEditingEntriesAndFields::SubWindowStateChanged);
+}
+
+void frmEditingEntriesAndFields::SubWindowStateChanged(Qt::WindowStates before,
+                                                       Qt::WindowStates now) {
+  // Leaving the window takes what was typed into the entry.
+  if (before.testFlag(Qt::WindowActive) && !now.testFlag(Qt::WindowActive))
+    Run([this] { SaveCurrentEntry(nullptr, true); });
+}
+
+bool frmEditingEntriesAndFields::CanMassModify() const {
+  return File() != nullptr && File()->Editable;
+}
+
+// --- What the window asks of the main window --------------------------------------------
+
+MsgAnswer frmEditingEntriesAndFields::Ask(const QString& text, MsgButtons buttons, MsgIcon icon) {
+  return Host().MessageBox(text, buttons, icon);
+}
+
+QString frmEditingEntriesAndFields::AskText(const QString& prompt) {
+  return Host().UI().InputBox(prompt, Latin("Varn Editor"));
+}
+
+void frmEditingEntriesAndFields::SetStatus(const std::string& text) {
+  // A status tip travels up to the main window, which shows it in its status bar.
+  QStatusTipEvent tip(Q(text));
+  QApplication::sendEvent(this, &tip);
+}
+
+void frmEditingEntriesAndFields::OpenInEditor(varn::File* file, const std::string& entryName) {
+  Host().DisplayEditingWindow(file, entryName);
+}
+
+bool frmEditingEntriesAndFields::Run(const std::function<void()>& command) {
+  return Host().Guard(command);
+}
+
+void frmEditingEntriesAndFields::PopUp(QMenu* menu) {
+  if (menu != nullptr) menu->popup(QCursor::pos());
+}
+
+void frmEditingEntriesAndFields::ShowMenuItem(QMenu* menu, const char* name, bool visible) {
+  if (menu == nullptr) return;
+  for (QAction* action : menu->actions())
+    if (action->objectName() == Latin(name)) action->setVisible(visible);
+}
+
+varn::File* frmEditingEntriesAndFields::ProjectFile(const std::string& key) const {
+  if (Project() == nullptr || key.empty()) return nullptr;
+  return Project()->Files().Find(key);
+}
+
+void frmEditingEntriesAndFields::ConvertValue(FieldInstance& instance) {
+  instance.ValueToObject(Project());
+}
+
+varn::File* frmEditingEntriesAndFields::CrossRefFile(CrossRef& crossRef) const {
+  return crossRef.File(Project());
+}
+
+Field* frmEditingEntriesAndFields::CrossRefField(CrossRef& crossRef) const {
+  return crossRef.Field(Project());
+}
+
+QString frmEditingEntriesAndFields::Q(const std::string& bytes) {
+  return TextCodec::ToQString(bytes);
+}
+
+std::string frmEditingEntriesAndFields::Bytes(const QString& text) {
+  std::string bytes;
+  QString refused;
+  if (!TextCodec::TryFromQString(text, bytes, refused)) refused_ += refused;
+  return bytes;
+}
+
+}  // namespace varn

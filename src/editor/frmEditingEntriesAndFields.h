@@ -1,0 +1,294 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "editor/EditorLayout.h"
+#include "textio/Host.h"
+#include "widgets/EditingWindow.h"
+#include "widgets/EntryEditorCommands.h"
+#include "widgets/FileDocument.h"
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QMdiSubWindow;
+class QPushButton;
+class QScrollBar;
+class QTreeWidgetItem;
+
+namespace varn {
+
+class CrossRef;
+class Entry;
+class Field;
+class FieldInstance;
+class ListView;
+class Structure;
+class WindowHost;
+
+// The editing window of a file made of entries (structure formats 1 and 3): the entry list
+// on the left; on the right the current entry's name boxes, its prerequisite and
+// consequence lists (for a tree) and one generated control or two per field of the
+// structure, in columns that scroll sideways. What the user changes reaches the entry when
+// the panel is saved: on leaving the entry, on leaving the window, and before every
+// command that works on entries.
+class frmEditingEntriesAndFields : public EditingWindow, public EntryEditorCommands {
+  Q_OBJECT
+
+ public:
+  explicit frmEditingEntriesAndFields(WindowHost& host, QWidget* parent = nullptr);
+  ~frmEditingEntriesAndFields() override;
+
+  // --- The editing-window interface ----------------------------------------------------
+  void JumpTo(const std::string& toEntryName) override { JumpToEntry(toEntryName); }
+  void Save() override { SaveCurrentEntry(nullptr, true); }
+  void SetFocus() override;
+  void Update() override;
+  void Destroy() override;
+
+  // Set once each; a second set raises 1024 and keeps the first value.
+  void NewProject(VarnProject* project) { SetProject(project); }
+  void NewFile(varn::File* file) { SetFile(file); }
+
+  // Writes the panel into ToEntry (the current entry when null); SaveName writes the name
+  // boxes too.
+  void SaveCurrentEntry(const std::shared_ptr<Entry>& toEntry, bool saveName);
+
+  // The entry shown in the panel, or null.
+  const std::shared_ptr<Entry>& CurrentEntry() const { return currentEntry_; }
+  const std::shared_ptr<Entry>& ClipboardEntry() const { return clipboardEntry_; }
+  // The entry marked on the entry list's menu for the link commands below.
+  const std::shared_ptr<Entry>& MarkedEntry() const { return markedEntry_; }
+
+  // --- Commands of the main window's hidden menus --------------------------------------
+  void mnuTreeJumpTo() override;
+  void mnuTreeConnect() override;
+  void mnuTreeAddNew() override;
+  void mnuTreeInsert() override;
+  void mnuTreeRemove() override;
+  void mnuEntryPrerequisite() override;
+  void mnuEntryConsequence() override;
+  void mnuFieldMassModify() override;
+  void mnuFieldJumpTo() override;
+  // Tools > Mass modify applies to an editable file.
+  bool CanMassModify() const override;
+
+ signals:
+  // The field menu's "Mass modify...": the mass modify dialog is to be set up for this
+  // window with Field preselected. The panel has been saved.
+  void MassModifyRequested(const std::shared_ptr<varn::Field>& field);
+
+ public:
+  // --- Control events, one handler each ------------------------------------------------
+  void cmdCut_Click();
+  void cmdCopy_Click();
+  void cmdPaste_Click();
+  void cmdDelete_Click();
+  void cmdInsert_Click();
+  void cmdAppend_Click();
+  void txtName_LostFocus();
+  void lstPreq_DblClick();
+  void lstSubs_DblClick();
+  // Right mouse button released over a link list: the "Tree" menu.
+  void ShowTreeMenu(QListWidget* list);
+  // Right mouse button released over an item of the entry list: mark it, or link the
+  // current entry to the marked one.
+  void ShowEntryMenu(QTreeWidgetItem* item);
+  // Right mouse button released over a field's name control.
+  void ShowFieldMenu(const std::shared_ptr<Field>& field);
+  // The divider, pressed and released at these x positions (twips, its own coordinates).
+  void picDrag_MouseDown(double x);
+  void picDrag_MouseUp(double x);
+
+  // --- Layout, for tests and the benchmark ---------------------------------------------
+  const EditorMargins& Margins() const { return margins_; }
+  int RowsPerColumn() const { return grid_.RowsPerColumn; }
+  // The window's outer size in twips, as the layout counts it.
+  int OuterWidth() const;
+  int OuterHeight() const;
+  // Width of the entry list and left of the panel, in twips.
+  int ListWidth() const { return listWidth_; }
+  int FrameLeft() const { return frameLeft_; }
+  // Every generated field control in panel order.
+  const std::vector<QWidget*>& FieldControls() const { return fieldControls_; }
+  // The name and argument controls of a field of the file's structure (null when it has
+  // none yet), and the field whose name control Control is.
+  QWidget* NameControlOf(const Field* field) const;
+  QWidget* ArgControlOf(const Field* field) const;
+  std::shared_ptr<Field> FieldOfControl(const QWidget* control) const;
+
+ protected:
+  QWidget* MainControl() const override;
+  void BeforeHide() override;
+  void ListenTo(FileDocument& document) override;
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // The controls of one field at one place in the panel: a field of the file's structure,
+  // or a field of a nested structure under the slot of the field that holds it. The same
+  // nested structure under two fields gets two sets of controls.
+  struct FieldSlot {
+    std::shared_ptr<varn::Field> Field;
+    const FieldSlot* Parent = nullptr;
+    QWidget* Control = nullptr;
+    QWidget* ArgControl = nullptr;
+    int Indent = 0;
+  };
+
+  void BuildControls();
+  // The first Update: the clipboard and the margins measured at the designed sizes.
+  void Prepare();
+  void ShowEntry(QTreeWidgetItem* item);
+  bool JumpToEntry(const std::string& name);
+  void JumpToAndSelectName(const std::string& name);
+  bool RenameEntry(const std::shared_ptr<Entry>& entry, const std::string& name);
+  void AppendNewEntry();
+  // A new entry called Name with the defaults, before Before (at the end when null).
+  std::shared_ptr<Entry> AddEntry(const std::string& name, const std::shared_ptr<Entry>& before);
+  // Selects the list item of Entry alone.
+  void SelectItemOf(const Entry& entry);
+  void CopyCurrentEntry();
+  void RemoveCurrentEntry();
+  void RebuildList();
+  void EntryListItemChanged(QTreeWidgetItem* current);
+  bool ListItemRenamed(QTreeWidgetItem* item, const QString& text);
+
+  // Field panel.
+  void UpdateEntryFields(std::shared_ptr<Entry> entry, int indent,
+                         std::shared_ptr<varn::Structure> structure, bool allowEdit,
+                         const FieldSlot* parent, int depth);
+  // Fills the combo of a repeating field with the entry's values of it, plus an empty one
+  // when the entry has none or AddEmpty is set; returns the value to show in the argument
+  // control, or null with ShowsEmpty set when that is the empty one.
+  std::shared_ptr<FieldInstance> FillMultipleCombo(QComboBox* combo, const Entry& entry,
+                                                   const std::shared_ptr<Field>& field,
+                                                   bool addEmpty, bool& showsEmpty);
+  // The values the panel's controls under Parent hold for an entry of Source's structure;
+  // values the panel cannot edit are taken from Source as they are.
+  void ComposeFieldValues(const Entry& source, const FieldSlot* parent, EntryFieldValues& values);
+  // Changes the values of an entry of File through the file's document.
+  void ChangeValues(varn::File& file, Entry& entry, const EntryFieldValues& values);
+  void RefreshConsequences();
+  void EntryAdded(Entry* entry, std::size_t position);
+  void EntryRemoved(Entry* entry);
+  void FieldValuesChanged(Entry* entry);
+  void NamesChanged(Entry* entry);
+  FieldSlot& SlotFor(const std::shared_ptr<Field>& field, const FieldSlot* parent);
+  const FieldSlot* FindSlot(const Field* field, const FieldSlot* parent) const;
+  QWidget* AddFieldControl(QWidget* control, const char* family, const QString& name,
+                           const FieldSlot& slot);
+  void ArrangeFieldControls();
+  void ChkFieldName_Click(QCheckBox* box);
+  void CmbFieldMultiple_Click(QComboBox* combo, int index);
+  // The value a kind-1 field saves for Text: the entry of that name in the referred file
+  // when it is imported and has one, else the text.
+  std::string ReferredFileKey(const Field& field) const;
+  FieldValue ReferredValue(const Field& field, const std::string& text) const;
+
+  // Links.
+  void LinkPrerequisites(Entry& entry,
+                         const std::unordered_map<std::string, std::shared_ptr<Entry>>& byName);
+  void FillLinkLists();
+  // The consequence list alone: entries of this and other files that point at the current one.
+  void FillConsequences();
+  void AddLink(Entry& from, const std::shared_ptr<Entry>& to);
+  // True when the current and the marked entry can be linked; otherwise says why.
+  bool CanLinkMarkedEntry();
+  void FollowLink(QListWidget* list);
+
+  // Layout.
+  void ArrangeLayout();
+  void ApplyGeometry();
+
+  // What the window asks of the main window and of the file: kept together so that the
+  // window can move onto a narrower host and a per-file document in one place.
+  MsgAnswer Ask(const QString& text, MsgButtons buttons, MsgIcon icon);
+  QString AskText(const QString& prompt);
+  void SetStatus(const std::string& text);
+  void OpenInEditor(varn::File* file, const std::string& entryName);
+  bool Run(const std::function<void()>& command);
+  void PopUp(QMenu* menu);
+  // Shows or hides the item of that name of a menu the host lends.
+  static void ShowMenuItem(QMenu* menu, const char* name, bool visible);
+  varn::File* ProjectFile(const std::string& key) const;
+  void ConvertValue(FieldInstance& instance);
+  varn::File* CrossRefFile(CrossRef& crossRef) const;
+  Field* CrossRefField(CrossRef& crossRef) const;
+  void WatchSubWindow();
+  void SubWindowStateChanged(Qt::WindowStates before, Qt::WindowStates now);
+
+  // Text between the core's bytes and the widgets.
+  static QString Q(const std::string& bytes);
+  std::string Bytes(const QString& text);
+
+  bool prepared_ = false;
+  bool updating_ = false;
+  int quietList_ = 0;
+  QString refused_;
+
+  std::shared_ptr<Entry> currentEntry_;
+  std::shared_ptr<Entry> clipboardEntry_;
+  std::shared_ptr<Entry> markedEntry_;
+  std::shared_ptr<Field> menuField_;
+  QListWidget* treeMenuList_ = nullptr;
+
+  // Field controls, in panel order, and the slots that bind them to fields.
+  std::vector<QWidget*> fieldControls_;
+  std::vector<std::unique_ptr<FieldSlot>> slots_;
+  std::map<std::pair<const FieldSlot*, const Field*>, FieldSlot*> slotIndex_;
+  std::unordered_map<const QWidget*, FieldSlot*> slotOfControl_;
+  int familyCount_[5] = {0, 0, 0, 0, 0};
+  FieldGrid grid_;
+
+  // Layout state, in twips.
+  EditorMargins margins_;
+  int outerWidth_ = EditorDesign::kOuterWidth;
+  int outerHeight_ = EditorDesign::kOuterHeight;
+  int listWidth_ = EditorDesign::kListWidth;
+  int listHeight_ = EditorDesign::kListHeight;
+  int frameLeft_ = EditorDesign::kFrameLeft;
+  int dragLeft_ = EditorDesign::kDragLeft;
+  int buttonShift_ = 0;
+  EditorLayout layout_;
+  double dragStartX_ = 0;
+
+  std::unordered_map<std::string, QTreeWidgetItem*> itemOfKey_;
+
+  ListView* lstEntries_ = nullptr;
+  QFrame* picDrag_ = nullptr;
+  QPushButton* cmdCut_ = nullptr;
+  QPushButton* cmdCopy_ = nullptr;
+  QPushButton* cmdPaste_ = nullptr;
+  QPushButton* cmdDelete_ = nullptr;
+  QPushButton* cmdInsert_ = nullptr;
+  QPushButton* cmdAppend_ = nullptr;
+  QFrame* framCurrentEntry_ = nullptr;
+  QLineEdit* txtName_ = nullptr;
+  QLineEdit* txtArticle_ = nullptr;
+  QLineEdit* txtGLName_ = nullptr;
+  QLabel* lblPreq_ = nullptr;
+  QLabel* lblSubs_ = nullptr;
+  QListWidget* lstPreq_ = nullptr;
+  QListWidget* lstSubs_ = nullptr;
+  QScrollBar* scrlFields_ = nullptr;
+  QPointer<QMdiSubWindow> watchedSub_;
+  // The documents of the files whose entries point at this file's (its consequences).
+  std::vector<QPointer<FileDocument>> watchedDocuments_;
+  // True while this window changes a document, so that it does not answer its own change.
+  bool changing_ = false;
+  // The repeating field that shows one more, empty value after "(New Instance)".
+  const FieldSlot* newInstanceSlot_ = nullptr;
+};
+
+}  // namespace varn

@@ -1,0 +1,889 @@
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTest>
+
+#include "editor/EditorLayout.h"
+#include "entries/Entry.h"
+#include "project/File.h"
+#include "project/VarnProject.h"
+#include "structure/Field.h"
+#include "structure/Structure.h"
+#include "ui/EditorTestKit.h"
+#include "widgets/FileDocument.h"
+#include "widgets/ListView.h"
+#include "widgets/TextCodec.h"
+#include "widgets/Twips.h"
+
+namespace varn::test {
+namespace {
+
+using Texts = std::vector<std::string>;
+
+QString Q(const char* text) { return QString::fromLatin1(text); }
+
+// --- The bundled sample: lore is a tree, units refers to it -----------------------------
+
+class SampleEditorTest : public EditorTest {
+ protected:
+  void SetUp() override {
+    EditorTest::SetUp();
+    Main->show();
+    Open("projects/demo.vep");
+  }
+
+  Field* FieldOf(const std::string& fileKey, const std::string& fieldKey) {
+    return FileOf(fileKey).Structure()->Fields().Item(fieldKey).get();
+  }
+  template <class T>
+  T* ArgOf(frmEditingEntriesAndFields* editor, const std::string& fileKey,
+           const std::string& fieldKey) {
+    auto* control = qobject_cast<T*>(editor->ArgControlOf(FieldOf(fileKey, fieldKey)));
+    EXPECT_NE(control, nullptr) << fieldKey;
+    return control;
+  }
+  // Opens the "Tree" menu on a link list with the item at Row selected (-1: none).
+  void TreeMenuOn(frmEditingEntriesAndFields* editor, const char* listName, int row) {
+    auto* list = Child<QListWidget>(editor, listName);
+    list->setCurrentRow(row);
+    if (row < 0) list->clearSelection();
+    editor->ShowTreeMenu(list);
+  }
+  static void DoubleClick(QListWidget* list, int row) {
+    const QPoint at = list->visualItemRect(list->item(row)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  }
+  void Pick(const char* menuItem) { Main->MenuItem(Q(menuItem))->trigger(); }
+  bool Offered(const char* menuItem) { return Main->MenuItem(Q(menuItem))->isVisible(); }
+};
+
+TEST_F(SampleEditorTest, ShowsTheFileInOrderAndTheClickedEntryWithItsLinks) {
+  auto* editor = OpenEditor("lore.str");
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->windowTitle(), Q("Editing DEMO_lore.txt"));
+  EXPECT_EQ(ListTexts(editor),
+            (Texts{"LORE_FIRE", "LORE_WEAVING", "LORE_POLING", "LORE_SILTING", "LORE_TIDES"}));
+  auto* panel = Child<QFrame>(editor, "framCurrentEntry");
+  EXPECT_FALSE(panel->isVisibleTo(editor));
+
+  ClickEntry(editor, "LORE_SILTING");
+  EXPECT_TRUE(panel->isVisibleTo(editor));
+  EXPECT_EQ(editor->CurrentEntry()->Name, "LORE_SILTING");
+  EXPECT_EQ(Child<QLineEdit>(editor, "txtName")->text(), Q("LORE_SILTING"));
+  EXPECT_EQ(LinkTexts(Child<QListWidget>(editor, "lstPreq")), (Texts{"LORE_WEAVING"}));
+  EXPECT_EQ(LinkTexts(Child<QListWidget>(editor, "lstSubs")), (Texts{"LORE_TIDES needed by"}));
+  EXPECT_EQ(ArgOf<QLineEdit>(editor, "lore.str", "COST")->text(), Q("30"));
+  EXPECT_EQ(ArgOf<QLineEdit>(editor, "lore.str", "ERA")->text(), Q("2"));
+  // The prerequisite field is shown in the link list only.
+  EXPECT_EQ(editor->NameControlOf(FieldOf("lore.str", "NEEDS")), nullptr);
+  auto* secret = qobject_cast<QCheckBox*>(editor->NameControlOf(FieldOf("lore.str", "SECRET")));
+  ASSERT_NE(secret, nullptr);
+  EXPECT_FALSE(secret->isChecked());
+  EXPECT_EQ(secret->accessibleName(), Q("SECRET"));
+
+  ClickEntry(editor, "LORE_TIDES");
+  EXPECT_TRUE(secret->isChecked());
+  EXPECT_EQ(LinkTexts(Child<QListWidget>(editor, "lstPreq")),
+            (Texts{"LORE_SILTING", "LORE_POLING"}));
+}
+
+TEST_F(SampleEditorTest, AFileNotEditableCanOnlyBeViewedAndCopied) {
+  auto* editor = OpenEditor("raiders.str");
+  EXPECT_EQ(editor->windowTitle(), Q("Viewing raiders.txt"));
+  for (const char* name : {"cmdCut", "cmdDelete", "cmdAppend", "cmdInsert", "cmdPaste"})
+    EXPECT_FALSE(Child<QPushButton>(editor, name)->isEnabled()) << name;
+  EXPECT_TRUE(Child<QPushButton>(editor, "cmdCopy")->isEnabled());
+  EXPECT_EQ(Child<ListView>(editor, "lstEntries")->editTriggers(),
+            QAbstractItemView::NoEditTriggers);
+  ClickEntry(editor, "RAID_SKULKERS");
+  EXPECT_FALSE(Child<QLineEdit>(editor, "txtName")->isEnabled());
+  ASSERT_FALSE(editor->FieldControls().empty());
+  for (QWidget* control : editor->FieldControls())
+    EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
+  EXPECT_FALSE(Main->MenuItem(Q("mnuToolsMassModify"))->isEnabled());
+}
+
+TEST_F(SampleEditorTest, AppendingTwiceJumpsToTheFirstNewEntry) {
+  auto* editor = OpenEditor("lore.str");
+  ClickEntry(editor, "LORE_FIRE");
+  ClickButton(editor, "cmdAppend");
+  ClickButton(editor, "cmdAppend");
+  const auto& entries = FileOf("lore.str").Entries();
+  ASSERT_EQ(entries.Count(), 7u);
+  EXPECT_EQ(entries.Item(6)->Name, "NewEntry");
+  EXPECT_EQ(entries.Item(7)->Name, "NewEntry");
+  EXPECT_NE(entries.Item(6)->Key, entries.Item(7)->Key);
+  EXPECT_EQ(editor->CurrentEntry(), entries.Item(6));
+  // The name is selected, ready to be typed over; new entries get the defaults.
+  auto* name = Child<QLineEdit>(editor, "txtName");
+  EXPECT_EQ(name->selectedText(), Q("NewEntry"));
+  EXPECT_EQ(ValueOf(*entries.Item(7), "COST"), "10");
+}
+
+TEST_F(SampleEditorTest, InsertPutsTheNewEntryBeforeTheCurrentOne) {
+  auto* editor = OpenEditor("lore.str");
+  ClickEntry(editor, "LORE_POLING");
+  ClickButton(editor, "cmdInsert");
+  EXPECT_EQ(ListTexts(editor), (Texts{"LORE_FIRE", "LORE_WEAVING", "NewEntry", "LORE_POLING",
+                                      "LORE_SILTING", "LORE_TIDES"}));
+  EXPECT_EQ(editor->CurrentEntry(), FileOf("lore.str").Entries().Item(3));
+  EXPECT_EQ(editor->CurrentEntry()->Name, "NewEntry");
+}
+
+TEST_F(SampleEditorTest, DeletingTheLastSelectsTheNewLastUntilNothingIsLeft) {
+  auto* editor = OpenEditor("lore.str");
+  ClickEntry(editor, "LORE_TIDES");
+  ClickButton(editor, "cmdDelete");
+  EXPECT_EQ(ListTexts(editor).size(), 4u);
+  ASSERT_TRUE(editor->CurrentEntry());
+  EXPECT_EQ(editor->CurrentEntry()->Name, "LORE_SILTING");
+  for (int left = 4; left > 0; --left) ClickButton(editor, "cmdDelete");
+  EXPECT_TRUE(ListTexts(editor).empty());
+  EXPECT_EQ(FileOf("lore.str").Entries().Count(), 0u);
+  EXPECT_FALSE(editor->CurrentEntry());
+  EXPECT_FALSE(Child<QFrame>(editor, "framCurrentEntry")->isVisibleTo(editor));
+  // With no entry the commands that need one do nothing.
+  ClickButton(editor, "cmdDelete");
+  ClickButton(editor, "cmdPaste");
+  EXPECT_TRUE(Ui->Messages.empty());
+}
+
+TEST_F(SampleEditorTest, PasteBeforeAnyCopyPutsTheEmptyClipboardEntryInPlace) {
+  auto* editor = OpenEditor("lore.str");
+  ClickEntry(editor, "LORE_WEAVING");
+  ClickButton(editor, "cmdPaste");
+  const auto pasted = FileOf("lore.str").Entries().Item(2);
+  EXPECT_EQ(pasted->Name, "");
+  EXPECT_EQ(pasted->Key, "LORE_WEAVING");
+  EXPECT_EQ(pasted->FieldInstances().Count(), 0u);
+  EXPECT_EQ(ListTexts(editor)[1], "");
+}
+
+TEST_F(SampleEditorTest, CopyThenPasteOverAnotherEntryEmptiesTheTakenName) {
+  auto* editor = OpenEditor("lore.str");
+  ClickEntry(editor, "LORE_POLING");
+  ClickButton(editor, "cmdCopy");
+  ClickEntry(editor, "LORE_SILTING");
+  ClickButton(editor, "cmdPaste");
+  const auto pasted = FileOf("lore.str").Entries().Item(4);
+  EXPECT_EQ(pasted->Key, "LORE_SILTING");
+  EXPECT_EQ(ValueOf(*pasted, "COST"), "25");
+  EXPECT_EQ(ValueOf(*pasted, "NEEDS"), "LORE_FIRE");
+  EXPECT_TRUE(Child<QLineEdit>(editor, "txtName")->text().isEmpty());
+  // A second paste puts a fresh copy in, not the same entry twice.
+  ClickEntry(editor, "LORE_TIDES");
+  ClickButton(editor, "cmdPaste");
+  EXPECT_NE(FileOf("lore.str").Entries().Item(5), pasted);
+}
+
+TEST_F(SampleEditorTest, CutThenPasteKeepsTheFreedName) {
+  auto* editor = OpenEditor("lore.str");
+  ClickEntry(editor, "LORE_POLING");
+  ClickButton(editor, "cmdCut");
+  EXPECT_EQ(ListTexts(editor), (Texts{"LORE_FIRE", "LORE_WEAVING", "LORE_SILTING", "LORE_TIDES"}));
+  EXPECT_EQ(editor->CurrentEntry()->Name, "LORE_SILTING");
+  ClickEntry(editor, "LORE_TIDES");
+  ClickButton(editor, "cmdPaste");
+  EXPECT_EQ(Child<QLineEdit>(editor, "txtName")->text(), Q("LORE_POLING"));
+  EXPECT_EQ(ListTexts(editor).back(), "LORE_POLING");
+}
+
+TEST_F(SampleEditorTest, TheNameBoxRenamesUnlessAnotherEntryHasTheName) {
+  auto* editor = OpenEditor("lore.str");
+  ClickEntry(editor, "LORE_FIRE");
+  auto* name = Child<QLineEdit>(editor, "txtName");
+  TypeInto(name, Q("LORE_POLING"));
+  ASSERT_EQ(Ui->Messages.size(), 1u);
+  EXPECT_EQ(Ui->Messages[0].Text, Q("There is already an item with that name"));
+  EXPECT_EQ(name->text(), Q("LORE_FIRE"));
+  EXPECT_EQ(editor->CurrentEntry()->Name, "LORE_FIRE");
+
+  // Names compare with their letter case: the same name in small letters is a new name.
+  TypeInto(name, Q("lore_fire"));
+  EXPECT_EQ(editor->CurrentEntry()->Name, "lore_fire");
+  EXPECT_EQ(ListTexts(editor)[0], "lore_fire");
+  EXPECT_EQ(Ui->Messages.size(), 1u);
+}
+
+TEST_F(SampleEditorTest, RenamingInTheListIsRefusedForATakenName) {
+  auto* editor = OpenEditor("lore.str");
+  auto* list = Child<ListView>(editor, "lstEntries");
+  list->FinishLabelEdit(list->ItemAt(0), Q("LORE_TIDES"));
+  EXPECT_EQ(list->ItemAt(0)->text(0), Q("LORE_FIRE"));
+  EXPECT_EQ(FileOf("lore.str").Entries().Item(1)->Name, "LORE_FIRE");
+  list->FinishLabelEdit(list->ItemAt(0), Q("LORE_EMBERS"));
+  EXPECT_EQ(list->ItemAt(0)->text(0), Q("LORE_EMBERS"));
+  EXPECT_EQ(FileOf("lore.str").Entries().Item(1)->Name, "LORE_EMBERS");
+}
+
+TEST_F(SampleEditorTest, RenamingKeepsWhatWasTypedIntoTheFields) {
+  auto* editor = OpenEditor("lore.str");
+  ClickEntry(editor, "LORE_FIRE");
+  TypeInto(ArgOf<QLineEdit>(editor, "lore.str", "COST"), Q("77"));
+  TypeInto(Child<QLineEdit>(editor, "txtName"), Q("LORE_EMBER"));
+  EXPECT_EQ(ValueOf(*EntryNamed("lore.str", "LORE_EMBER"), "COST"), "77");
+  EXPECT_EQ(ArgOf<QLineEdit>(editor, "lore.str", "COST")->text(), Q("77"));
+}
+
+TEST_F(SampleEditorTest, JumpingToAMissingNameOffersToCreateIt) {
+  auto* editor = OpenEditor("lore.str");
+  Ui->Answers.push_back(MsgAnswer::No);
+  editor->JumpTo("LORE_ASH");
+  EXPECT_EQ(FileOf("lore.str").Entries().Count(), 5u);
+  EXPECT_FALSE(editor->CurrentEntry());
+
+  Ui->Answers.push_back(MsgAnswer::Yes);
+  editor->JumpTo("LORE_ASH");
+  ASSERT_EQ(Ui->Messages.size(), 2u);
+  EXPECT_EQ(Ui->Messages[1].Text, Q("No entry of that name.\r\nWould you like to create one?"));
+  EXPECT_EQ(ListTexts(editor).back(), "LORE_ASH");
+  EXPECT_EQ(editor->CurrentEntry()->Name, "LORE_ASH");
+  EXPECT_EQ(FileOf("lore.str").Entries().Item(6), editor->CurrentEntry());
+}
+
+TEST_F(SampleEditorTest, LeavingAnEntryByKeyboardSavesItAndShowsTheNext) {
+  auto* editor = OpenEditor("lore.str");
+  ClickEntry(editor, "LORE_FIRE");
+  auto* cost = ArgOf<QLineEdit>(editor, "lore.str", "COST");
+  cost->selectAll();
+  QTest::keyClicks(cost, Q("11"));
+  auto* list = Child<ListView>(editor, "lstEntries");
+  list->setFocus();
+  QTest::keyClick(list, Qt::Key_Down);
+  EXPECT_EQ(editor->CurrentEntry()->Name, "LORE_WEAVING");
+  EXPECT_EQ(ValueOf(*EntryNamed("lore.str", "LORE_FIRE"), "COST"), "11");
+  // Tab goes from the list to the name box.
+  QTest::keyClick(list, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), Child<QLineEdit>(editor, "txtName"));
+}
+
+TEST_F(SampleEditorTest, LeavingTheWindowSavesThePanelAndSetsMassModify) {
+  auto* editor = OpenEditor("lore.str");
+  EXPECT_TRUE(Main->MenuItem(Q("mnuToolsMassModify"))->isEnabled());
+  ClickEntry(editor, "LORE_FIRE");
+  auto* cost = ArgOf<QLineEdit>(editor, "lore.str", "COST");
+  cost->selectAll();
+  QTest::keyClicks(cost, Q("55"));
+  OpenEditor("raiders.str");
+  EXPECT_EQ(ValueOf(*EntryNamed("lore.str", "LORE_FIRE"), "COST"), "55");
+  EXPECT_FALSE(Main->MenuItem(Q("mnuToolsMassModify"))->isEnabled());
+}
+
+TEST_F(SampleEditorTest, NestedFieldsFollowTheirFieldIndentedAndSaveIntoANewEntry) {
+  auto* editor = OpenEditor("units.str");
+  ClickEntry(editor, "UNIT_PUNT");
+  Field* stats = FieldOf("units.str", "STATS");
+  const auto& controls = editor->FieldControls();
+  const auto at = std::find(controls.begin(), controls.end(), editor->NameControlOf(stats));
+  ASSERT_NE(at, controls.end());
+  // STATS' label, then ATTACK's label and box, indented one step and one step narrower.
+  auto* attackLabel = qobject_cast<QLabel*>(*(at + 1));
+  auto* attack = qobject_cast<QLineEdit*>(*(at + 2));
+  ASSERT_NE(attackLabel, nullptr);
+  ASSERT_NE(attack, nullptr);
+  EXPECT_EQ(attackLabel->text(), Q("ATTACK"));
+  EXPECT_EQ(attack->text(), Q("0"));
+  EXPECT_EQ(attack->width(), TwipsToPixels(2000 - 120));
+  EXPECT_EQ(attack->x() - editor->NameControlOf(stats)->x(), TwipsToPixels(120));
+
+  const auto before = EntryNamed("units.str", "UNIT_PUNT")->FieldInstances().ItemByField(stats);
+  const auto nestedBefore = before->ValueEntry();
+  TypeInto(attack, Q("3"));
+  ClickEntry(editor, "UNIT_SCOUT");
+  const auto after = EntryNamed("units.str", "UNIT_PUNT")->FieldInstances().ItemByField(stats);
+  ASSERT_TRUE(after && after->ValueEntry());
+  EXPECT_NE(after->ValueEntry(), nestedBefore);
+  EXPECT_EQ(ValueOf(*after->ValueEntry(), "ATTACK"), "3");
+  EXPECT_EQ(ValueOf(*after->ValueEntry(), "MOVES"), "4");
+}
+
+TEST_F(SampleEditorTest, AReferenceToAFileNotImportedOffersDataNotImported) {
+  auto* editor = OpenEditor("raiders.str");
+  FileOf("raiders.str").Editable = true;
+  ClickEntry(editor, "RAID_SKULKERS");
+  auto* unit = ArgOf<QComboBox>(editor, "raiders.str", "UNIT");
+  ASSERT_FALSE(FileOf("units.str").Imported);
+  ASSERT_EQ(unit->count(), 1);
+  EXPECT_EQ(unit->itemText(0), Q("DataNotImported"));
+  EXPECT_EQ(unit->currentText(), Q("UNIT_SCOUT"));
+}
+
+TEST_F(SampleEditorTest, AReferenceIsSavedAsTheEntryItNamesOrElseAsText) {
+  OpenEditor("lore.str");
+  auto* editor = OpenEditor("units.str");
+  ClickEntry(editor, "UNIT_SLINGER");
+  auto* needs = ArgOf<QComboBox>(editor, "units.str", "REQUIRES");
+  EXPECT_EQ(needs->count(), 5);
+  EXPECT_EQ(needs->itemText(0), Q("LORE_FIRE"));
+  needs->setEditText(Q("LORE_TIDES"));
+  ClickEntry(editor, "UNIT_SCOUT");
+  const auto slinger = EntryNamed("units.str", "UNIT_SLINGER");
+  const auto value =
+      slinger->FieldInstances().ItemByField(FieldOf("units.str", "REQUIRES"))->ValueEntry();
+  EXPECT_EQ(value, EntryNamed("lore.str", "LORE_TIDES"));
+
+  ClickEntry(editor, "UNIT_SLINGER");
+  needs->setEditText(Q("LORE_NONE"));
+  ClickEntry(editor, "UNIT_SCOUT");
+  const auto instance = slinger->FieldInstances().ItemByField(FieldOf("units.str", "REQUIRES"));
+  EXPECT_FALSE(instance->ValueEntry());
+  EXPECT_EQ(instance->ValueAsString(), "LORE_NONE");
+}
+
+TEST_F(SampleEditorTest, TheNameBoxesFollowTheGreatLibraryWordsOfTheStructure) {
+  struct Case {
+    const char* FileKey;
+    bool GLName;
+    bool Article;
+  };
+  for (const Case& c : {Case{"lore.str", true, true}, Case{"units.str", true, false},
+                        Case{"raiders.str", false, false}}) {
+    auto* editor = OpenEditor(c.FileKey);
+    auto* name = Child<QLineEdit>(editor, "txtName");
+    EXPECT_EQ(!Child<QLineEdit>(editor, "txtGLName")->isHidden(), c.GLName) << c.FileKey;
+    EXPECT_EQ(!Child<QLineEdit>(editor, "txtArticle")->isHidden(), c.Article) << c.FileKey;
+    EXPECT_EQ(name->width(), TwipsToPixels(c.GLName ? 4455 / 2 : 4455)) << c.FileKey;
+  }
+}
+
+TEST_F(SampleEditorTest, HoveringAFieldNameShowsItsComment) {
+  auto* editor = OpenEditor("lore.str");
+  ClickEntry(editor, "LORE_FIRE");
+  QEvent enter(QEvent::Enter);
+  QApplication::sendEvent(editor->NameControlOf(FieldOf("lore.str", "ERA")), &enter);
+  EXPECT_EQ(Main->statusBar()->currentMessage(), Q("Age the lore belongs to, 1 to 3"));
+}
+
+TEST_F(SampleEditorTest, DraggingTheDividerMovesListButtonsAndPanelTogether) {
+  auto* editor = OpenEditor("lore.str");
+  auto* divider = Child<QFrame>(editor, "picDrag");
+  QTest::mousePress(divider, Qt::LeftButton, Qt::NoModifier, QPoint(3, 10));
+  QTest::mouseRelease(divider, Qt::LeftButton, Qt::NoModifier, QPoint(33, 10));
+  EXPECT_EQ(editor->ListWidth(), 1935 + 450);
+  EXPECT_EQ(Child<ListView>(editor, "lstEntries")->width(), TwipsToPixels(1935 + 450));
+  EXPECT_EQ(Child<QPushButton>(editor, "cmdCut")->x(), TwipsToPixels(2160 + 450));
+  EXPECT_EQ(Child<QFrame>(editor, "framCurrentEntry")->x(), TwipsToPixels(2040 + 450));
+  EXPECT_EQ(divider->x(), TwipsToPixels(1935 + 450));
+  // A drag to the left by the list's whole width is ignored.
+  QTest::mousePress(divider, Qt::LeftButton, Qt::NoModifier, QPoint(0, 10));
+  QTest::mouseRelease(divider, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(-TwipsToPixels(1935 + 450), 10));
+  EXPECT_EQ(editor->ListWidth(), 1935 + 450);
+}
+
+TEST_F(SampleEditorTest, AWindowTooSmallForItsMarginsGivesOneTwipSizes) {
+  auto* editor = OpenEditor("lore.str");
+  EXPECT_EQ(editor->Margins().ListHeight, 405);
+  EXPECT_EQ(editor->Margins().FrameHeight, 885);
+  EXPECT_EQ(editor->Margins().FrameWidth, 225);
+  EXPECT_EQ(editor->Margins().NameWidth, 465);
+  editor->resize(1, 1);
+  EXPECT_EQ(Child<QFrame>(editor, "framCurrentEntry")->height(), TwipsToPixels(1));
+  EXPECT_EQ(Child<QFrame>(editor, "framCurrentEntry")->width(), TwipsToPixels(1));
+  EXPECT_GE(Child<ListView>(editor, "lstEntries")->height(), 0);
+}
+
+TEST_F(SampleEditorTest, TheListFollowsEntriesAddedOrTakenAwayElsewhere) {
+  auto* editor = OpenEditor("lore.str");
+  ClickEntry(editor, "LORE_POLING");
+  varn::File& lore = FileOf("lore.str");
+  lore.AddDefault("LORE_ASH", lore.Entries().Item(1));
+  lore.Entries().Remove("LORE_TIDES");
+  editor->Update();
+  EXPECT_EQ(ListTexts(editor),
+            (Texts{"LORE_ASH", "LORE_FIRE", "LORE_WEAVING", "LORE_POLING", "LORE_SILTING"}));
+  EXPECT_EQ(editor->CurrentEntry()->Name, "LORE_POLING");
+}
+
+TEST_F(SampleEditorTest, ChangesMadeThroughTheFilesDocumentShowAtOnce) {
+  auto* editor = OpenEditor("lore.str");
+  ClickEntry(editor, "LORE_POLING");
+  FileDocument& document = Main->Document(FileOf("lore.str"));
+  document.AddEntry("LORE_ASH", 1);
+  EXPECT_EQ(ListTexts(editor), (Texts{"LORE_ASH", "LORE_FIRE", "LORE_WEAVING", "LORE_POLING",
+                                      "LORE_SILTING", "LORE_TIDES"}));
+  EXPECT_EQ(editor->CurrentEntry()->Name, "LORE_POLING");
+  // New values of the entry shown replace what the panel shows.
+  const auto poling = EntryNamed("lore.str", "LORE_POLING");
+  EntryFieldValues values = FileDocument::FieldValues(*poling);
+  for (FieldValueRecord& record : values)
+    if (record.Field->Key == "COST") record.Value = std::string("64");
+  document.SetFieldValues(*poling, values);
+  EXPECT_EQ(Child<QLineEdit>(editor, "txtArgOptions1")->text(), Q("64"));
+  // The entry shown taken away: the panel goes.
+  document.RemoveEntry(4);
+  EXPECT_EQ(ListTexts(editor).size(), 5u);
+  EXPECT_FALSE(editor->CurrentEntry());
+  EXPECT_FALSE(Child<QFrame>(editor, "framCurrentEntry")->isVisibleTo(editor));
+}
+
+TEST_F(SampleEditorTest, ConsequencesFollowEditsInTheOtherFilesEditor) {
+  auto* lore = OpenEditor("lore.str");
+  auto* units = OpenEditor("units.str");
+  lore->SetFocus();
+  ClickEntry(lore, "LORE_FIRE");
+  auto* subs = Child<QListWidget>(lore, "lstSubs");
+  ASSERT_EQ(LinkTexts(subs).back(), "UNIT_SCOUT trains");
+  units->SetFocus();
+  ClickEntry(units, "UNIT_SLINGER");
+  auto* needs = qobject_cast<QComboBox*>(
+      units->ArgControlOf(FileOf("units.str").Structure()->Fields().Item("REQUIRES").get()));
+  needs->setEditText(Q("LORE_FIRE"));
+  ClickEntry(units, "UNIT_PUNT");
+  EXPECT_EQ(LinkTexts(subs), (Texts{"LORE_WEAVING needed by", "LORE_POLING needed by",
+                                    "UNIT_SCOUT trains", "UNIT_SLINGER trains"}));
+}
+
+TEST_F(SampleEditorTest, ReopeningAfterCloseAllGivesTheNewWindowItsOwnControls) {
+  auto* first = OpenEditor("lore.str");
+  ClickEntry(first, "LORE_FIRE");
+  ASSERT_FALSE(first->FieldControls().empty());
+  Main->CloseAllWindows();
+  auto* second = OpenEditor("lore.str");
+  ClickEntry(second, "LORE_WEAVING");
+  ASSERT_FALSE(second->FieldControls().empty());
+  EXPECT_EQ(second->findChild<QLineEdit*>(Q("txtArgOptions1"))->text(), Q("20"));
+  EXPECT_TRUE(Ui->Messages.empty());
+}
+
+// --- Links --------------------------------------------------------------------------
+
+TEST_F(SampleEditorTest, ConsequencesInAnotherFileOpenItsEditorAtTheEntry) {
+  FileOf("units.str").Import(Main->Project());
+  auto* lore = OpenEditor("lore.str");
+  ClickEntry(lore, "LORE_FIRE");
+  auto* subs = Child<QListWidget>(lore, "lstSubs");
+  EXPECT_EQ(LinkTexts(subs),
+            (Texts{"LORE_WEAVING needed by", "LORE_POLING needed by", "UNIT_SCOUT trains"}));
+  DoubleClick(subs, 2);
+  auto* units = dynamic_cast<frmEditingEntriesAndFields*>(Main->ActiveChild());
+  ASSERT_NE(units, nullptr);
+  EXPECT_EQ(units->Key(), "units.str");
+  EXPECT_EQ(units->CurrentEntry()->Name, "UNIT_SCOUT");
+}
+
+TEST_F(SampleEditorTest, PrerequisiteDoubleClickJumpsInThisWindow) {
+  auto* lore = OpenEditor("lore.str");
+  ClickEntry(lore, "LORE_SILTING");
+  auto* preq = Child<QListWidget>(lore, "lstPreq");
+  DoubleClick(preq, 0);
+  EXPECT_EQ(lore->CurrentEntry()->Name, "LORE_WEAVING");
+}
+
+TEST_F(SampleEditorTest, TheTreeMenuOffersWhatTheListAndFileAllow) {
+  struct Case {
+    bool Editable;
+    int Row;
+    bool JumpTo, Connect, AddNew, Insert, Remove;
+  };
+  for (const Case& c : {Case{true, 0, true, true, true, true, true},
+                        Case{true, -1, false, true, true, false, false},
+                        Case{false, 0, true, false, false, false, false}}) {
+    FileOf("lore.str").Editable = c.Editable;
+    auto* lore = OpenEditor("lore.str");
+    ClickEntry(lore, "LORE_SILTING");
+    TreeMenuOn(lore, "lstPreq", c.Row);
+    const std::string label = std::to_string(c.Editable) + "/" + std::to_string(c.Row);
+    EXPECT_EQ(Offered("mnuTreeJumpTo"), c.JumpTo) << label;
+    EXPECT_EQ(Offered("mnuTreeConnect"), c.Connect) << label;
+    EXPECT_EQ(Offered("mnuTreeAddNew"), c.AddNew) << label;
+    EXPECT_EQ(Offered("mnuTreeInsert"), c.Insert) << label;
+    EXPECT_EQ(Offered("mnuTreeRemove"), c.Remove) << label;
+    Main->TreeMenu()->hide();
+    Main->CloseAllWindows();
+  }
+}
+
+TEST_F(SampleEditorTest, ConnectTakesTheNameInCapitals) {
+  auto* lore = OpenEditor("lore.str");
+  ClickEntry(lore, "LORE_SILTING");
+  TreeMenuOn(lore, "lstPreq", -1);
+  Ui->Inputs.push_back(Q("lore_poling"));
+  Pick("mnuTreeConnect");
+  EXPECT_EQ(Ui->Prompts, QStringList{Q("Enter name of entry to connect to")});
+  EXPECT_EQ(LinkTexts(Child<QListWidget>(lore, "lstPreq")), (Texts{"LORE_WEAVING", "LORE_POLING"}));
+  const auto silting = EntryNamed("lore.str", "LORE_SILTING");
+  EXPECT_EQ(CountOf(*silting, "NEEDS"), 2);
+
+  // On the consequence list the entry must exist.
+  TreeMenuOn(lore, "lstSubs", -1);
+  Ui->Inputs.push_back(Q("lore_nowhere"));
+  Pick("mnuTreeConnect");
+  ASSERT_EQ(Ui->Messages.size(), 1u);
+  EXPECT_EQ(Ui->Messages[0].Text, Q("No such entry"));
+  TreeMenuOn(lore, "lstSubs", -1);
+  Ui->Inputs.push_back(Q("lore_fire"));
+  Pick("mnuTreeConnect");
+  EXPECT_EQ(ValueOf(*EntryNamed("lore.str", "LORE_FIRE"), "NEEDS"), "LORE_SILTING");
+}
+
+TEST_F(SampleEditorTest, AddNewMakesANewConsequenceOrPrerequisite) {
+  auto* lore = OpenEditor("lore.str");
+  ClickEntry(lore, "LORE_TIDES");
+  TreeMenuOn(lore, "lstSubs", -1);
+  Pick("mnuTreeAddNew");
+  const auto added = lore->CurrentEntry();
+  EXPECT_EQ(added->Name, "NewEntry");
+  EXPECT_EQ(ValueOf(*added, "NEEDS"), "LORE_TIDES");
+  EXPECT_EQ(Child<QLineEdit>(lore, "txtName")->selectedText(), Q("NewEntry"));
+
+  ClickEntry(lore, "LORE_FIRE");
+  TreeMenuOn(lore, "lstPreq", -1);
+  Pick("mnuTreeAddNew");
+  // An older NewEntry is found first by name, and becomes the prerequisite.
+  EXPECT_EQ(lore->CurrentEntry(), added);
+  EXPECT_EQ(ValueOf(*EntryNamed("lore.str", "LORE_FIRE"), "NEEDS"), "NewEntry");
+}
+
+TEST_F(SampleEditorTest, InsertBetweenPutsANewEntryIntoALink) {
+  auto* lore = OpenEditor("lore.str");
+  ClickEntry(lore, "LORE_SILTING");
+  TreeMenuOn(lore, "lstPreq", 0);
+  Pick("mnuTreeInsert");
+  const auto added = lore->CurrentEntry();
+  EXPECT_EQ(added->Name, "NewEntry");
+  EXPECT_EQ(ValueOf(*added, "NEEDS"), "LORE_WEAVING");
+  const auto silting = EntryNamed("lore.str", "LORE_SILTING");
+  EXPECT_EQ(silting->FieldInstances().Item(1)->ValueEntry(), added);
+
+  // From the consequence side: LORE_TIDES needs SILTING; put another entry between.
+  TypeInto(Child<QLineEdit>(lore, "txtName"), Q("LORE_MUD"));
+  ClickEntry(lore, "LORE_SILTING");
+  TreeMenuOn(lore, "lstSubs", 0);
+  Pick("mnuTreeInsert");
+  const auto tides = EntryNamed("lore.str", "LORE_TIDES");
+  EXPECT_EQ(ValueOf(*tides, "NEEDS"), "NewEntry");
+  EXPECT_EQ(ValueOf(*lore->CurrentEntry(), "NEEDS"), "LORE_SILTING");
+}
+
+TEST_F(SampleEditorTest, InsertBetweenOnAPrerequisiteThatNamesNoEntryAborts) {
+  auto* lore = OpenEditor("lore.str");
+  ClickEntry(lore, "LORE_SILTING");
+  TreeMenuOn(lore, "lstPreq", -1);
+  Ui->Inputs.push_back(Q("lore_nowhere"));
+  Pick("mnuTreeConnect");
+  TreeMenuOn(lore, "lstPreq", 1);
+  Pick("mnuTreeInsert");
+  ASSERT_EQ(Ui->Messages.size(), 1u);
+  EXPECT_EQ(Ui->Messages[0].Text, Q("Something went wrong, aborting."));
+  EXPECT_EQ(FileOf("lore.str").Entries().Count(), 5u);
+}
+
+TEST_F(SampleEditorTest, RemoveDropsTheLinkWithoutSavingThePanel) {
+  auto* lore = OpenEditor("lore.str");
+  ClickEntry(lore, "LORE_TIDES");
+  auto* cost = ArgOf<QLineEdit>(lore, "lore.str", "COST");
+  cost->setText(Q("999"));
+  TreeMenuOn(lore, "lstPreq", 0);
+  Pick("mnuTreeRemove");
+  const auto tides = EntryNamed("lore.str", "LORE_TIDES");
+  EXPECT_EQ(CountOf(*tides, "NEEDS"), 1);
+  EXPECT_EQ(ValueOf(*tides, "NEEDS"), "LORE_POLING");
+  EXPECT_EQ(cost->text(), Q("80"));
+
+  ClickEntry(lore, "LORE_FIRE");
+  TreeMenuOn(lore, "lstSubs", 1);
+  Pick("mnuTreeRemove");
+  EXPECT_EQ(CountOf(*EntryNamed("lore.str", "LORE_POLING"), "NEEDS"), 0);
+  EXPECT_EQ(LinkTexts(Child<QListWidget>(lore, "lstSubs")), (Texts{"LORE_WEAVING needed by"}));
+}
+
+TEST_F(SampleEditorTest, AConsequenceWhoseNameHoldsASpaceCannotBeFollowed) {
+  auto* lore = OpenEditor("lore.str");
+  EntryNamed("lore.str", "LORE_TIDES")->Name = "LORE OF TIDES";
+  ClickEntry(lore, "LORE_SILTING");
+  auto* subs = Child<QListWidget>(lore, "lstSubs");
+  ASSERT_EQ(LinkTexts(subs), (Texts{"LORE OF TIDES needed by"}));
+  TreeMenuOn(lore, "lstSubs", 0);
+  Pick("mnuTreeJumpTo");
+  ASSERT_EQ(Ui->Messages.size(), 1u);
+  EXPECT_EQ(Ui->Messages[0].Text, Q("Invalid CrossRef tag"));
+  EXPECT_EQ(Main->EditingForms().Count(), 1u);
+}
+
+TEST_F(SampleEditorTest, AMarkedEntryBecomesAPrerequisiteOrAConsequence) {
+  auto* lore = OpenEditor("lore.str");
+  QStatusBar* status = Main->statusBar();
+  ClickEntry(lore, "LORE_TIDES");
+  Pick("mnuEntryPrerequisite");
+  EXPECT_TRUE(status->currentMessage().startsWith(Q("No entry is marked")))
+      << status->currentMessage().toStdString();
+  EXPECT_EQ(CountOf(*EntryNamed("lore.str", "LORE_TIDES"), "NEEDS"), 2);
+
+  auto* list = Child<ListView>(lore, "lstEntries");
+  lore->ShowEntryMenu(list->ItemAt(0));
+  auto* menu = lore->findChild<QMenu*>(Q("mnuEntryList"));
+  ASSERT_NE(menu, nullptr);
+  lore->findChild<QAction*>(Q("mnuEntryMark"))->trigger();
+  menu->close();
+  EXPECT_EQ(lore->MarkedEntry()->Name, "LORE_FIRE");
+  EXPECT_TRUE(status->currentMessage().contains(Q("LORE_FIRE")));
+
+  Pick("mnuEntryPrerequisite");
+  EXPECT_EQ(LinkTexts(Child<QListWidget>(lore, "lstPreq")),
+            (Texts{"LORE_SILTING", "LORE_POLING", "LORE_FIRE"}));
+  Pick("mnuEntryConsequence");
+  EXPECT_EQ(CountOf(*EntryNamed("lore.str", "LORE_FIRE"), "NEEDS"), 1);
+  EXPECT_EQ(ValueOf(*EntryNamed("lore.str", "LORE_FIRE"), "NEEDS"), "LORE_TIDES");
+}
+
+TEST_F(SampleEditorTest, FieldMenuJumpsToTheReferredEntryInItsFile) {
+  auto* units = OpenEditor("units.str");
+  ClickEntry(units, "UNIT_BARGE");
+  units->ShowFieldMenu(FileOf("units.str").Structure()->Fields().Item("REQUIRES"));
+  EXPECT_TRUE(Offered("mnuFieldJumpTo"));
+  EXPECT_TRUE(Offered("mnuFieldMassModify"));
+  Pick("mnuFieldJumpTo");
+  Main->FieldMenu()->hide();
+  auto* lore = dynamic_cast<frmEditingEntriesAndFields*>(Main->ActiveChild());
+  ASSERT_NE(lore, nullptr);
+  EXPECT_EQ(lore->Key(), "lore.str");
+  EXPECT_EQ(lore->CurrentEntry()->Name, "LORE_SILTING");
+}
+
+// --- Small projects written for the case ----------------------------------------------
+
+const char* const kPanelStructure =
+    "0.1\r\n1\r\n0\t0\t0\t0\r\n"
+    "PRICE\t1\t1\t0\t1\t0\t5\tPrice in shells\r\n"
+    "TAGS\t0\t0\t1\t1\t0\tnone\tFree tags\r\n"
+    "FLAG\t0\t0\t0\t0\tA flag without a value\r\n"
+    "LEVEL\t0\t0\t0\t1\t0\t3\tLevel when present\r\n"
+    "PARTNER\t0\t0\t0\t1\tpanel.str\tNONE\tAnother entry of this file\r\n"
+    "INNER\t1\t1\t0\t1\t*inner.str\t0\tNested values\r\n"
+    "REF\t0\t0\t0\t1\tother.str\tX\tAn entry of a file not imported\r\n"
+    "MORE\t0\t0\t1\t1\t*inner.str\t0\tSeveral nested values\r\n"
+    "@\r\n";
+const char* const kInnerStructure =
+    "0.1\r\n1\r\n0\t0\t0\t0\r\n"
+    "A\t1\t1\t0\t1\t0\t1\tFirst inner value\r\n"
+    "B\t0\t0\t0\t1\t0\t2\tSecond inner value\r\n"
+    "@\r\n";
+const char* const kPanelData =
+    "ALPHA {\r\n PRICE 7\r\n TAGS red\r\n TAGS blue\r\n INNER {\r\n  A 4\r\n }\r\n"
+    " MORE {\r\n  A 5\r\n }\r\n MORE {\r\n  A 6\r\n }\r\n}\r\n\r\n"
+    "BETA {\r\n PRICE 9\r\n INNER {\r\n  A 1\r\n }\r\n}\r\n\r\n"
+    "GAMMA {\r\n INNER {\r\n  A 2\r\n }\r\n}\r\n";
+
+class PanelEditorTest : public EditorTest {
+ protected:
+  void SetUp() override {
+    EditorTest::SetUp();
+    Main->show();
+    Dir.Write("structures/inner.str", kInnerStructure);
+    OpenCase({{"panel.str", kPanelStructure}, {"other.str", kInnerStructure}},
+             {{"panel.txt", kPanelData}, {"other.txt", "O {\r\n A 1\r\n}\r\n"}});
+    Editor = OpenEditor("panel.str");
+    ASSERT_NE(Editor, nullptr);
+  }
+  Field* FieldNamed(const std::string& key) {
+    return FileOf("panel.str").Structure()->Fields().Item(key).get();
+  }
+  template <class T>
+  T* NameOf(const std::string& key) {
+    auto* control = qobject_cast<T*>(Editor->NameControlOf(FieldNamed(key)));
+    EXPECT_NE(control, nullptr) << key;
+    return control;
+  }
+  template <class T>
+  T* ArgOf(const std::string& key) {
+    auto* control = qobject_cast<T*>(Editor->ArgControlOf(FieldNamed(key)));
+    EXPECT_NE(control, nullptr) << key;
+    return control;
+  }
+  std::shared_ptr<Entry> Named(const std::string& name) { return EntryNamed("panel.str", name); }
+  std::vector<std::string> Values(const std::string& entry, const std::string& key) {
+    std::vector<std::string> values;
+    for (const auto& instance : Named(entry)->FieldInstances())
+      if (instance->Field()->Key == key) values.push_back(instance->ValueAsString());
+    return values;
+  }
+  static Texts ComboTexts(const QComboBox* combo) {
+    Texts texts;
+    for (int i = 0; i < combo->count(); ++i)
+      texts.push_back(TextCodec::FromQString(combo->itemText(i)));
+    return texts;
+  }
+
+  frmEditingEntriesAndFields* Editor = nullptr;
+};
+
+TEST_F(PanelEditorTest, ControlsAreGeneratedOnceInStructureOrder) {
+  ClickEntry(Editor, "ALPHA");
+  const std::vector<QWidget*> first = Editor->FieldControls();
+  Texts names;
+  for (QWidget* control : first) names.push_back(control->objectName().toStdString());
+  EXPECT_EQ(names,
+            (Texts{"lblFieldName1",     "txtArgOptions1", "cmbFieldMultiple1", "txtArgOptions2",
+                   "chkFieldName1",     "chkFieldName2",  "txtArgOptions3",    "chkFieldName3",
+                   "cmbArgOptions1",    "lblFieldName2",  "lblFieldName3",     "txtArgOptions4",
+                   "chkFieldName4",     "txtArgOptions5", "chkFieldName5",     "cmbArgOptions2",
+                   "cmbFieldMultiple2", "lblFieldName4",  "txtArgOptions6",    "chkFieldName6",
+                   "txtArgOptions7"}));
+  ClickEntry(Editor, "BETA");
+  EXPECT_EQ(Editor->FieldControls(), first);
+}
+
+TEST_F(PanelEditorTest, ACompulsoryFieldTheEntryLacksIsAddedEmptyByTheNextSave) {
+  ClickEntry(Editor, "GAMMA");
+  auto* price = ArgOf<QLineEdit>("PRICE");
+  EXPECT_EQ(NameOf<QLabel>("PRICE")->text(), Q("PRICE"));
+  EXPECT_FALSE(price->isEnabled());
+  EXPECT_TRUE(price->text().isEmpty());
+  ClickEntry(Editor, "ALPHA");
+  ClickEntry(Editor, "GAMMA");
+  EXPECT_EQ(Values("GAMMA", "PRICE"), (Texts{""}));
+  EXPECT_TRUE(price->isEnabled());
+}
+
+TEST_F(PanelEditorTest, CheckingAnOptionalFieldGivesItsDefaultAndClearingDropsIt) {
+  ClickEntry(Editor, "BETA");
+  auto* level = NameOf<QCheckBox>("LEVEL");
+  auto* value = ArgOf<QLineEdit>("LEVEL");
+  EXPECT_FALSE(value->isEnabled());
+  QTest::mouseClick(level, Qt::LeftButton, Qt::NoModifier, QPoint(5, level->height() / 2));
+  EXPECT_EQ(Values("BETA", "LEVEL"), (Texts{"3"}));
+  EXPECT_TRUE(value->isEnabled());
+  EXPECT_EQ(value->text(), Q("3"));
+  QTest::mouseClick(level, Qt::LeftButton, Qt::NoModifier, QPoint(5, level->height() / 2));
+  EXPECT_TRUE(Values("BETA", "LEVEL").empty());
+  EXPECT_FALSE(value->isEnabled());
+}
+
+TEST_F(PanelEditorTest, SeveralInstancesAreEditedOneAtATimeThroughTheCombo) {
+  ClickEntry(Editor, "ALPHA");
+  auto* tags = NameOf<QComboBox>("TAGS");
+  auto* value = ArgOf<QLineEdit>("TAGS");
+  EXPECT_EQ(ComboTexts(tags), (Texts{"(New Instance)", "TAGS", "blue"}));
+  EXPECT_EQ(value->text(), Q("red"));
+
+  // "(New Instance)" adds an empty instance and shows it.
+  tags->setCurrentIndex(0);
+  emit tags->activated(0);
+  EXPECT_EQ(ComboTexts(tags), (Texts{"(New Instance)", "red", "blue", "TAGS"}));
+  EXPECT_TRUE(value->text().isEmpty());
+  EXPECT_EQ(QApplication::focusWidget(), value);
+  QTest::keyClicks(value, Q("green"));
+  ClickEntry(Editor, "BETA");
+  EXPECT_EQ(Values("ALPHA", "TAGS"), (Texts{"red", "blue", "green"}));
+
+  // Picking another instance shows it in the box.
+  ClickEntry(Editor, "ALPHA");
+  tags->setCurrentIndex(1);
+  emit tags->activated(1);
+  EXPECT_EQ(value->text(), Q("red"));
+  EXPECT_EQ(ComboTexts(tags), (Texts{"(New Instance)", "TAGS", "blue", "green"}));
+}
+
+TEST_F(PanelEditorTest, AnEntryWithoutARepeatingFieldShowsOneEmptyInstanceDroppedAgain) {
+  ClickEntry(Editor, "BETA");
+  EXPECT_EQ(ComboTexts(NameOf<QComboBox>("TAGS")), (Texts{"(New Instance)", "TAGS"}));
+  EXPECT_TRUE(ArgOf<QLineEdit>("TAGS")->isEnabled());
+  ClickEntry(Editor, "ALPHA");
+  EXPECT_TRUE(Values("BETA", "TAGS").empty());
+}
+
+TEST_F(PanelEditorTest, AnInstanceWhoseValueIsTheFieldNameIsSavedFromTheLastSuchItem) {
+  ClickEntry(Editor, "ALPHA");
+  auto* value = ArgOf<QLineEdit>("TAGS");
+  value->setText(Q("TAGS"));
+  ClickEntry(Editor, "BETA");
+  EXPECT_EQ(Values("ALPHA", "TAGS"), (Texts{"TAGS", "blue"}));
+}
+
+TEST_F(PanelEditorTest, KindOneFieldsListTheReferredFileOrDataNotImported) {
+  ClickEntry(Editor, "ALPHA");
+  QTest::mouseClick(NameOf<QCheckBox>("REF"), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+  QTest::mouseClick(NameOf<QCheckBox>("PARTNER"), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+  auto* ref = ArgOf<QComboBox>("REF");
+  auto* partner = ArgOf<QComboBox>("PARTNER");
+  EXPECT_EQ(ComboTexts(ref), (Texts{"DataNotImported"}));
+  EXPECT_EQ(ComboTexts(partner), (Texts{"ALPHA", "BETA", "GAMMA"}));
+  ref->setEditText(Q("O"));
+  partner->setEditText(Q("BETA"));
+  ClickEntry(Editor, "BETA");
+  const auto alpha = Named("ALPHA");
+  const auto refValue = alpha->FieldInstances().ItemByField(FieldNamed("REF"));
+  const auto partnerValue = alpha->FieldInstances().ItemByField(FieldNamed("PARTNER"));
+  EXPECT_FALSE(refValue->ValueEntry());
+  EXPECT_EQ(refValue->ValueAsString(), "O");
+  EXPECT_EQ(partnerValue->ValueEntry(), Named("BETA"));
+}
+
+TEST_F(PanelEditorTest, NestedControlsOfAnEntryWithoutTheNestedValueAreDisabled) {
+  // GAMMA's INNER holds A only; B's box and value are off.
+  ClickEntry(Editor, "GAMMA");
+  const auto& controls = Editor->FieldControls();
+  auto* b = qobject_cast<QCheckBox*>(controls[12]);
+  auto* bValue = qobject_cast<QLineEdit*>(controls[13]);
+  ASSERT_NE(b, nullptr);
+  ASSERT_NE(bValue, nullptr);
+  EXPECT_FALSE(b->isChecked());
+  EXPECT_FALSE(bValue->isEnabled());
+  EXPECT_EQ(b->x(), TwipsToPixels(120 + 120));
+  // A nested check box does not bring a default: it is saved with what its box holds.
+  QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+  const auto inner = Named("GAMMA")->FieldInstances().ItemByField(FieldNamed("INNER"));
+  ASSERT_TRUE(inner->ValueEntry());
+  EXPECT_EQ(CountOf(*inner->ValueEntry(), "B"), 1);
+}
+
+TEST_F(PanelEditorTest, SeveralNestedValuesUnderOneFieldAreShownAndKeptAsTheyAre) {
+  ClickEntry(Editor, "ALPHA");
+  const auto before = Named("ALPHA")->FieldInstances().ItemByField(FieldNamed("MORE"));
+  EXPECT_EQ(ComboTexts(NameOf<QComboBox>("MORE")), (Texts{"(New Instance)", "MORE", ""}));
+  // The first nested value is shown, not offered for editing.
+  auto* a = qobject_cast<QLineEdit*>(Editor->FieldControls()[18]);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->text(), Q("5"));
+  EXPECT_FALSE(a->isEnabled());
+  ClickEntry(Editor, "BETA");
+  std::vector<std::shared_ptr<Entry>> nested;
+  for (const auto& instance : Named("ALPHA")->FieldInstances())
+    if (instance->Field()->Key == "MORE") nested.push_back(instance->ValueEntry());
+  ASSERT_EQ(nested.size(), 2u);
+  EXPECT_EQ(nested[0], before->ValueEntry());
+  EXPECT_EQ(ValueOf(*nested[0], "A"), "5");
+  EXPECT_EQ(ValueOf(*nested[1], "A"), "6");
+  EXPECT_TRUE(Ui->Messages.empty());
+}
+
+// A file of many single-value fields: the controls spill over into columns off the panel.
+std::string ManyFields(int count) {
+  std::string structure = "0.1\r\n1\r\n0\t0\t0\t0\r\n";
+  for (int i = 1; i <= count; ++i)
+    structure += "F" + std::to_string(i) + "\t1\t1\t0\t1\t0\t" + std::to_string(i) + "\tField " +
+                 std::to_string(i) + "\r\n";
+  return structure + "@\r\n";
+}
+
+TEST_F(EditorTest, ManyFieldsScrollSidewaysAWholeColumnAtATime) {
+  Main->show();
+  OpenCase({{"many.str", ManyFields(60)}}, {{"many.txt", "ONE {\r\n F1 1\r\n}\r\n"}});
+  auto* editor = OpenEditor("many.str");
+  ClickEntry(editor, "ONE");
+  auto* scroll = Child<QScrollBar>(editor, "scrlFields");
+  // 120 controls in a panel 4455 twips high: 13 rows once the scroll bar takes its room.
+  EXPECT_TRUE(scroll->isVisibleTo(editor));
+  EXPECT_EQ(editor->RowsPerColumn(), 13);
+  EXPECT_EQ(scroll->maximum(), 8);
+  EXPECT_EQ(scroll->pageStep(), 5);
+  QWidget* topOfSecondColumn = editor->FieldControls()[13];
+  EXPECT_EQ(topOfSecondColumn->x(), TwipsToPixels(2000 + 120));
+  EXPECT_EQ(topOfSecondColumn->y(), TwipsToPixels(285));
+  scroll->setValue(1);
+  EXPECT_EQ(topOfSecondColumn->x(), TwipsToPixels(120));
+  EXPECT_LT(editor->FieldControls()[0]->x(), 0);
+}
+
+}  // namespace
+}  // namespace varn::test
