@@ -7,6 +7,7 @@
 
 #include "entries/Entry.h"
 #include "project/File.h"
+#include "project/ProjectTexts.h"
 #include "structure/Structure.h"
 #include "textio/FileAccess.h"
 #include "textio/FileReference.h"
@@ -46,39 +47,14 @@ bool FlagValue(const std::string& word) {
   return !(first == '0' || first == 'f' || first == 'F');
 }
 
-// A text can be stored as one project file item only when the word reader gives it back
-// unchanged: not empty, one line, no TAB, no comment string, nothing trimmed away.
+// Refuses a value the project file cannot hold, before anything is written.
 void CheckStorable(const std::string& value, const std::string& what) {
-  std::string problem;
-  if (value.empty()) {
-    problem = "is empty";
-  } else if (value.find('\t') != std::string::npos) {
-    problem = "contains a TAB";
-  } else if (value.find("//") != std::string::npos) {
-    problem = "contains \"//\"";
-  } else if (value.find_first_of("\r\n") != std::string::npos) {
-    problem = "contains a line break";
-  } else if (TrimWhitespace(value) != value) {
-    problem = "begins or ends with a space";
-  }
+  const std::string problem = StorableProblem(value);
   if (!problem.empty()) {
     throw VarnError(ErrorNumber::InvalidWriteFormat, kSource,
                     "The project cannot be saved: " + what + " \"" + Excerpt(value) + "\" " +
                         problem + ", which the project file cannot hold");
   }
-}
-
-// A name read from a game file (a line of the game file list, a file named in the strings
-// file) names a file inside a known folder; a folder part or a control character would
-// make it name some other file.
-std::string FileNameProblem(const std::string& name) {
-  if (name.empty()) return "is empty";
-  if (name == "." || name == "..") return "is not a file name";
-  if (name.find_first_of("/\\") != std::string::npos) return "contains a folder separator";
-  for (const char c : name) {
-    if (static_cast<unsigned char>(c) < 32) return "contains a control character";
-  }
-  return {};
 }
 
 // Says in the status bar what an export did, and raises the failures, if any.

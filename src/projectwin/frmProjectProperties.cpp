@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "project/File.h"
+#include "project/ProjectTexts.h"
 #include "project/VarnProject.h"
 #include "projectwin/frmCheckFilesExist.h"
 #include "textio/FileAccess.h"
@@ -20,17 +21,6 @@
 
 namespace varn {
 
-namespace {
-
-bool HasControlCharacter(const std::string& text) {
-  for (const char c : text) {
-    if (static_cast<unsigned char>(c) < 32) return true;
-  }
-  return false;
-}
-
-}  // namespace
-
 frmProjectProperties::frmProjectProperties(WindowHost& host, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
@@ -41,30 +31,6 @@ frmProjectProperties::frmProjectProperties(WindowHost& host, QWidget* parent)
 frmProjectProperties::~frmProjectProperties() {
   // Whatever focus change the closing brings is no longer a change of the prefix.
   txtPrefix_->removeEventFilter(this);
-}
-
-std::string frmProjectProperties::FileNameProblem(const std::string& name) {
-  if (name.empty()) return "is empty";
-  if (name == "." || name == "..") return "is not a file name";
-  if (name.find_first_of("/\\") != std::string::npos) return "contains a folder separator";
-  if (HasControlCharacter(name)) return "contains a TAB or another control character";
-  if (TrimWhitespace(name) != name) return "begins or ends with a space";
-  return {};
-}
-
-std::string frmProjectProperties::TitleProblem(const std::string& text) {
-  if (text.empty()) return "is empty";
-  if (HasControlCharacter(text)) return "contains a TAB or another control character";
-  if (text.find("//") != std::string::npos) return "contains \"//\"";
-  if (TrimWhitespace(text) != text) return "begins or ends with a space";
-  return {};
-}
-
-std::string frmProjectProperties::PrefixProblem(const std::string& text) {
-  if (text.find_first_of("/\\") != std::string::npos) return "contains a folder separator";
-  if (HasControlCharacter(text)) return "contains a TAB or another control character";
-  if (TrimWhitespace(text) != text) return "begins or ends with a space";
-  return {};
 }
 
 void frmProjectProperties::Load() {
@@ -186,7 +152,7 @@ bool frmProjectProperties::lstFiles_AfterLabelEdit(QTreeWidgetItem* item,
       host_.MessageBox(TextCodec::RefusalMessage(refused), MsgButtons::OK, MsgIcon::Exclamation);
       return;
     }
-    const std::string problem = FileNameProblem(name);
+    const std::string problem = EditableFileNameProblem(name);
     if (!problem.empty()) {
       host_.MessageBox(TextCodec::ToQString("The data file name \"" + name + "\" " + problem +
                                             ". The old name is kept."),
@@ -288,7 +254,8 @@ bool frmProjectProperties::CheckClosingTexts() {
     std::string problem;
     if (!TextCodec::TryFromQString(box.Edit->text(), text, refused)) {
       problem = TextCodec::FromQString(TextCodec::RefusalMessage(refused));
-    } else if (const std::string why = box.IsTitle ? TitleProblem(text) : FileNameProblem(text);
+    } else if (const std::string why =
+                   box.IsTitle ? TitleProblem(text) : EditableFileNameProblem(text);
                !why.empty()) {
       problem = std::string(box.What) + " \"" + text + "\" " + why +
                 ", which the project file cannot hold. Please correct it before closing.";

@@ -28,14 +28,6 @@ class frmProjectProperties : public QDialog {
   explicit frmProjectProperties(WindowHost& host, QWidget* parent = nullptr);
   ~frmProjectProperties() override;
 
-  // Why Name cannot be a data file name ("" when it can): the project file and the file
-  // system must hold it unchanged inside the file's folder.
-  static std::string FileNameProblem(const std::string& name);
-  // Why Text cannot be the project's title ("" when it can).
-  static std::string TitleProblem(const std::string& text);
-  // Why Text cannot be the prefix typed in the box, without its final "_" ("" when it can).
-  static std::string PrefixProblem(const std::string& text);
-
   // The event handlers, one per control event.
   void lstFiles_ItemCheck(QTreeWidgetItem* item);
   // False cancels the edit: the item keeps its old text.

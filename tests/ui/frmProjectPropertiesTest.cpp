@@ -231,18 +231,5 @@ TEST_F(frmProjectPropertiesTest, ATitleTheProjectFileCannotHoldKeepsTheDialogOpe
   EXPECT_EQ(Read("projects/demo.vep"), before);
 }
 
-TEST(frmProjectPropertiesRules, NamesTitlesAndPrefixesThatCannotBeStored) {
-  EXPECT_EQ(frmProjectProperties::FileNameProblem("units.txt"), "");
-  EXPECT_NE(frmProjectProperties::FileNameProblem(""), "");
-  EXPECT_NE(frmProjectProperties::FileNameProblem(".."), "");
-  EXPECT_NE(frmProjectProperties::FileNameProblem("a\\b.txt"), "");
-  EXPECT_NE(frmProjectProperties::FileNameProblem("a\tb.txt"), "");
-  EXPECT_NE(frmProjectProperties::FileNameProblem("units.txt "), "");
-  EXPECT_EQ(frmProjectProperties::TitleProblem("Deep Delta"), "");
-  EXPECT_NE(frmProjectProperties::TitleProblem("Deep // Delta"), "");
-  EXPECT_EQ(frmProjectProperties::PrefixProblem(""), "");
-  EXPECT_NE(frmProjectProperties::PrefixProblem("A\\B"), "");
-}
-
 }  // namespace
 }  // namespace varn::test
