@@ -48,10 +48,12 @@ struct Session {
     folder = (std::filesystem::temp_directory_path() / ("varnui-bench-" + name)).string() + "/";
     std::filesystem::create_directories(folder);
     const std::string project = generate(folder);
-    Write(folder + "VarnEd.ini", "0.1\r\nLanguage\tEnglish\r\nVarnPath\t" + folder +
-                                     "\r\nProjectPath\t" + folder + "\r\nStructurePath\t" + folder +
-                                     "\r\nTempPath\t" + folder + "\r\nDefaultProject\t" + project +
-                                     "\r\n");
+    // The big generated project brings its own settings file; the small ones need one.
+    if (!std::filesystem::exists(folder + "VarnEd.ini"))
+      Write(folder + "VarnEd.ini", "0.1\r\nLanguage\tEnglish\r\nVarnPath\t" + folder +
+                                       "\r\nProjectPath\t" + folder + "\r\nStructurePath\t" +
+                                       folder + "\r\nTempPath\t" + folder + "\r\nDefaultProject\t" +
+                                       project + "\r\n");
     main = std::make_unique<frmMain>(std::make_unique<SilentUserInterface>());
     InstallStandardWindows(main->Factories());
     if (!main->Start(folder, "VarnEd.ini")) throw std::runtime_error("settings not read");
@@ -75,8 +77,10 @@ struct Session {
 };
 
 void BM_OpenEditorOn20000Entries(benchmark::State& state) {
-  Session session("open", "items.str",
-                  [](const std::string& folder) { return GenerateProject(folder, 20000); });
+  Session session("open", "tree.str", [](const std::string& folder) {
+    GenerateProject(folder, ProjectSizes{20000, 0});
+    return std::string("bench.vep");
+  });
   for (auto _ : state) {
     frmEditingEntriesAndFields* editor = session.Open();
     benchmark::DoNotOptimize(editor);

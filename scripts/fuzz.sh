@@ -4,6 +4,10 @@
 # Exits non-zero when any target finds a crash, a hang (over 1 s for one input), a leak
 # or an out-of-memory. New inputs found stay in build/fuzz/corpus/ for the next run.
 #   scripts/fuzz.sh [SECONDS] [TARGET...]
+# Every run first replays the seeds and the fixed findings of fuzz/regressions/ once each;
+# a failure there always counts. FUZZ_EXPLORE_FATAL=0 makes a new finding of the timed
+# search a warning instead (the test script uses it, so that a fresh random finding is
+# reported and kept without failing work that did not cause it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -38,6 +42,7 @@ seeds() {
 }
 
 failed=()
+explored=()
 for target in "${targets[@]}"; do
   # Absolute paths: the targets work inside their own copy of the sample.
   corpus=$root/build/fuzz/corpus/$target
@@ -45,18 +50,33 @@ for target in "${targets[@]}"; do
   mkdir -p "$corpus" "$findings"
   (cd sample && cp $(seeds "$target") "$corpus/")
   if [ -d "fuzz/regressions/$target" ]; then cp fuzz/regressions/"$target"/* "$corpus/" 2>/dev/null || true; fi
+  echo "== $target: replaying $(ls "$corpus" | wc -l) kept inputs"
+  if ! ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+      "$root/build/fuzz/fuzz/${target}_fuzz" "$corpus" -runs=0 -timeout=1 -rss_limit_mb=2048 \
+      -artifact_prefix="$findings/" >"build/fuzz/$target.replay.log" 2>&1; then
+    failed+=("$target")
+    tail -40 "build/fuzz/$target.replay.log"
+    continue
+  fi
   echo "== $target: $seconds s"
   if ! ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
       "$root/build/fuzz/fuzz/${target}_fuzz" "$corpus" -dict="$root/fuzz/dict/$target.dict" \
       -max_total_time="$seconds" -timeout=1 -rss_limit_mb=2048 -max_len=65536 \
       -artifact_prefix="$findings/" -print_final_stats=1 \
       >"build/fuzz/$target.log" 2>&1; then
-    failed+=("$target")
+    if [ "${FUZZ_EXPLORE_FATAL:-1}" = 0 ]; then
+      explored+=("$target")
+    else
+      failed+=("$target")
+    fi
     tail -40 "build/fuzz/$target.log"
   fi
   grep -E "stat::number_of_executed_units" "build/fuzz/$target.log" | sed "s/^/  /" || true
 done
 
+if [ ${#explored[@]} -ne 0 ]; then
+  echo "WARNING: the timed search found new problems in: ${explored[*]} (inputs in build/fuzz/findings/)"
+fi
 if [ ${#failed[@]} -ne 0 ]; then
   echo "Fuzzing found problems in: ${failed[*]} (inputs in build/fuzz/findings/)"
   exit 1

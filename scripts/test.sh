@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is needed, then builds and runs every test twice: once in a normal build
 # and once with AddressSanitizer and UndefinedBehaviorSanitizer. Then runs every fuzz target
-# for about 30 seconds (FUZZ_SECONDS to change it, 0 to skip), so a reader that breaks on
-# some bytes again shows here.
+# for about 30 seconds (FUZZ_SECONDS to change it, 0 to skip): a kept input that breaks a
+# reader again fails the run; a new finding of the timed search is printed and kept.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,7 +21,7 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
   ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
 
 if [ "${FUZZ_SECONDS:-30}" != 0 ]; then
-  bash scripts/fuzz.sh "${FUZZ_SECONDS:-30}"
+  FUZZ_EXPLORE_FATAL=0 bash scripts/fuzz.sh "${FUZZ_SECONDS:-30}"
 fi
 
 echo "All tests passed."

@@ -252,7 +252,8 @@ TEST(FileExport, StringsFileIsWrittenAsItsTextOnceChanged) {
   strings->Import(nullptr);
   strings->Export(nullptr);
   EXPECT_EQ(kit.Dir.Read("strings.txt"), original) << "unchanged, the file is left as it is";
-  strings->FileAsString += "\r\n\"more_str.txt\"";
+  // The text holds the file's bytes, its last line end included.
+  strings->FileAsString += "\"more_str.txt\"";
   strings->Export(nullptr);
   EXPECT_EQ(kit.Dir.Read("strings.txt"), "; tables\r\n\"gl_str.txt\"\r\n\"more_str.txt\"");
 }

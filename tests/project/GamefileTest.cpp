@@ -104,7 +104,7 @@ TEST(GamefileTest, ExportAllWritesTheStringsFileBeforeDisplayNamesAreMergedIntoI
   strings->Import(project.get());
   ASSERT_TRUE(units->Imported);
   units->Entries().Item(1)->GLName = "Renamed";
-  strings->FileAsString += "\r\nTYPED\t\"by hand\"";
+  strings->FileAsString += "TYPED\t\"by hand\"";
   project->ExportAll();
   EXPECT_EQ(kit.Dir.Read("game/data/english/gl_str.txt"),
             CrLfLines({"ADV_A\t\"Renamed\"", "", "ADV_A_ART\t\"\"", "TYPED\t\"by hand\""}));
