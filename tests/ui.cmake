@@ -10,6 +10,7 @@ add_executable(varnui_tests
   ui/FileDocumentTest.cpp
   ui/ProjectWindowsKit.cpp
   ui/ProjectWindowsKit.h
+  ui/QtUserInterfaceTest.cpp
   ui/ScriptedUserInterface.cpp
   ui/ScriptedUserInterface.h
   ui/ShellTestKit.cpp

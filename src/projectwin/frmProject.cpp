@@ -44,9 +44,10 @@ void frmProject::Load() {
   chkHideUneditableFiles_->setChecked(false);
 
   lstFiles_ = Place(new ListView(this), "lstFiles", 0, kListTop, kListSize.Width, kListSize.Height);
-  lstFiles_->AddColumn(Latin("FileName"), Latin("File name"), 2500);
-  lstFiles_->AddColumn(Latin("Editable"), Latin("Editable"), 1440);
-  lstFiles_->AddColumn(Latin("State"), Latin("State"), 1440);
+  // The three columns fit the list's width, so the state shows without scrolling sideways.
+  lstFiles_->AddColumn(Latin("FileName"), Latin("File name"), 2000);
+  lstFiles_->AddColumn(Latin("Editable"), Latin("Editable"), 900);
+  lstFiles_->AddColumn(Latin("State"), Latin("State"), 1200);
   lstFiles_->OnDoubleClick = [this] { lstFiles_DblClick(); };
   lstFiles_->OnEnterKey = [this] { lstFiles_KeyPress(13); };
 

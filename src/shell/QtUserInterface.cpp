@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 namespace varn {
 
@@ -59,6 +61,13 @@ MsgAnswer QtUserInterface::MessageBox(const QString& text, MsgButtons buttons, M
       box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
       box.setEscapeButton(QMessageBox::Cancel);
       break;
+  }
+  // A short text ("No project loaded") makes a box so narrow that its title bar cuts the
+  // caption off; a spacer under the text keeps room for the caption and the frame's buttons.
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+    const int captionRoom = box.fontMetrics().horizontalAdvance(kCaption) + 160;
+    grid->addItem(new QSpacerItem(captionRoom, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
   }
   // The pointer must not stay an hourglass while the user is asked something.
   const bool busy = busyDepth_ > 0;

@@ -224,6 +224,10 @@ TEST_F(frmProjectTest, ListKeepsItsMarginsAndNeverShrinksBelowOneTwip) {
   frmProject* window = ShowWindow();
   EXPECT_EQ(List(window)->geometry(),
             TwipsToRect(0, 1320, frmProject::kListSize.Width, frmProject::kListSize.Height));
+  // At its designed size every column, the file's state included, shows without scrolling.
+  int columns = 0;
+  for (int i = 0; i < List(window)->columnCount(); ++i) columns += List(window)->columnWidth(i);
+  EXPECT_LE(columns, List(window)->viewport()->width());
   // The user makes the child window larger: the list fills it below the buttons.
   SubWindowOf(window)->resize(TwipsToSize(6000, 9000));
   const int width = PixelsToTwips(window->width());
