@@ -166,6 +166,19 @@ TEST_F(frmProjectTest, ImportThatMeetsAProblemSaysWhichFileAndLine) {
   EXPECT_EQ(ItemOf(*List(window), "lore.str")->text(2), QStringLiteral("Not imported"));
 }
 
+TEST_F(frmProjectTest, OpeningAFileThatMeetsAProblemSaysWhichFileAndLineAndOpensNoEditor) {
+  Open("projects/demo.vep");
+  frmProject* window = ShowWindow();
+  Dir.Write("game/DEMO_lore.txt", "LORE_FIRE {\r\n COST 10\r\n FLAVOUR sweet\r\n}\r\n");
+  List(window)->setCurrentItem(ItemOf(*List(window), "lore.str"));
+  window->lstFiles_DblClick();
+  EXPECT_FALSE(FileOf("lore.str").Imported);
+  EXPECT_EQ(Main->EditingForms().Count(), 0u);
+  ASSERT_FALSE(Ui->Messages.empty());
+  EXPECT_EQ(Ui->Messages[0].Text,
+            QStringLiteral("In file DEMO_lore.txt on line 3\r\nUnknown field name: FLAVOUR"));
+}
+
 TEST_F(frmProjectTest, AccessKeysOfTheWindowAndTheMenuBarDoNotClash) {
   Open("projects/demo.vep");
   frmProject* window = ShowWindow();
