@@ -75,8 +75,11 @@ std::string FuzzKit::Read(const std::string& name) const {
 }
 
 void FuzzKit::Restore(const std::string& name) const {
-  std::filesystem::copy_file(sample_ + "/" + name, folder_ + name,
-                             std::filesystem::copy_options::overwrite_existing);
+  // Copied through streams, which carry on when a signal interrupts a read or write:
+  // libFuzzer's timers now and then interrupt a whole-file copy, which then fails.
+  std::ifstream in(sample_ + "/" + name, std::ios::binary);
+  std::ofstream out(folder_ + name, std::ios::binary | std::ios::trunc);
+  out << in.rdbuf();
 }
 
 std::shared_ptr<VarnProject> FuzzKit::Load(const std::string& name) {
