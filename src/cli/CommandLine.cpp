@@ -76,14 +76,14 @@ class CommandLineHost : public SettingsHost {
 
 // An option of a command: its name, whether a value follows it, and the commands it
 // belongs to.
-struct OptionSpec {
+struct OptionRule {
   const char* Name;
   bool TakesValue;
   std::vector<std::string> Commands;
 };
 
-const std::vector<OptionSpec>& CommandOptions() {
-  static const std::vector<OptionSpec> options = {
+const std::vector<OptionRule>& CommandOptions() {
+  static const std::vector<OptionRule> options = {
       {"--template", true, {"expand", "generate"}},
       {"--template-file", true, {"expand", "generate"}},
       {"--entries", true, {"modify", "generate"}},
@@ -145,12 +145,12 @@ Options ParseOptions(const std::vector<std::string>& arguments) {
     } else if (a == "--yes") {
       options.Yes = true;
     } else if (a.size() > 1 && a[0] == '-' && a != "-") {
-      const auto& specs = CommandOptions();
-      const auto spec = std::find_if(specs.begin(), specs.end(),
-                                     [&](const OptionSpec& s) { return a == s.Name; });
-      if (spec == specs.end()) throw CannotRun{"unknown option " + a, true};
+      const auto& rules = CommandOptions();
+      const auto rule = std::find_if(rules.begin(), rules.end(),
+                                     [&](const OptionRule& s) { return a == s.Name; });
+      if (rule == rules.end()) throw CannotRun{"unknown option " + a, true};
       if (options.Has(a)) throw CannotRun{a + " is given twice", true};
-      options.Given[a] = spec->TakesValue ? value() : std::string();
+      options.Given[a] = rule->TakesValue ? value() : std::string();
     } else {
       options.Words.push_back(a);
     }
@@ -190,10 +190,10 @@ class Session {
     const auto expectArguments = [&](std::size_t count) {
       if (words.size() != count + 1) throw CannotRun{command + ": wrong number of arguments", true};
     };
-    for (const auto& spec : CommandOptions()) {
-      if (options_.Has(spec.Name) &&
-          std::find(spec.Commands.begin(), spec.Commands.end(), command) == spec.Commands.end()) {
-        throw CannotRun{command + " does not take " + spec.Name, true};
+    for (const auto& rule : CommandOptions()) {
+      if (options_.Has(rule.Name) &&
+          std::find(rule.Commands.begin(), rule.Commands.end(), command) == rule.Commands.end()) {
+        throw CannotRun{command + " does not take " + rule.Name, true};
       }
     }
     if (command == "check") {
