@@ -5,6 +5,7 @@
 #include "project/Files.h"
 #include "structure/Structure.h"
 #include "structure/StructureTestKit.h"
+#include "support/ExpectError.h"
 #include "textio/FileAccess.h"
 #include "textio/Host.h"
 #include "textio/VarnError.h"
@@ -12,6 +13,7 @@
 namespace varn {
 namespace {
 
+using test::ExpectVarnError;
 using test::FileKit;
 using test::Tabbed;
 
@@ -267,13 +269,9 @@ TEST(FileExport, DataPastTheCountIsDroppedOnlyAfterYes) {
   EXPECT_EQ(file->UnreadPastLine, 3);
 
   kit.Host.Answers.push_back(MsgAnswer::No);
-  try {
-    file->Export(nullptr);
-    ADD_FAILURE() << "no error";
-  } catch (const VarnError& error) {
-    EXPECT_EQ(error.Number(), ErrorNumber::NotExported);
-    EXPECT_NE(error.Description().find("data.txt was not exported"), std::string::npos);
-  }
+  const VarnError refused =
+      ExpectVarnError(ErrorNumber::NotExported, [&] { file->Export(nullptr); });
+  EXPECT_NE(refused.Description().find("data.txt was not exported"), std::string::npos);
   EXPECT_EQ(kit.Dir.Read("data.txt"), original);
   ASSERT_EQ(kit.Host.Messages.size(), 1u);
   EXPECT_EQ(kit.Host.Messages[0].Text,
@@ -298,14 +296,10 @@ TEST(FileExport, FormatThreeDefaultThatWouldNotReadBackIsRefused) {
   auto file = kit.Add("0.1\r\n3\r\nMOVE\t0\t0\t0\t1\t0\t1 2\tm\r\n", original);
   file->Import(nullptr);
   file->AddDefault("BOG", nullptr);
-  try {
-    file->Export(nullptr);
-    ADD_FAILURE() << "no error";
-  } catch (const VarnError& error) {
-    EXPECT_EQ(error.Number(), ErrorNumber::InvalidWriteFormat);
-    EXPECT_NE(error.Description().find("BOG has no value for field MOVE"), std::string::npos)
-        << error.Description();
-  }
+  const VarnError refused =
+      ExpectVarnError(ErrorNumber::InvalidWriteFormat, [&] { file->Export(nullptr); });
+  EXPECT_NE(refused.Description().find("BOG has no value for field MOVE"), std::string::npos)
+      << refused.Description();
   EXPECT_EQ(kit.Dir.Read("data.txt"), original);
 }
 
