@@ -39,16 +39,14 @@ inline constexpr int WrongVersion =
     1070;  // a versioned file read mid-session has a bad version word
 inline constexpr int FileSystem =
     1071;  // the operating system refused a read, write, copy or listing
-inline constexpr int NotANumber = 1072;    // a word that must be a whole number is not one
-inline constexpr int TooDeep = 1073;       // nesting beyond what the editor follows
-inline constexpr int NoProject = 1074;     // an operation needs the open project and there is none
-inline constexpr int NoHost = 1075;        // the program set no host before the core needed one
-inline constexpr int NotExported = 1076;   // files of an export were not written (listed)
-inline constexpr int DuplicateKey = 1090;  // keyed collection: key already present
-inline constexpr int MissingKey = 1091;    // keyed collection: no such key or position
-
-// An operation was given a choice that its window does not offer.
-inline constexpr int InvalidChoice = 1076;
+inline constexpr int NotANumber = 1072;     // a word that must be a whole number is not one
+inline constexpr int TooDeep = 1073;        // nesting beyond what the editor follows
+inline constexpr int NoProject = 1074;      // an operation needs the open project and there is none
+inline constexpr int NoHost = 1075;         // the program set no host before the core needed one
+inline constexpr int NotExported = 1076;    // files of an export were not written (listed)
+inline constexpr int InvalidChoice = 1077;  // a choice that the operation's window does not offer
+inline constexpr int DuplicateKey = 1090;   // keyed collection: key already present
+inline constexpr int MissingKey = 1091;     // keyed collection: no such key or position
 }  // namespace ErrorNumber
 
 // The one exception type of the editor: a number, the source that raised it and a
