@@ -19,6 +19,7 @@ namespace {
 
 constexpr const char* kSource = "VarnEditor.FindInProject";
 constexpr std::size_t kLongestPattern = 200;
+constexpr std::size_t kLargestRepeatCount = 1000;
 
 // Whether a repetition or a choice stands inside a group, for telling when a repeated
 // group would make the matcher try every way of splitting a text.
@@ -26,6 +27,22 @@ struct GroupContents {
   bool Repeats = false;
   bool Alternates = false;
 };
+
+// The largest number of the repeat count "{n}", "{n,}" or "{n,m}" that starts at From.
+std::size_t LargestCount(const std::string& pattern, std::size_t from) {
+  std::size_t largest = 0;
+  std::size_t number = 0;
+  for (std::size_t i = from; i < pattern.size() && pattern[i] != '}'; ++i) {
+    if (pattern[i] >= '0' && pattern[i] <= '9') {
+      number = std::min<std::size_t>(number * 10 + static_cast<std::size_t>(pattern[i] - '0'),
+                                     kLargestRepeatCount + 1);
+      largest = std::max(largest, number);
+    } else {
+      number = 0;
+    }
+  }
+  return largest;
+}
 
 // The reason a pattern's form can make matching slow, or "".
 std::string SlowFormReason(const std::string& pattern) {
@@ -51,6 +68,10 @@ std::string SlowFormReason(const std::string& pattern) {
       if (!open.empty()) open.back().Alternates = true;
     } else if (isRepeat(c)) {
       if (!open.empty()) open.back().Repeats = true;
+      if (c == '{' && LargestCount(pattern, i + 1) > kLargestRepeatCount) {
+        return "a repeat count above " + std::to_string(kLargestRepeatCount) +
+               " makes the expression too big";
+      }
     } else if (c == ')' && !open.empty()) {
       const GroupContents inner = open.back();
       open.pop_back();
