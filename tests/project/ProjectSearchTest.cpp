@@ -119,16 +119,19 @@ TEST(ProjectSearchTest, RefusesPatternsThatAreInvalidOrCanRunAway) {
 }
 
 TEST(ProjectSearchTest, PassesOverValuesTooLongForAnExpression) {
-  const std::string longValue(kLongestRegexValue + 1, 'x');
-  DemoGame game(
-      [&](DemoGame& g) { g.Replace("game/DEMO_units.txt", "COST 12", "COST " + longValue); });
-  const auto byExpression = FindInProject(*game.Project, {"x+", true});
-  EXPECT_TRUE(byExpression.Found.empty());
+  const std::string longest(kLongestRegexValue, 'y');
+  const std::string tooLong(kLongestRegexValue + 1, 'x');
+  DemoGame game([&](DemoGame& g) {
+    g.Replace("game/DEMO_units.txt", "COST 12", "COST " + tooLong);
+    g.Replace("game/DEMO_units.txt", "COST 25", "COST " + longest);
+  });
+  const auto byExpression = FindInProject(*game.Project, {"^x.*$|^y.*y$", true});
+  EXPECT_EQ(Lines(byExpression),
+            std::vector<std::string>{"DEMO_units.txt: UNIT_SLINGER: COST: " + longest});
   EXPECT_EQ(byExpression.SkippedValues, 1u);
   const auto byText = FindInProject(*game.Project, {"xxx"});
-  ASSERT_EQ(byText.Found.size(), 1u);
-  EXPECT_EQ(byText.Found[0].FieldName, "COST");
-  EXPECT_EQ(byText.Found[0].Value, longValue);
+  EXPECT_EQ(Lines(byText),
+            std::vector<std::string>{"DEMO_units.txt: UNIT_SCOUT: COST: " + tooLong});
 }
 
 }  // namespace
