@@ -126,7 +126,13 @@ GeneratedProject GenerateProject(const std::string& folder, const ProjectSizes& 
   Write(game + "gl_str.txt", strings);
   result.StringsBytes = strings.size();
   Write(game + "textdb.txt", "TEXT_TABLES {\r\n \"gl_str.txt\"\r\n}\r\n");
-  Write(game + "library.txt", "[LIB_0]\r\nThe first article.\r\n[END]\r\n");
+  // An article for every icon entry, as a finished modification has.
+  std::string library;
+  for (int i = 0; i < sizes.Icons; ++i) {
+    library +=
+        "[LIB_" + std::to_string(i) + "]\r\nArticle " + std::to_string(i) + ".\r\n[END]\r\n\r\n";
+  }
+  Write(game + "library.txt", library);
   Write(game + "newsprite.txt", "\r\n");
   std::string readme;
   readme.reserve(sizes.PlainTextBytes + 80);

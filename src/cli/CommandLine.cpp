@@ -10,8 +10,12 @@
 #include "greatlibrary/ExpandTemplate.h"
 #include "greatlibrary/GreatLibraryGenerator.h"
 #include "greatlibrary/GreatLibraryText.h"
+#include "greatlibrary/ProjectProblems.h"
 #include "project/ExportFailed.h"
 #include "project/MassModify.h"
+#include "project/Problems.h"
+#include "project/ProjectSearch.h"
+#include "project/References.h"
 #include "project/Settings.h"
 #include "project/SettingsHost.h"
 #include "project/VarnProject.h"
@@ -104,6 +108,8 @@ const std::vector<OptionRule>& CommandOptions() {
       {"--icon-template", true, {"generate"}},
       {"--articles", false, {"generate"}},
       {"--no-articles", false, {"generate"}},
+      {"--regex", false, {"find"}},
+      {"--match-case", false, {"find"}},
   };
   return options;
 }
@@ -220,6 +226,14 @@ class Session {
       expectArguments(2);
       return Generate(words[1], words[2]);
     }
+    if (command == "find") {
+      expectArguments(2);
+      return Find(words[1], words[2]);
+    }
+    if (command == "references") {
+      expectArguments(3);
+      return References(words[1], words[2], words[3]);
+    }
     throw CannotRun{"unknown command " + command, true};
   }
 
@@ -263,66 +277,23 @@ class Session {
   void ImportAll(std::ostream& sink) {
     for (const auto& file : project_->Files()) {
       if (file->DummyFile) continue;
-      ImportEventCollector collector([&](const ImportEvent& event) {
-        Problem(sink, event.FileName + ":" + std::to_string(event.LineNumber) + ": " +
-                          CommandLineHost::OneLine(ImportWarningText(event)));
-      });
-      file->SetListener(&collector);
-      try {
-        file->Import(project_.get());
-      } catch (const VarnError& error) {
-        FileAccess& source = file->DataSource();
-        Problem(sink, source.FileName() + ":" + std::to_string(source.LineNumber()) + ": " +
-                          CommandLineHost::OneLine(error.Description()));
-        source.CloseFile();
-      }
-      file->SetListener(nullptr);
+      for (const auto& problem : ImportWithProblems(*file, *project_)) PrintProblem(sink, problem);
     }
   }
 
-  void Problem(std::ostream& sink, const std::string& line) {
+  void PrintProblem(std::ostream& sink, const varn::Problem& problem) {
+    PrintProblem(sink, ProblemText(problem));
+  }
+
+  void PrintProblem(std::ostream& sink, const std::string& line) {
     sink << line << '\n';
     ++problems_;
-  }
-
-  // Every value of a field that names entries of a project file must name one there.
-  void CheckReferences(const File& file, const std::string& entryName, Entry& entry, int depth) {
-    if (depth > kMaxNesting) return;
-    for (const auto& instance : entry.FieldInstances()) {
-      const auto& field = instance->Field();
-      if (!field) continue;
-      if (field->ArgumentTypeType() == 2) {
-        if (const auto nested = instance->ValueEntry()) {
-          CheckReferences(file, entryName, *nested, depth + 1);
-        }
-        continue;
-      }
-      if (field->ArgumentTypeType() != 1 || !instance->HasValue()) continue;
-      const std::string prefix =
-          file.DataSource().FileName() + ": " + entryName + ": " + field->Name + ": ";
-      File* other = nullptr;
-      try {
-        other = project_->Files().Item(field->ArgumentTypeText()).get();
-      } catch (const VarnError&) {
-        Problem(out_, prefix + "no project file keyed " + field->ArgumentTypeText());
-        continue;
-      }
-      if (!other->Imported) continue;  // its own problems were reported already
-      instance->ValueToObject(project_.get());
-      if (!instance->ValueEntry()) {
-        Problem(out_, prefix + "no entry named " + instance->ValueAsString() + " in " +
-                          other->DataSource().FileName());
-      }
-    }
   }
 
   int Check(const std::string& projectFile) {
     LoadProject(projectFile);
     ImportAll(out_);
-    for (const auto& file : project_->Files()) {
-      if (!file->Imported) continue;
-      for (const auto& entry : file->Entries()) CheckReferences(*file, entry->Name, *entry, 0);
-    }
+    for (const auto& problem : EntryProblems(*project_)) PrintProblem(out_, problem);
     if (problems_ == 0) {
       out_ << "No problems found.\n";
     } else {
@@ -339,7 +310,7 @@ class Session {
     } catch (const ExportFailed& failed) {
       // Every other file was written; each one that was not is a problem of its own.
       for (const auto& failure : failed.Failures()) {
-        Problem(err_, failure.FileName + ": " + CommandLineHost::OneLine(failure.Reason));
+        PrintProblem(err_, failure.FileName + ": " + CommandLineHost::OneLine(failure.Reason));
       }
     }
     return problems_ == 0 ? kClean : kProblems;
@@ -574,6 +545,52 @@ class Session {
     return problems_ == 0 ? kClean : kProblems;
   }
 
+  // Found lines go to the output; nothing found is said on standard error and is exit 1,
+  // as are problems of the import.
+  int Listed(std::size_t count, const std::string& nothing) {
+    if (count == 0) err_ << "varned-cli: " << nothing << '\n';
+    return count == 0 || problems_ != 0 ? kProblems : kClean;
+  }
+
+  int Find(const std::string& projectFile, const std::string& text) {
+    FindOptions find{text, options_.Has("--regex"), options_.Has("--match-case")};
+    if (find.Text.empty()) throw CannotRun{"find needs a text to look for", true};
+    if (find.Regex) {
+      if (const std::string problem = RegexProblem(text); !problem.empty()) {
+        throw CannotRun{"the regular expression " + text + " " + problem};
+      }
+    }
+    LoadProject(projectFile);
+    ImportAll(err_);
+    const FindResult result = FindInProject(*project_, find);
+    for (const auto& found : result.Found) {
+      out_ << found.InFile->DataSource().FileName() << ": " << found.FoundEntry->Name.str() << ": "
+           << (found.FieldName.empty() ? "(name)" : found.FieldName) << ": " << found.Value << '\n';
+    }
+    if (result.SkippedValues != 0) {
+      err_ << "varned-cli: " << result.SkippedValues << " values longer than " << kLongestRegexValue
+           << " characters were not searched\n";
+    }
+    return Listed(result.Found.size(), "nothing found");
+  }
+
+  int References(const std::string& projectFile, const std::string& fileKey,
+                 const std::string& entryName) {
+    LoadProject(projectFile);
+    ImportAll(err_);
+    File& file = *ProjectFileKeyed(fileKey);
+    const auto entry = file.Entries().ItemByName(entryName);
+    if (!entry) {
+      throw CannotRun{"no entry named " + entryName + " in " + file.DataSource().FileName()};
+    }
+    const auto references = ReferencesTo(*project_, file, *entry);
+    for (const auto& reference : references) {
+      out_ << reference.ReferringFile->DataSource().FileName() << ": "
+           << reference.ReferringEntry->Name.str() << ": " << reference.FieldName() << '\n';
+    }
+    return Listed(references.size(), "no entry refers to " + entryName);
+  }
+
   const Options& options_;
   std::ostream& out_;
   std::ostream& err_;
@@ -591,7 +608,10 @@ std::string CommandLineUsage() {
          "\n"
          "  check PROJECT        load the project, import every file that is not a dummy file, "
          "and\n"
-         "                       print each problem on one line, then a summary line\n"
+         "                       print each problem on one line, then a summary line: import\n"
+         "                       problems, values naming no entry, entry names used twice in a\n"
+         "                       file, Great Library links to missing articles, and entries\n"
+         "                       missing from the strings file\n"
          "  export PROJECT       load, import every non-dummy file, then do what Yes to\n"
          "                       \"Export all files now?\" does: the game file list, every "
          "imported\n"
@@ -630,6 +650,16 @@ std::string CommandLineUsage() {
          "      --articles | --no-articles     write the articles or not (default: when the icon\n"
          "                                     field's default value holds \"_\")\n"
          "      --entries NAME[,NAME...]       only the entries of those names\n"
+         "  find PROJECT TEXT [--regex] [--match-case]\n"
+         "                       load, import every non-dummy file, and print \"FILE: ENTRY:\n"
+         "                       FIELD: VALUE\" for each entry name (FIELD \"(name)\") and value\n"
+         "                       that holds TEXT, in file order; exit 1 when nothing is found\n"
+         "      --regex                        TEXT is a regular expression (ECMAScript)\n"
+         "      --match-case                   letter case must match (default: ignored)\n"
+         "  references PROJECT FILEKEY ENTRY\n"
+         "                       load, import every non-dummy file, and print \"FILE: ENTRY:\n"
+         "                       FIELD\" for each value in the project that refers to the entry\n"
+         "                       named ENTRY of the file keyed FILEKEY; exit 1 when there is none\n"
          "\n"
          "Exit status: 0 done, 1 problems found or the operation refused (nothing written),\n"
          "2 bad usage or a file that cannot be read.\n";

@@ -1,0 +1,102 @@
+// Find, references and the problems list over a generated modder's project of 80,000
+// entries (20,000 in the research tree, 60,000 troops each holding a nested entry), already
+// imported: what a modder waits for after typing a search or opening an entry.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "DataGenerator.h"
+#include "greatlibrary/ProjectProblems.h"
+#include "project/File.h"
+#include "project/ProjectSearch.h"
+#include "project/References.h"
+#include "project/SettingsHost.h"
+#include "project/VarnProject.h"
+#include "textio/FileReference.h"
+#include "textio/Host.h"
+
+namespace varn::bench {
+namespace {
+
+class SilentHost : public SettingsHost {
+ public:
+  MsgAnswer Message(const std::string&, MsgButtons, MsgIcon) override { return MsgAnswer::No; }
+  std::string ChooseFileToOpen(const std::string&, const std::string&,
+                               const std::string&) override {
+    return {};
+  }
+};
+
+// The generated project, written and imported once for every benchmark of this file.
+struct ImportedProject {
+  SilentHost host;
+  std::string folder;
+  std::unique_ptr<VarnProject> project;
+
+  ImportedProject() {
+    folder = (std::filesystem::temp_directory_path() / "varn-bench-tools").string() + "/";
+    std::filesystem::remove_all(folder);
+    GenerateProject(folder, ProjectSizes{});
+    host.Values.VarnPath = folder + "game/";
+    host.Values.TempPath = folder + "tmp/";
+    host.Values.StructurePath = folder + "structures/";
+    host.Values.ProjectPath = folder;
+    SetHost(&host);
+    project = std::make_unique<VarnProject>();
+    FileReference reference;
+    reference.Setup(folder, "bench.vep");
+    project->LoadFromFile(reference, "//", "\t");
+    for (const auto& file : project->Files()) {
+      if (!file->DummyFile) file->Import(project.get());
+    }
+  }
+  ~ImportedProject() {
+    project->Destroy();
+    SetHost(nullptr);
+    std::filesystem::remove_all(folder);
+  }
+
+  static ImportedProject& Get() {
+    static ImportedProject imported;
+    return imported;
+  }
+};
+
+void BM_FindText(benchmark::State& state) {
+  auto& p = ImportedProject::Get();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(FindInProject(*p.project, {"lore_1999"}));
+  }
+  state.counters["found"] =
+      static_cast<double>(FindInProject(*p.project, {"lore_1999"}).Found.size());
+}
+BENCHMARK(BM_FindText)->Unit(benchmark::kMillisecond);
+
+void BM_FindRegex(benchmark::State& state) {
+  auto& p = ImportedProject::Get();
+  const FindOptions options{"^LORE_1999[0-9]$", true, true};
+  for (auto _ : state) benchmark::DoNotOptimize(FindInProject(*p.project, options));
+  state.counters["found"] = static_cast<double>(FindInProject(*p.project, options).Found.size());
+}
+BENCHMARK(BM_FindRegex)->Unit(benchmark::kMillisecond);
+
+void BM_References(benchmark::State& state) {
+  auto& p = ImportedProject::Get();
+  File& tree = *p.project->Files().Item("tree.str");
+  const auto target = tree.Entries().ItemByName("LORE_100");
+  for (auto _ : state) benchmark::DoNotOptimize(ReferencesTo(*p.project, tree, *target));
+  state.counters["found"] = static_cast<double>(ReferencesTo(*p.project, tree, *target).size());
+}
+BENCHMARK(BM_References)->Unit(benchmark::kMillisecond);
+
+void BM_Problems(benchmark::State& state) {
+  auto& p = ImportedProject::Get();
+  for (auto _ : state) benchmark::DoNotOptimize(EntryProblems(*p.project));
+  state.counters["found"] = static_cast<double>(EntryProblems(*p.project).size());
+}
+BENCHMARK(BM_Problems)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace varn::bench

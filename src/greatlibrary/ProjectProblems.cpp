@@ -1,0 +1,196 @@
+#include "greatlibrary/ProjectProblems.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "entries/Entry.h"
+#include "greatlibrary/ArticleBatch.h"
+#include "project/File.h"
+#include "project/VarnProject.h"
+#include "structure/Field.h"
+#include "structure/Structure.h"
+#include "textio/FileAccess.h"
+#include "textio/VarnError.h"
+
+namespace varn {
+
+namespace {
+
+// Runs the checks over one project, reading the strings file and the Great Library text
+// file once, when the first entry needs them.
+class EntryChecker {
+ public:
+  explicit EntryChecker(VarnProject& project) : project_(project) {}
+
+  std::vector<Problem> Run() {
+    for (const auto& file : project_.Files()) {
+      if (!file->Imported) continue;
+      std::unordered_set<std::string_view> names;
+      for (const auto& entry : file->Entries()) {
+        const std::string& name = entry->Name;
+        if (!names.insert(name).second) {
+          Add(*file, name, {},
+              "an earlier entry has the same name; values that name it refer to the earlier one");
+        }
+        CheckReferences(*file, name, *entry, 0);
+        if (file->Structure()->HasGL && file->Structure()->GLField()) {
+          CheckArticle(*file, *entry);
+          CheckDisplayName(*file, *entry);
+        }
+      }
+    }
+    return std::move(problems_);
+  }
+
+ private:
+  void Add(const File& file, const std::string& entryName, const std::string& fieldName,
+           const std::string& message) {
+    problems_.push_back(
+        {file.DataSource().FileName(), std::nullopt, entryName, fieldName, message});
+  }
+
+  // Every value of a field that names entries of a project file must name one there.
+  void CheckReferences(const File& file, const std::string& entryName, Entry& entry, int depth) {
+    if (depth > kMaxNesting) return;
+    for (const auto& instance : entry.FieldInstances()) {
+      const auto& field = instance->Field();
+      if (!field) continue;
+      if (field->ArgumentTypeType() == 2) {
+        if (const auto nested = instance->ValueEntry()) {
+          CheckReferences(file, entryName, *nested, depth + 1);
+        }
+        continue;
+      }
+      if (field->ArgumentTypeType() != 1 || !instance->HasValue()) continue;
+      File* other = nullptr;
+      try {
+        other = project_.Files().Item(field->ArgumentTypeText()).get();
+      } catch (const VarnError&) {
+        Add(file, entryName, field->Name, "no project file keyed " + field->ArgumentTypeText());
+        continue;
+      }
+      if (!other->Imported) continue;  // its own problems were reported already
+      instance->ValueToObject(&project_);
+      const auto referred = instance->ValueEntry();
+      if (!referred || !Holds(*other, *referred)) {
+        Add(file, entryName, field->Name,
+            "no entry named " + instance->ValueAsString() + " in " +
+                other->DataSource().FileName());
+      }
+    }
+  }
+
+  // Whether Entry is one of File's entries (and not one taken out of it since it was named).
+  bool Holds(const File& file, const Entry& entry) {
+    if (file.Entries().ItemByName(entry.Name).get() == &entry) return true;
+    auto [at, added] = members_.try_emplace(&file);
+    if (added) {
+      for (const auto& member : file.Entries()) at->second.insert(member.get());
+    }
+    return at->second.count(&entry) != 0;
+  }
+
+  void CheckArticle(const File& file, Entry& entry) {
+    std::shared_ptr<Entry> icon;
+    try {
+      icon = entry.GLEntry(&project_);
+    } catch (const VarnError&) {
+      return;  // a Great Library field that names no project file was reported above
+    }
+    if (!icon || !icon->Structure() || icon->Structure()->Fields().Empty()) return;
+    // The article key is in the icon file's first field, the one the Great Library window
+    // starts with.
+    const auto keyValue =
+        icon->FieldInstances().ItemByField(icon->Structure()->Fields().Item(1).get());
+    if (!keyValue) return;
+    const std::string key = ArticleKey(keyValue->ValueAsString());
+    if (key.find('_') == std::string::npos) return;  // a key without "_" has no article
+    const auto* keys = ArticleKeyLines();
+    if (keys == nullptr || keys->count("[" + key + "]") != 0) return;
+    Add(file, entry.Name, file.Structure()->GLField()->Name,
+        "no Great Library article " + key + " in " + project_.GreatLibrary()->FileName());
+  }
+
+  void CheckDisplayName(const File& file, const Entry& entry) {
+    const auto* names = DisplayNameWords();
+    if (names == nullptr || names->count(entry.Name) != 0) return;
+    Add(file, entry.Name, {}, "no display name in " + project_.GLStrFile()->FileName());
+  }
+
+  // The key lines of the Great Library text file; null when the project names none. A
+  // file that cannot be read is a problem of its own, reported once.
+  const std::unordered_set<std::string>* ArticleKeyLines() {
+    if (!articleKeys_) {
+      articleKeys_.emplace();
+      FileAccess* library = project_.GreatLibrary();
+      if (library == nullptr || library->FileName().empty()) {
+        articlesReadable_ = false;
+      } else {
+        try {
+          library->OpenFileForInput();
+          while (!library->EOfF()) {
+            std::string line = library->ReadLine();
+            if (IsArticleKeyLine(line)) articleKeys_->insert(std::move(line));
+          }
+          library->CloseFile();
+        } catch (const VarnError& error) {
+          library->CloseFile();
+          articlesReadable_ = false;
+          problems_.push_back({library->FileName(),
+                               std::nullopt,
+                               {},
+                               {},
+                               "the Great Library text file cannot be read: " +
+                                   OneLineMessage(error.Description())});
+        }
+      }
+    }
+    return articlesReadable_ ? &*articleKeys_ : nullptr;
+  }
+
+  // Every word of the strings file that a value follows, as importing the display names
+  // reads it: a name always comes before its quoted value, and a value never matches a
+  // name. Null when the strings file cannot be read, which the import reported.
+  const std::unordered_set<std::string>* DisplayNameWords() {
+    if (!displayNames_) {
+      displayNames_.emplace();
+      FileAccess* strings = project_.GLStrFile();
+      if (strings == nullptr || strings->FileName().empty()) {
+        namesReadable_ = false;
+      } else {
+        try {
+          strings->OpenFileForInput();
+          std::string word = strings->Read();
+          while (!strings->IsEnd(word)) {
+            std::string next = strings->Read();
+            if (!strings->IsEnd(next)) displayNames_->insert(std::move(word));
+            word = std::move(next);
+          }
+          strings->CloseFile();
+        } catch (const VarnError&) {
+          strings->CloseFile();
+          namesReadable_ = false;
+        }
+      }
+    }
+    return namesReadable_ ? &*displayNames_ : nullptr;
+  }
+
+  VarnProject& project_;
+  std::vector<Problem> problems_;
+  std::unordered_map<const File*, std::unordered_set<const Entry*>> members_;
+  std::optional<std::unordered_set<std::string>> articleKeys_;
+  bool articlesReadable_ = true;
+  std::optional<std::unordered_set<std::string>> displayNames_;
+  bool namesReadable_ = true;
+};
+
+}  // namespace
+
+std::vector<Problem> EntryProblems(VarnProject& project) { return EntryChecker(project).Run(); }
+
+}  // namespace varn
