@@ -17,7 +17,11 @@ void InstallMassModifyFactories(WindowFactories& factories) {
     // One mass modify window at a time, a child of the main window: one already open is
     // set up again for this editor.
     frmMassModify* window = nullptr;
-    if (auto* main = dynamic_cast<QWidget*>(&host)) window = main->findChild<frmMassModify*>();
+    if (auto* main = dynamic_cast<QWidget*>(&host)) {
+      for (frmMassModify* open : main->findChildren<frmMassModify*>()) {
+        if (!open->Unloading()) window = open;
+      }
+    }
     if (window == nullptr) window = new frmMassModify(host);
     window->Setup(*form, defaultField);
     window->Display();

@@ -178,8 +178,7 @@ void frmMassModify::Setup(EditingForm& newForm, std::shared_ptr<Field> defaultFi
   commands_ = dynamic_cast<EntryEditorCommands*>(editor_.data());
   file_ = newForm.File();
   modify_ = std::make_unique<MassModify>(*project, *file_);
-  // At once, so that a window set up right after (a project opened anew) is a new one.
-  editorGone_ = connect(editor_, &QObject::destroyed, this, [this] { UnloadChild(this); });
+  editorGone_ = connect(editor_, &QObject::destroyed, this, [this] { Unload(); });
 
   setWindowTitle(TextCodec::ToQString(modify_->Caption()));
   setFixedSize(sizeHint());
@@ -371,12 +370,15 @@ void frmMassModify::Go() {
   TheHost().Status(said);
 }
 
-void frmMassModify::cmdClose_Click() {
-  // Deleted once the click is handled, as the button that asked is inside.
+void frmMassModify::cmdClose_Click() { Unload(); }
+
+void frmMassModify::Unload() {
+  // Deleted once the event at hand is handled: the button that asked is inside, and an
+  // editor that goes is still being taken down, so the child windows must not move now.
+  unloading_ = true;
   if (QMdiSubWindow* sub = SubWindowOf(this)) {
-    sub->close();
+    sub->deleteLater();
   } else {
-    close();
     deleteLater();
   }
 }

@@ -47,6 +47,8 @@ class frmMassModify : public QWidget {
   // Places the window among the main window's child windows the first time, then shows
   // it with the focus.
   void Display();
+  // True once the window is closed for good and only waits to be deleted.
+  bool Unloading() const { return unloading_; }
 
   // The event handlers, one per control event.
   void cmbField_Click();
@@ -57,7 +59,6 @@ class frmMassModify : public QWidget {
   void cmbRestrictionField_Click();
   void optSortingMethod_Click(int index);
   void cmdGo_Click();
-  // Closes the window for good; the next Setup starts from the design state.
   void cmdClose_Click();
 
  protected:
@@ -65,6 +66,9 @@ class frmMassModify : public QWidget {
 
  private:
   void Load();
+  // Closes the window for good (the close button, or the editor it works for went); the
+  // next Setup starts from the design state.
+  void Unload();
   // The choices the controls show, as Go hands them to MassModify.
   MassModifyChoices Choices() const;
   void Go();
@@ -93,6 +97,7 @@ class frmMassModify : public QWidget {
   // Whether the operand is chosen from cmbModification rather than typed in
   // txtModification; set only when a modification button is clicked.
   bool operandFromList_ = false;
+  bool unloading_ = false;
 
   QLabel* Label1_ = nullptr;
   QComboBox* cmbField_ = nullptr;
