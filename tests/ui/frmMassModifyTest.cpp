@@ -181,11 +181,14 @@ TEST_F(MassModifyWindowTest, OpensForTheEditorWithItsFieldsAndOnlyOnce) {
   EXPECT_EQ(Control<QComboBox>("cmbField")->currentText(), Q("TAG"));
   EXPECT_EQ(Control<QComboBox>("cmbRestrictionField")->currentText(), Q("TAG"));
 
-  // Close unloads it: the next one starts from the design state.
+  // Close unloads it: the next one, even one asked for before the closed one is deleted,
+  // is a new window in the design state.
   Control<QPushButton>("cmdClose")->click();
+  EXPECT_TRUE(window->Unloading());
+  FromFieldMenu("COST");
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_EQ(Window(), nullptr);
-  FromTools();
+  ASSERT_EQ(Main->findChildren<frmMassModify*>().size(), 1);
+  EXPECT_FALSE(Window()->Unloading());
   EXPECT_FALSE(Control<QCheckBox>("chkModification")->isChecked());
 
   // It goes with the editor it works for.
