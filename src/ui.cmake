@@ -11,6 +11,10 @@ add_library(varnui STATIC
   editor/frmEditingEntriesAndFields.cpp
   editor/frmEditingEntriesAndFields.h
   editor/frmEditingNoStructure.h
+  massmodify/MassModifyFactories.cpp
+  massmodify/MassModifyFactories.h
+  massmodify/frmMassModify.cpp
+  massmodify/frmMassModify.h
   projectwin/ProjectWindowFactories.cpp
   projectwin/ProjectWindowFactories.h
   projectwin/frmCheckFilesExist.cpp

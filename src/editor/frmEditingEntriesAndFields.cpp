@@ -14,7 +14,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -935,13 +934,7 @@ void frmEditingEntriesAndFields::ShowFieldMenu(const std::shared_ptr<Field>& fie
 
 void frmEditingEntriesAndFields::mnuFieldMassModify() {
   SaveCurrentEntry(nullptr, true);
-  if (isSignalConnected(
-          QMetaMethod::fromSignal(&frmEditingEntriesAndFields::MassModifyRequested))) {
-    emit MassModifyRequested(menuField_);
-  } else {
-    Ask(Latin("Mass modify is not part of this version of Varn Editor."), MsgButtons::OK,
-        MsgIcon::Information);
-  }
+  Host().DisplayMassModify(this, menuField_);
 }
 
 void frmEditingEntriesAndFields::mnuFieldJumpTo() {
@@ -1465,6 +1458,15 @@ void frmEditingEntriesAndFields::SubWindowStateChanged(Qt::WindowStates before,
 
 bool frmEditingEntriesAndFields::CanMassModify() const {
   return File() != nullptr && File()->Editable;
+}
+
+std::set<std::string> frmEditingEntriesAndFields::SelectedEntryKeys() const {
+  std::set<std::string> keys;
+  if (lstEntries_ == nullptr) return keys;
+  for (QTreeWidgetItem* item : lstEntries_->SelectedItemsInOrder()) {
+    keys.insert(ListView::KeyOf(item));
+  }
+  return keys;
 }
 
 // --- What the window asks of the main window --------------------------------------------

@@ -4,6 +4,7 @@
 #include <QString>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -82,13 +83,8 @@ class frmEditingEntriesAndFields : public EditingWindow, public EntryEditorComma
   void mnuFieldJumpTo() override;
   // Tools > Mass modify applies to an editable file.
   bool CanMassModify() const override;
+  std::set<std::string> SelectedEntryKeys() const override;
 
- signals:
-  // The field menu's "Mass modify...": the mass modify dialog is to be set up for this
-  // window with Field preselected. The panel has been saved.
-  void MassModifyRequested(const std::shared_ptr<varn::Field>& field);
-
- public:
   // --- Control events, one handler each ------------------------------------------------
   void cmdCut_Click();
   void cmdCopy_Click();

@@ -2,12 +2,14 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 
 class QWidget;
 
 namespace varn {
 
 class EditingForm;
+class Field;
 class WindowHost;
 
 // How the main window makes the windows that live in other parts of the UI library
@@ -16,10 +18,10 @@ class WindowHost;
 // which sits above every window part, calls every installer:
 //   projectwin/ProjectWindowFactories.h  void InstallProjectWindowFactories(WindowFactories&);
 //   editor/EditorWindowFactories.h       void InstallEditorWindowFactories(WindowFactories&);
-// Parts still to come (the entry editor for formats 1 and 3, mass modify, the Great
-// Library window) add their hooks the same way. A hook left empty means that window is
-// not part of this build, and the main window says so instead of pretending. Tests may
-// replace hooks on frmMain::Factories().
+//   massmodify/MassModifyFactories.h     void InstallMassModifyFactories(WindowFactories&);
+// Parts still to come (the Great Library window) add their hooks the same way. A hook left empty
+// means that window is not part of this build, and the main window says so instead of pretending.
+// Tests may replace hooks on frmMain::Factories().
 struct WindowFactories {
   // Creates the project window, unparented and not yet shown (frmMain places it with
   // ShowChild). Called when the window is needed and none is open.
@@ -36,9 +38,12 @@ struct WindowFactories {
   // frmEditingEntriesAndFields). Each returns a new, unparented window; the registry owns it.
   std::map<int, std::function<EditingForm*(WindowHost&)>> CreateEditingWindow;
 
-  // Tools > Mass modify for the active child window (does nothing unless it is an entry
-  // editor), and Tools > Great Library (modal) with the active child window or null.
-  std::function<void(WindowHost&, QWidget* activeChild)> RunMassModify;
+  // The mass modify window for an editor (Tools > Mass modify with the active child window
+  // and no field, or the field menu's "Mass modify..." with its field); does nothing unless
+  // the window is an entry editor of an editable file.
+  std::function<void(WindowHost&, QWidget* editor, const std::shared_ptr<Field>& defaultField)>
+      RunMassModify;
+  // Tools > Great Library (modal) with the active child window or null.
   std::function<void(WindowHost&, QWidget* activeChild)> RunGreatLibrary;
 };
 

@@ -678,8 +678,15 @@ EditingForm* frmMain::EditingFormByFile(const varn::File* file) const {
 
 // --- Tools ------------------------------------------------------------------------------
 
-void frmMain::ToolsMassModify() {
-  if (factories_.RunMassModify) factories_.RunMassModify(*this, ActiveChild());
+void frmMain::ToolsMassModify() { DisplayMassModify(ActiveChild(), nullptr); }
+
+void frmMain::DisplayMassModify(QWidget* editor, const std::shared_ptr<varn::Field>& defaultField) {
+  if (factories_.RunMassModify) {
+    factories_.RunMassModify(*this, editor, defaultField);
+  } else {
+    Message("Mass modify is not part of this version of Varn Editor.", MsgButtons::OK,
+            MsgIcon::Information);
+  }
 }
 
 void frmMain::ToolsGreatLibrary() {

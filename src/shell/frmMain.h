@@ -98,6 +98,8 @@ class frmMain : public QMainWindow, public Host, public WindowHost {
   // Writes the project file, runs the properties dialog, re-imports what the registered
   // windows need (error 1041 when one cannot) and refreshes everything.
   void DisplayProjectProperties() override;
+  void DisplayMassModify(QWidget* editor,
+                         const std::shared_ptr<varn::Field>& defaultField) override;
   // Brings the project window forward, creating it when needed ("No project loaded"
   // without a project).
   void DisplayProjectWindow();

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <set>
+#include <string>
+
 namespace varn {
 
 // The commands of the main window's "Tree", "Field" and "Entry" menus, which it passes on
@@ -22,6 +25,9 @@ class EntryEditorCommands {
   // Whether Tools > Mass modify applies while this window is active (an entry editor of
   // an editable file). The main window asks each time a child window is activated.
   virtual bool CanMassModify() const = 0;
+  // The keys of the entries selected in the window's entry list (what mass modify's
+  // "Exclude unselected entries" keeps).
+  virtual std::set<std::string> SelectedEntryKeys() const = 0;
 };
 
 }  // namespace varn

@@ -36,6 +36,35 @@ EntryFieldValues FileDocument::SetFieldValues(Entry& entry, const EntryFieldValu
   return before;
 }
 
+EntriesValuesChange FileDocument::ChangeEntriesValues(const std::function<void()>& change) {
+  // Every entry's values are kept, since the change may reach any of them.
+  EntriesValuesChange changes;
+  changes.reserve(file_.Entries().Count());
+  for (const auto& entry : file_.Entries()) changes.push_back({entry, FieldValues(*entry), {}});
+  const auto signalChanged = [&] {
+    std::erase_if(changes, [](EntryValuesChange& each) {
+      each.After = FieldValues(*each.Entry);
+      return each.After == each.Before;
+    });
+    for (const EntryValuesChange& each : changes) emit FieldValuesChanged(each.Entry.get());
+    if (!changes.empty()) MarkChanged();
+  };
+  try {
+    change();
+  } catch (...) {
+    signalChanged();
+    throw;
+  }
+  signalChanged();
+  return changes;
+}
+
+void FileDocument::ApplyEntriesValues(const EntriesValuesChange& changes, bool after) {
+  for (const EntryValuesChange& each : changes) {
+    SetFieldValues(*each.Entry, after ? each.After : each.Before);
+  }
+}
+
 EntryNames FileDocument::Names(const Entry& entry) {
   return {entry.Name, entry.GLName, entry.Article};
 }

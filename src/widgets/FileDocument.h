@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,8 +21,17 @@ struct FieldValueRecord {
   std::shared_ptr<varn::Field> Field;
   std::string Key;
   FieldValue Value;
+  bool operator==(const FieldValueRecord&) const = default;
 };
 using EntryFieldValues = std::vector<FieldValueRecord>;
+
+// The values of one entry before and after a change that may touch many entries.
+struct EntryValuesChange {
+  std::shared_ptr<varn::Entry> Entry;
+  EntryFieldValues Before;
+  EntryFieldValues After;
+};
+using EntriesValuesChange = std::vector<EntryValuesChange>;
 
 // The names of an entry: its name in the data file and its Great Library display name
 // and article.
@@ -53,6 +63,15 @@ class FileDocument : public QObject {
   static EntryFieldValues FieldValues(const Entry& entry);
   // Replaces every value of Entry with After; returns the values it had.
   EntryFieldValues SetFieldValues(Entry& entry, const EntryFieldValues& after);
+
+  // Runs Change, an operation of the core that changes the values of many of the file's
+  // entries in place (mass modify), and signals each entry whose values it changed.
+  // Returns those entries, in file order, with their values before and after. An error
+  // escaping Change is passed on once the entries it had already changed are signalled.
+  EntriesValuesChange ChangeEntriesValues(const std::function<void()>& change);
+  // Gives every entry of Changes its values Before (reversing the change) or After
+  // (making it again).
+  void ApplyEntriesValues(const EntriesValuesChange& changes, bool after);
 
   static EntryNames Names(const Entry& entry);
   // Gives Entry the names After; returns the names it had.

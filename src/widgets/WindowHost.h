@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "textio/Host.h"
@@ -13,6 +14,7 @@ class QWidget;
 namespace varn {
 
 class EditingForm;
+class Field;
 class File;
 class FileDocument;
 class UserInterface;
@@ -50,6 +52,10 @@ class WindowHost {
   virtual EditingForm* EditingFormByFile(const varn::File* file) const = 0;
   // Writes the project file, runs the properties dialog and refreshes what it changed.
   virtual void DisplayProjectProperties() = 0;
+  // Sets the mass modify window up for Editor (an entry editor) with DefaultField chosen
+  // (the first field when null) and shows it.
+  virtual void DisplayMassModify(QWidget* editor,
+                                 const std::shared_ptr<varn::Field>& defaultField) = 0;
 
   // The one document of File (made on first request, kept while the project is open),
   // through which windows change the file and hear of its changes.

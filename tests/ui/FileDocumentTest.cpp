@@ -76,6 +76,52 @@ TEST_F(FileDocumentTest, FieldValuesWithAKeyTwiceChangeNothing) {
   EXPECT_EQ(changed.count(), 0);
 }
 
+TEST_F(FileDocumentTest, AChangeToManyEntriesSignalsTheChangedOnesAndCanBeReversed) {
+  FileDocument document(*file);
+  QSignalSpy changed(&document, &FileDocument::FieldValuesChanged);
+  // A changes its value, B keeps it (set to what it was), C gains one.
+  const EntriesValuesChange changes = document.ChangeEntriesValues([&] {
+    EntryAt(1).FieldInstances().Item(1)->SetValue(std::string("5"));
+    EntryAt(2).FieldInstances().Item(1)->SetValue(std::string("2"));
+    EntryAt(3).FieldInstances().Add(file->Structure()->Fields().Item("HP"), "HP")->SetValue(3.0);
+  });
+  ASSERT_EQ(changes.size(), 2u);
+  EXPECT_EQ(changes[0].Entry.get(), &EntryAt(1));
+  EXPECT_EQ(changes[1].Entry.get(), &EntryAt(3));
+  EXPECT_TRUE(changes[1].Before.empty());
+  ASSERT_EQ(changed.count(), 2);
+  EXPECT_EQ(changed[1][0].value<Entry*>(), &EntryAt(3));
+  EXPECT_TRUE(file->Changed);
+
+  document.ApplyEntriesValues(changes, false);
+  EXPECT_EQ(Values(EntryAt(1)), (std::vector<std::string>{"HP=1", "TAG=x", "TAG=y"}));
+  EXPECT_TRUE(Values(EntryAt(3)).empty());
+  document.ApplyEntriesValues(changes, true);
+  EXPECT_EQ(Values(EntryAt(1)), (std::vector<std::string>{"HP=5", "TAG=x", "TAG=y"}));
+  EXPECT_EQ(Values(EntryAt(3)), (std::vector<std::string>{"HP=3"}));
+}
+
+TEST_F(FileDocumentTest, AChangeThatFailsHalfWayStillSignalsWhatItChanged) {
+  FileDocument document(*file);
+  QSignalSpy changed(&document, &FileDocument::FieldValuesChanged);
+  const auto failing = [&] {
+    EntryAt(2).FieldInstances().Item(1)->SetValue(std::string("9"));
+    throw VarnError(ErrorNumber::InvalidModification, "test", "Invalid Modification");
+  };
+  ExpectVarnError(ErrorNumber::InvalidModification, [&] { document.ChangeEntriesValues(failing); });
+  ASSERT_EQ(changed.count(), 1);
+  EXPECT_EQ(changed[0][0].value<Entry*>(), &EntryAt(2));
+  EXPECT_EQ(Values(EntryAt(2)), (std::vector<std::string>{"HP=9"}));
+}
+
+TEST_F(FileDocumentTest, AChangeThatChangesNothingLeavesTheFileUnchanged) {
+  FileDocument document(*file);
+  QSignalSpy changed(&document, &FileDocument::FieldValuesChanged);
+  EXPECT_TRUE(document.ChangeEntriesValues([] {}).empty());
+  EXPECT_EQ(changed.count(), 0);
+  EXPECT_FALSE(file->Changed);
+}
+
 TEST_F(FileDocumentTest, NamesAreReplacedAndTheBeforeRestoresThem) {
   FileDocument document(*file);
   QSignalSpy changed(&document, &FileDocument::NamesChanged);

@@ -52,6 +52,7 @@ class FakeEditingForm : public QWidget, public EditingForm, public EntryEditorCo
   void mnuEntryConsequence() override { Commands.push_back("mnuEntryConsequence"); }
   // Like an entry editor: while it edits an editable file.
   bool CanMassModify() const override;
+  std::set<std::string> SelectedEntryKeys() const override { return {}; }
 
   // Save writes this into the file's text when it is set.
   std::string TextToSave;
