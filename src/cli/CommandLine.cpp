@@ -12,6 +12,7 @@
 #include "greatlibrary/GreatLibraryText.h"
 #include "project/ExportFailed.h"
 #include "project/MassModify.h"
+#include "project/ProjectSession.h"
 #include "project/Settings.h"
 #include "project/SettingsHost.h"
 #include "project/VarnProject.h"
@@ -175,11 +176,15 @@ std::vector<std::string> SplitNames(const std::string& list) {
 class Session {
  public:
   Session(const Options& options, std::ostream& out, std::ostream& err)
-      : options_(options), out_(out), err_(err), host_(err, options.Yes) {
+      : options_(options),
+        out_(out),
+        err_(err),
+        host_(err, options.Yes),
+        session_(host_, host_.Values) {
     SetHost(&host_);
   }
   ~Session() {
-    if (project_) project_->Destroy();
+    session_.Close();
     SetHost(nullptr);
   }
 
@@ -248,15 +253,17 @@ class Session {
     std::string name;
     SplitAtLastSeparator(projectFile, folder, name);
     if (folder.empty()) folder = "./";
-    if (FileSystem::FileAbsent(folder, name)) {
-      throw CannotRun{"project file not found: " + projectFile};
-    }
     FileReference reference;
     reference.Setup(folder, name);
-    project_ = std::make_unique<VarnProject>();
-    if (project_->LoadFromFile(reference, "//", std::string(1, kTab))) {
-      throw CannotRun{"project file has the wrong version: " + projectFile};
+    switch (session_.Open(reference)) {
+      case OpenOutcome::Opened:
+        break;
+      case OpenOutcome::NotFound:
+        throw CannotRun{"project file not found: " + projectFile};
+      case OpenOutcome::WrongVersion:
+        throw CannotRun{"project file has the wrong version: " + projectFile};
     }
+    project_ = session_.Project();
   }
 
   // Imports every file that is not a dummy file; each problem is printed to Sink.
@@ -269,7 +276,7 @@ class Session {
       });
       file->SetListener(&collector);
       try {
-        file->Import(project_.get());
+        file->Import(project_);
       } catch (const VarnError& error) {
         FileAccess& source = file->DataSource();
         Problem(sink, source.FileName() + ":" + std::to_string(source.LineNumber()) + ": " +
@@ -308,7 +315,7 @@ class Session {
         continue;
       }
       if (!other->Imported) continue;  // its own problems were reported already
-      instance->ValueToObject(project_.get());
+      instance->ValueToObject(project_);
       if (!instance->ValueEntry()) {
         Problem(out_, prefix + "no entry named " + instance->ValueAsString() + " in " +
                           other->DataSource().FileName());
@@ -366,7 +373,7 @@ class Session {
     File* file = ProjectFileKeyed(fileKey);
     const auto entry = file->Entries().ItemByName(entryName);
     if (!entry) throw CannotRun{"no entry named " + entryName + " in " + fileKey};
-    out_ << ExpandTemplate(templateText, *entry, project_.get());
+    out_ << ExpandTemplate(templateText, *entry, project_);
     return problems_ == 0 ? kClean : kProblems;
   }
 
@@ -578,7 +585,8 @@ class Session {
   std::ostream& out_;
   std::ostream& err_;
   CommandLineHost host_;
-  std::unique_ptr<VarnProject> project_;
+  ProjectSession session_;
+  VarnProject* project_ = nullptr;  // the session's, once loaded
   int problems_ = 0;
 };
 
