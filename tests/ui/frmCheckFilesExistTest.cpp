@@ -53,7 +53,7 @@ TEST_F(frmCheckFilesExistTest, NothingMissingAndStringsFileAlreadyPrefixedIsNeve
   const std::string strings = Read("game/DEMO_textdb.txt");
   frmCheckFilesExist check(*Main, Main.get());
   check.Initialize(Main->Project());
-  check.ShowModal();  // would block if it were shown
+  check.ShowModal();  // a dialog nobody scripted would fail the test
   EXPECT_FALSE(check.isVisible());
   EXPECT_EQ(check.Files()->ItemCount(), 0);
   EXPECT_EQ(Read("game/DEMO_textdb.txt"), strings);
