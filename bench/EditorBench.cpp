@@ -29,6 +29,7 @@ class SilentUserInterface : public UserInterface {
   QString InputBox(const QString&, const QString&, const QString&) override { return {}; }
   QString OpenFileDialog(const FileDialogRequest&) override { return {}; }
   QString SaveFileDialog(const FileDialogRequest&) override { return {}; }
+  int RunModal(QDialog&) override { return 0; }  // rejected, as a closed dialog is
   void SetBusy(bool) override {}
 };
 

@@ -15,6 +15,7 @@
 #include "project/MassModify.h"
 #include "project/Problems.h"
 #include "project/ProjectSearch.h"
+#include "project/ProjectSession.h"
 #include "project/References.h"
 #include "project/Settings.h"
 #include "project/SettingsHost.h"
@@ -181,11 +182,15 @@ std::vector<std::string> SplitNames(const std::string& list) {
 class Session {
  public:
   Session(const Options& options, std::ostream& out, std::ostream& err)
-      : options_(options), out_(out), err_(err), host_(err, options.Yes) {
+      : options_(options),
+        out_(out),
+        err_(err),
+        host_(err, options.Yes),
+        session_(host_, host_.Values) {
     SetHost(&host_);
   }
   ~Session() {
-    if (project_) project_->Destroy();
+    session_.Close();
     SetHost(nullptr);
   }
 
@@ -262,15 +267,17 @@ class Session {
     std::string name;
     SplitAtLastSeparator(projectFile, folder, name);
     if (folder.empty()) folder = "./";
-    if (FileSystem::FileAbsent(folder, name)) {
-      throw CannotRun{"project file not found: " + projectFile};
-    }
     FileReference reference;
     reference.Setup(folder, name);
-    project_ = std::make_unique<VarnProject>();
-    if (project_->LoadFromFile(reference, "//", std::string(1, kTab))) {
-      throw CannotRun{"project file has the wrong version: " + projectFile};
+    switch (session_.Open(reference)) {
+      case OpenOutcome::Opened:
+        break;
+      case OpenOutcome::NotFound:
+        throw CannotRun{"project file not found: " + projectFile};
+      case OpenOutcome::WrongVersion:
+        throw CannotRun{"project file has the wrong version: " + projectFile};
     }
+    project_ = session_.Project();
   }
 
   // Imports every file that is not a dummy file; each problem is printed to Sink.
@@ -337,7 +344,7 @@ class Session {
     File* file = ProjectFileKeyed(fileKey);
     const auto entry = file->Entries().ItemByName(entryName);
     if (!entry) throw CannotRun{"no entry named " + entryName + " in " + fileKey};
-    out_ << ExpandTemplate(templateText, *entry, project_.get());
+    out_ << ExpandTemplate(templateText, *entry, project_);
     return problems_ == 0 ? kClean : kProblems;
   }
 
@@ -595,7 +602,8 @@ class Session {
   std::ostream& out_;
   std::ostream& err_;
   CommandLineHost host_;
-  std::unique_ptr<VarnProject> project_;
+  ProjectSession session_;
+  VarnProject* project_ = nullptr;  // the session's, once loaded
   int problems_ = 0;
 };
 

@@ -3,6 +3,7 @@
 #include "projectwin/frmProject.h"
 #include "projectwin/frmProjectProperties.h"
 #include "shell/WindowFactories.h"
+#include "widgets/UserInterface.h"
 #include "widgets/WindowHost.h"
 
 namespace varn {
@@ -15,7 +16,7 @@ void InstallProjectWindowFactories(WindowFactories& factories) {
   factories.RunProjectProperties = [](WindowHost& host) {
     // The dialog stands over the host's window when the host is one (the main window).
     frmProjectProperties dialog(host, dynamic_cast<QWidget*>(&host));
-    dialog.exec();
+    host.UI().RunModal(dialog);
   };
 }
 

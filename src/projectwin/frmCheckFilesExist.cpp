@@ -10,6 +10,7 @@
 #include "widgets/ListView.h"
 #include "widgets/TextCodec.h"
 #include "widgets/Twips.h"
+#include "widgets/UserInterface.h"
 #include "widgets/WindowHost.h"
 
 namespace varn {
@@ -52,7 +53,7 @@ void frmCheckFilesExist::Initialize(VarnProject* newProject) { project_ = newPro
 void frmCheckFilesExist::ShowModal() {
   BuildList();
   if (lstFiles_->ItemCount() == 0) return;
-  exec();
+  host_.UI().RunModal(*this);
 }
 
 void frmCheckFilesExist::BuildList() {

@@ -1,6 +1,7 @@
 #include "shell/QtUserInterface.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QInputDialog>
@@ -104,6 +105,8 @@ QString QtUserInterface::OpenFileDialog(const FileDialogRequest& request) {
 QString QtUserInterface::SaveFileDialog(const FileDialogRequest& request) {
   return RunFileDialog(parent_, request, true);
 }
+
+int QtUserInterface::RunModal(QDialog& dialog) { return dialog.exec(); }
 
 void QtUserInterface::SetBusy(bool busy) {
   if (busy) {

@@ -18,6 +18,7 @@ class QtUserInterface : public UserInterface {
                    const QString& defaultText = {}) override;
   QString OpenFileDialog(const FileDialogRequest& request) override;
   QString SaveFileDialog(const FileDialogRequest& request) override;
+  int RunModal(QDialog& dialog) override;
   void SetBusy(bool busy) override;
 
  private:

@@ -17,6 +17,7 @@
 #include "project/VarnProject.h"
 #include "shell/QtUserInterface.h"
 #include "structure/Structure.h"
+#include "textio/BusyPointer.h"
 #include "textio/FileAccess.h"
 #include "textio/FileReference.h"
 #include "textio/FileSystem.h"
@@ -44,18 +45,6 @@ const char* const kGamefileFilter = "Gamefiles (*gamefile.txt)|*gamefile.txt|All
 
 QString Latin(const char* text) { return QString::fromLatin1(text); }
 
-// The hourglass for the length of a scope, taken back also when an error leaves it.
-class BusyPointer {
- public:
-  explicit BusyPointer(Host& host) : host_(host) { host_.SetBusy(true); }
-  ~BusyPointer() { host_.SetBusy(false); }
-  BusyPointer(const BusyPointer&) = delete;
-  BusyPointer& operator=(const BusyPointer&) = delete;
-
- private:
-  Host& host_;
-};
-
 // The program's own window icon: a "V" on a marsh-green square, drawn rather than shipped.
 QIcon ProgramIcon() {
   QPixmap pixmap(32, 32);
@@ -79,6 +68,7 @@ QIcon ProgramIcon() {
 frmMain::frmMain(std::unique_ptr<UserInterface> ui, QWidget* parent)
     : QMainWindow(parent),
       ui_(std::move(ui)),
+      session_(*this, settings_),
       editingForms_(std::make_unique<varn::EditingForms>(factories_, *this)),
       eventListener_([this](const ImportEvent& event) { ShowImportEvent(event); }) {
   if (!ui_) ui_ = std::make_unique<QtUserInterface>(this);
@@ -100,6 +90,13 @@ frmMain::frmMain(std::unique_ptr<UserInterface> ui, QWidget* parent)
   addToolBar(Qt::TopToolBarArea, clbToolBar_);
   clbToolBar_->hide();
 
+  session_.Closing = [this] {
+    CloseAllWindows();
+    SetEventFile(nullptr);
+    documents_.clear();
+  };
+  session_.Closed = [this] { ShowProjectInTitle(); };
+
   BuildMenus();
   BuildStatusBar();
   connect(mdiArea_, &QMdiArea::subWindowActivated, this, &frmMain::ChildActivated);
@@ -110,7 +107,7 @@ frmMain::~frmMain() {
   disconnect(mdiArea_, nullptr, this, nullptr);
   // The windows go first: they may still refer to the project.
   editingForms_->Clear();
-  if (project_) DropProject();
+  session_.Close();
   if (isHost_) SetHost(nullptr);
 }
 
@@ -367,39 +364,26 @@ void frmMain::CloseAllWindows() {
 // --- Project commands -------------------------------------------------------------------
 
 bool frmMain::OpenProject(const FileReference* fromFile) {
-  const FileReference& file = fromFile != nullptr ? *fromFile : settings_.DefaultProjectRef;
-  if (FileAbsent(file.Path(), file.FileName())) {
+  if (fromFile == nullptr) return Opened(session_.OpenDefault(), settings_.DefaultProjectRef);
+  return Opened(session_.Open(*fromFile), *fromFile);
+}
+
+bool frmMain::Opened(OpenOutcome outcome, const FileReference& file) {
+  if (outcome == OpenOutcome::NotFound) {
     Message("Could not locate the file:\r\n" + file.Path() + file.FileName() +
                 "\r\nEnsure that the ini file ProjectPath is correctly set.",
             MsgButtons::OK, MsgIcon::Exclamation);
     return false;
   }
-  if (project_) {
-    CloseAllWindows();
-    DropProject();
-  }
-  project_ = std::make_unique<VarnProject>();
-  bool wrongVersion = false;
-  try {
-    BusyPointer busy(*this);
-    wrongVersion = project_->LoadFromFile(file, "//", std::string(1, kTab));
-  } catch (...) {
-    // A project that failed half-way through loading is never left open: the next
-    // Properties would write it over its own project file.
-    DropProject();
-    throw;
-  }
   MenuItem(Latin("mnuToolsGL"))->setEnabled(true);
-  if (wrongVersion) {
-    DropProject();
-    return false;
-  }
+  if (outcome != OpenOutcome::Opened) return false;
   ShowProjectInTitle();
   return true;
 }
 
 bool frmMain::CheckSave() {
-  if (!project_) return true;
+  VarnProject* project = Project();
+  if (project == nullptr) return true;
   switch (Message("Export all files now?", MsgButtons::YesNoCancel, MsgIcon::Question)) {
     case MsgAnswer::Cancel:
       return false;
@@ -411,7 +395,7 @@ bool frmMain::CheckSave() {
         frmMain& main;
         ~NoteStates() { main.NoteFileStates(); }
       } note{*this};
-      project_->ExportAll();
+      project->ExportAll();
       return true;
     }
     case MsgAnswer::No:
@@ -426,39 +410,33 @@ void frmMain::SaveAllWindows() {
   for (const auto& form : *editingForms_) form->Save();
 }
 
-void frmMain::DropProject() {
-  SetEventFile(nullptr);
-  documents_.clear();
-  if (project_) project_->Destroy();
-  project_.reset();
-  ShowProjectInTitle();
-}
-
 void frmMain::ShowProjectInTitle() {
   QString title = Latin("Varn Editor");
-  if (project_) title += Latin(" - ") + TextCodec::ToQString(project_->Title);
+  if (const VarnProject* project = Project()) {
+    title += Latin(" - ") + TextCodec::ToQString(project->Title);
+  }
   setWindowTitle(title);
 }
 
 void frmMain::AbandonNewProject() {
   CloseAllWindows();
-  DropProject();
+  session_.Close();
   Status(std::string());
 }
 
 bool frmMain::CloseProject() {
-  if (!project_) return true;
+  if (Project() == nullptr) return true;
   if (!CheckSave()) return false;
-  CloseAllWindows();
-  DropProject();
+  session_.Close();
   return true;
 }
 
 bool frmMain::ChooseProjectFile() {
-  if (!project_) throw VarnError(ErrorNumber::NoProject, kSource, "No project loaded");
+  VarnProject* project = Project();
+  if (project == nullptr) throw VarnError(ErrorNumber::NoProject, kSource, "No project loaded");
   FileDialogRequest request;
   request.Title = Latin("Save project as...");
-  request.InitialFolder = TextCodec::PathToQString(project_->ProjectFile()->Path());
+  request.InitialFolder = TextCodec::PathToQString(project->ProjectFile()->Path());
   request.Filter = Latin(kProjectFilter);
   request.DefaultExtension = Latin(".vep");
   for (;;) {
@@ -469,7 +447,7 @@ bool frmMain::ChooseProjectFile() {
     std::string name;
     SplitAtLastSeparator(TextCodec::PathFromQString(chosen), folder, name);
     if (!folder.empty() && !name.empty()) {
-      project_->ProjectFile()->SetFileByName(name, folder);
+      project->ProjectFile()->SetFileByName(name, folder);
       return true;
     }
   }
@@ -497,7 +475,7 @@ void frmMain::PromptOpenProject() {
     return;
   }
   CloseAllWindows();
-  if (project_) DropProject();
+  session_.Close();
   FileReference reference;
   reference.Setup(folder, name);
   OpenProject(&reference);
@@ -507,9 +485,10 @@ void frmMain::PromptOpenProject() {
 void frmMain::ReadFromGamefile() {
   FileDialogRequest request;
   request.Title = Latin("Open gamefile");
-  request.InitialFolder = TextCodec::PathToQString(project_ && project_->Gamefile() != nullptr
-                                                       ? project_->Gamefile()->Path()
-                                                       : settings_.VarnPath);
+  const VarnProject* project = Project();
+  request.InitialFolder = TextCodec::PathToQString(
+      project != nullptr && project->Gamefile() != nullptr ? project->Gamefile()->Path()
+                                                           : settings_.VarnPath);
   request.Filter = Latin(kGamefileFilter);
   std::string folder;
   std::string name;
@@ -522,15 +501,10 @@ void frmMain::ReadFromGamefile() {
   if (!CloseProject()) return;
   if (!OpenProject(nullptr)) return;
   try {
-    auto gamefile = std::make_unique<FileAccess>();
-    gamefile->Setup("", "", 0);
-    gamefile->SetFileByName(name, folder);
-    project_->SetGamefile(std::move(gamefile));
-    BusyPointer busy(*this);
-    project_->LoadFromGamefile();
+    session_.ReadGamefile(folder, name);
   } catch (...) {
-    // Half read, the project would still be the default project under its own file name.
-    AbandonNewProject();
+    // The session has given the half-read project up.
+    Status(std::string());
     throw;
   }
   FinishNewProject();
@@ -546,35 +520,26 @@ void frmMain::FinishNewProject() {
 }
 
 void frmMain::DisplayProjectProperties() {
-  if (!project_) {
+  if (Project() == nullptr) {
     Message("No project loaded", MsgButtons::OK, MsgIcon::None);
     return;
   }
-  project_->SaveBasic();
+  Project()->SaveBasic();
   if (factories_.RunProjectProperties) {
     factories_.RunProjectProperties(*this);
   } else {
     Message("The project properties dialog is not part of this version of Varn Editor.",
             MsgButtons::OK, MsgIcon::Information);
   }
-  if (!project_) return;
-  for (const auto& form : *editingForms_) {
-    varn::File* file = form->File();
-    if (file == nullptr || file->Imported) continue;
-    {
-      BusyPointer busy(*this);
-      Document(*file).Reimport(project_.get());
-    }
-    if (!file->Imported) {
-      throw VarnError(ErrorNumber::ImportAfterProperties, kSource,
-                      "Error while importing was fatal.");
-    }
-  }
+  if (Project() == nullptr) return;
+  std::vector<varn::File*> shown;
+  for (const auto& form : *editingForms_) shown.push_back(form->File());
+  session_.ReimportFiles(shown, [this](varn::File& file) { Document(file).Reimport(Project()); });
   UpdateAll();
 }
 
 void frmMain::DisplayProjectWindow() {
-  if (!project_) {
+  if (Project() == nullptr) {
     Message("No project loaded", MsgButtons::OK, MsgIcon::None);
     return;
   }
@@ -592,7 +557,7 @@ void frmMain::DisplayProjectWindow() {
 void frmMain::UpdateAll() {
   if (projectWindow_) {
     if (factories_.UpdateProjectWindow) factories_.UpdateProjectWindow(projectWindow_);
-  } else if (project_ && factories_.CreateProjectWindow) {
+  } else if (Project() != nullptr && factories_.CreateProjectWindow) {
     // Creating the window fills it.
     projectWindow_ = factories_.CreateProjectWindow(*this);
     ShowChild(projectWindow_);
@@ -639,7 +604,7 @@ void frmMain::DisplayEditingWindow(varn::File* file, const std::string& entryNam
   if (!file->Imported) {
     {
       BusyPointer busy(*this);
-      file->Import(project_.get());
+      file->Import(Project());
     }
     if (!file->Imported) {
       Message("Error while importing, aborting", MsgButtons::OK, MsgIcon::Exclamation);
@@ -653,7 +618,7 @@ void frmMain::DisplayEditingWindow(varn::File* file, const std::string& entryNam
     if (!entryNameTo.empty()) form->JumpTo(entryNameTo);
     return;
   }
-  EditingForm& form = editingForms_->Add(project_.get(), file, file->Key);
+  EditingForm& form = editingForms_->Add(Project(), file, file->Key);
   form.SetFocus();
   if (!entryNameTo.empty()) form.JumpTo(entryNameTo);
 }

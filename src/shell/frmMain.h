@@ -8,6 +8,7 @@
 #include <string>
 
 #include "project/ImportEvent.h"
+#include "project/ProjectSession.h"
 #include "project/Settings.h"
 #include "shell/EditingForms.h"
 #include "shell/WindowFactories.h"
@@ -59,7 +60,7 @@ class frmMain : public QMainWindow, public Host, public WindowHost {
   std::string StructurePath() const override { return settings_.StructurePath; }
   std::string TempPath() const override { return settings_.TempPath; }
   // The open project, or null.
-  VarnProject* Project() const override { return project_.get(); }
+  VarnProject* Project() const override { return session_.Project(); }
   // Text of the status bar's first panel.
   void Status(const std::string& text) override;
   void SetBusy(bool busy) override;
@@ -167,7 +168,9 @@ class frmMain : public QMainWindow, public Host, public WindowHost {
   // Asks "Export all files now?" and exports on Yes. True when the caller may go on
   // (no project, Yes or No); false when the user cancelled.
   bool CheckSave();
-  void DropProject();
+  // True for a project that is open. Says why not for a file that is not there; a wrong
+  // version was told while loading.
+  bool Opened(OpenOutcome outcome, const FileReference& file);
   // The window's title: the program's name, and the open project's title after it.
   void ShowProjectInTitle();
   // Gives up a project that New or Read from Gamefile.txt had just loaded.
@@ -180,7 +183,8 @@ class frmMain : public QMainWindow, public Host, public WindowHost {
 
   std::unique_ptr<UserInterface> ui_;
   varn::Settings settings_;
-  std::unique_ptr<VarnProject> project_;
+  // What refers to the project (windows, documents) goes before it through its hooks.
+  ProjectSession session_;
   WindowFactories factories_;
   std::unique_ptr<varn::EditingForms> editingForms_;
   // The documents of the open project's files, made when a window first asks.

@@ -8,10 +8,13 @@ namespace varn {
 // operation ends.
 class BusyPointer {
  public:
-  BusyPointer() { TheHost().SetBusy(true); }
-  ~BusyPointer() { TheHost().SetBusy(false); }
+  explicit BusyPointer(Host& host = TheHost()) : host_(host) { host_.SetBusy(true); }
+  ~BusyPointer() { host_.SetBusy(false); }
   BusyPointer(const BusyPointer&) = delete;
   BusyPointer& operator=(const BusyPointer&) = delete;
+
+ private:
+  Host& host_;
 };
 
 }  // namespace varn

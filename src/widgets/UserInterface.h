@@ -4,6 +4,8 @@
 
 #include "textio/Host.h"
 
+class QDialog;
+
 namespace varn {
 
 // What a file dialog is asked for. Filter is written as labels and patterns separated by
@@ -17,8 +19,9 @@ struct FileDialogRequest {
 };
 
 // The dialogs every window takes from the platform: message box, input box, open and save
-// file dialogs, and the busy pointer. Windows call these and never a Qt dialog directly,
-// so tests can script the answers (see tests/ui/ScriptedUserInterface.h).
+// file dialogs, the program's own modal dialogs, and the busy pointer. Windows call these
+// and never run a dialog themselves, so tests can script the answers (see
+// tests/ui/ScriptedUserInterface.h) and no test waits for a dialog to come up.
 class UserInterface {
  public:
   virtual ~UserInterface() = default;
@@ -34,6 +37,10 @@ class UserInterface {
   // The full name of the chosen file; empty when cancelled.
   virtual QString OpenFileDialog(const FileDialogRequest& request) = 0;
   virtual QString SaveFileDialog(const FileDialogRequest& request) = 0;
+
+  // Shows Dialog modally until it is closed; returns its result (QDialog::Accepted or
+  // QDialog::Rejected).
+  virtual int RunModal(QDialog& dialog) = 0;
 
   // The hourglass pointer while Busy is true; calls nest.
   virtual void SetBusy(bool busy) = 0;

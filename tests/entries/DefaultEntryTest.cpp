@@ -5,6 +5,7 @@
 #include "structure/Field.h"
 #include "structure/Structure.h"
 #include "structure/StructureTestKit.h"
+#include "support/ExpectError.h"
 #include "support/ScriptedHost.h"
 #include "support/TempDir.h"
 #include "textio/VarnError.h"
@@ -100,13 +101,8 @@ TEST(DefaultEntry, StructureHoldingItselfStopsAtTheNestingLimit) {
   ScriptedHost host;
   host.Values.StructurePath = StructureFixtures();
   auto s = LoadStructureFile(StructureFixtures(), "selfnest.str");
-  try {
-    DefaultEntry(*s);
-    FAIL() << "no error";
-  } catch (const VarnError& error) {
-    EXPECT_EQ(error.Number(), ErrorNumber::TooDeep);
-    EXPECT_NE(error.Description().find("selfnest.str"), std::string::npos);
-  }
+  const VarnError error = test::ExpectVarnError(ErrorNumber::TooDeep, [&] { DefaultEntry(*s); });
+  EXPECT_NE(error.Description().find("selfnest.str"), std::string::npos);
 }
 
 }  // namespace

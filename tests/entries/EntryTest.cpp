@@ -4,6 +4,7 @@
 #include "entries/EntryTestKit.h"
 #include "structure/Structure.h"
 #include "structure/StructureTestKit.h"
+#include "support/ExpectError.h"
 #include "support/ScriptedHost.h"
 #include "support/TempDir.h"
 #include "textio/VarnError.h"
@@ -147,14 +148,11 @@ TEST_F(EntryTest, EarlyEndKeepsTheValueReadBefore) {
 }
 
 TEST_F(EntryTest, SingleFieldTwiceIsAnErrorNamingTheLine) {
-  try {
+  const VarnError error = test::ExpectVarnError(ErrorNumber::DuplicateKey, [&] {
     Read(Load("sword.str"), "SWORD {\r\nATTACK 5\r\nATTACK 6 }");
-    FAIL() << "no error";
-  } catch (const VarnError& error) {
-    EXPECT_EQ(error.Number(), ErrorNumber::DuplicateKey);
-    EXPECT_NE(error.Description().find("entries.txt, line 3"), std::string::npos)
-        << error.Description();
-  }
+  });
+  EXPECT_NE(error.Description().find("entries.txt, line 3"), std::string::npos)
+      << error.Description();
 }
 
 TEST_F(EntryTest, NestingBeyondTheLimitIsAnErrorNotACrash) {
@@ -162,16 +160,13 @@ TEST_F(EntryTest, NestingBeyondTheLimitIsAnErrorNotACrash) {
   for (int depth : {kMaxNesting + 1, 5000}) {
     std::string text = "E {";
     for (int i = 0; i < depth; ++i) text += "\r\nINNER {";
-    try {
-      Read(structure, text);
-      FAIL() << "no error at depth " << depth;
-    } catch (const VarnError& error) {
-      EXPECT_EQ(error.Number(), ErrorNumber::TooDeep);
-      // Line 1 holds the entry; the first value too deep is on the line after the limit.
-      EXPECT_NE(error.Description().find("entries.txt at line " + std::to_string(kMaxNesting + 2)),
-                std::string::npos)
-          << error.Description();
-    }
+    SCOPED_TRACE(depth);
+    const VarnError error =
+        test::ExpectVarnError(ErrorNumber::TooDeep, [&] { Read(structure, text); });
+    // Line 1 holds the entry; the first value too deep is on the line after the limit.
+    EXPECT_NE(error.Description().find("entries.txt at line " + std::to_string(kMaxNesting + 2)),
+              std::string::npos)
+        << error.Description();
   }
 }
 
@@ -219,18 +214,8 @@ TEST_F(EntryTest, OtherFormatsRaise1060And1061) {
   Entry entry;
   entry.SetStructure(plain);
   EntryText in(dir, "{ }");
-  try {
-    entry.ReadFromFile(in.Access);
-    FAIL() << "no error";
-  } catch (const VarnError& error) {
-    EXPECT_EQ(error.Number(), ErrorNumber::InvalidReadFormat);
-  }
-  try {
-    WrittenText(dir, entry);
-    FAIL() << "no error";
-  } catch (const VarnError& error) {
-    EXPECT_EQ(error.Number(), ErrorNumber::InvalidWriteFormat);
-  }
+  test::ExpectVarnError(ErrorNumber::InvalidReadFormat, [&] { entry.ReadFromFile(in.Access); });
+  test::ExpectVarnError(ErrorNumber::InvalidWriteFormat, [&] { WrittenText(dir, entry); });
 }
 
 TEST_F(EntryTest, WordsThatWouldNotReadBackAreRefused) {
@@ -246,14 +231,11 @@ TEST_F(EntryTest, WordsThatWouldNotReadBackAreRefused) {
     entry.SetStructure(structure);
     entry.Name = c.name;
     entry.FieldInstances().Add(structure->Fields().Item("ATTACK"), "ATTACK")->SetValue(c.value);
-    try {
-      WrittenText(dir, entry);
-      ADD_FAILURE() << "no error for " << c.name << "/" << c.value;
-    } catch (const VarnError& error) {
-      EXPECT_EQ(error.Number(), ErrorNumber::InvalidWriteFormat);
-      EXPECT_NE(error.Description().find(c.reason), std::string::npos) << error.Description();
-      EXPECT_NE(error.Description().find("written.txt"), std::string::npos);
-    }
+    SCOPED_TRACE(std::string(c.name) + "/" + c.value);
+    const VarnError error =
+        test::ExpectVarnError(ErrorNumber::InvalidWriteFormat, [&] { WrittenText(dir, entry); });
+    EXPECT_NE(error.Description().find(c.reason), std::string::npos) << error.Description();
+    EXPECT_NE(error.Description().find("written.txt"), std::string::npos);
   }
   // With a tab as the only delimiter a value may hold spaces.
   Entry spaced;
@@ -268,13 +250,9 @@ TEST_F(EntryTest, WordsThatWouldNotReadBackAreRefused) {
 TEST_F(EntryTest, StructureIsWriteOnce) {
   Entry entry;
   entry.SetStructure(Load("value.str"));
-  try {
-    entry.SetStructure(Load("value.str"));
-    FAIL() << "no error";
-  } catch (const VarnError& error) {
-    EXPECT_EQ(error.Number(), ErrorNumber::WriteOnce);
-    EXPECT_EQ(error.Description(), "Structure property is write-once");
-  }
+  const VarnError error =
+      test::ExpectVarnError(ErrorNumber::WriteOnce, [&] { entry.SetStructure(Load("value.str")); });
+  EXPECT_EQ(error.Description(), "Structure property is write-once");
 }
 
 TEST_F(EntryTest, ReadingAgainReplacesTheValues) {

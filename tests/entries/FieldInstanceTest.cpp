@@ -7,6 +7,7 @@
 #include "project/VarnProject.h"
 #include "structure/Structure.h"
 #include "structure/StructureTestKit.h"
+#include "support/ExpectError.h"
 #include "support/ScriptedHost.h"
 #include "support/TempDir.h"
 #include "textio/FileReference.h"
@@ -181,12 +182,7 @@ TEST_F(ValueToObjectTest, LeavesOtherValuesAsText) {
 
 TEST_F(ValueToObjectTest, NeedsAnOpenProject) {
   FieldInstance value = Value("REF", "KNIGHT");
-  try {
-    value.ValueToObject(nullptr);
-    FAIL() << "no error";
-  } catch (const VarnError& error) {
-    EXPECT_EQ(error.Number(), ErrorNumber::NoProject);
-  }
+  test::ExpectVarnError(ErrorNumber::NoProject, [&] { value.ValueToObject(nullptr); });
 }
 
 }  // namespace

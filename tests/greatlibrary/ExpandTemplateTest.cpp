@@ -7,6 +7,7 @@
 #include "entries/FieldInstances.h"
 #include "greatlibrary/ExpandTemplate.h"
 #include "greatlibrary/ExpandTemplateTestProject.h"
+#include "support/ExpectError.h"
 #include "textio/VarnError.h"
 
 namespace varn::test {
@@ -177,12 +178,8 @@ TEST(ExpandTemplate, PassesOnTheErrorOfACrossReferenceToAMissingFile) {
   Entry& broken = data.Broken();
   EXPECT_EQ(ExpandTemplate("[.] [.NOTE]", broken, &data.Project), "BROKEN n");
   for (const char* text : {"[~Consequences x]", "[.Consequences]", "[?Consequences|y|n]"}) {
-    try {
-      ExpandTemplate(text, broken, &data.Project);
-      ADD_FAILURE() << text << " gave no error";
-    } catch (const VarnError& e) {
-      EXPECT_EQ(e.Number(), ErrorNumber::MissingKey) << text;
-    }
+    SCOPED_TRACE(text);
+    ExpectVarnError(ErrorNumber::MissingKey, [&] { ExpandTemplate(text, broken, &data.Project); });
   }
 }
 
@@ -258,12 +255,8 @@ TEST(ExpandTemplateBounds, RaisesTooDeepWhenRepetitionsMultiply) {
   // X and Y name each other twice: every level doubles the work.
   std::string doubling = "[.]";
   for (int i = 0; i < 60; ++i) doubling = "[~LINK " + doubling + "]";
-  try {
-    ExpandTemplate(doubling, data.Loop("X"), &data.Project);
-    FAIL() << "expected TooDeep";
-  } catch (const VarnError& e) {
-    EXPECT_EQ(e.Number(), ErrorNumber::TooDeep);
-  }
+  ExpectVarnError(ErrorNumber::TooDeep,
+                  [&] { ExpandTemplate(doubling, data.Loop("X"), &data.Project); });
 
   std::string consequences = "x";
   for (int i = 0; i < 60; ++i) consequences = "[~Consequences " + consequences + "]";
@@ -275,12 +268,8 @@ TEST(ExpandTemplateBounds, RaisesTooDeepWhenTheTextGrowsTooLong) {
   // 2^15 rounds stay within the work limit, but each copies a kilobyte.
   std::string growing = std::string(1024, 'x');
   for (int i = 0; i < 15; ++i) growing = "[~LINK " + growing + "]";
-  try {
-    ExpandTemplate(growing, data.Loop("X"), &data.Project);
-    FAIL() << "expected TooDeep";
-  } catch (const VarnError& e) {
-    EXPECT_EQ(e.Number(), ErrorNumber::TooDeep);
-  }
+  ExpectVarnError(ErrorNumber::TooDeep,
+                  [&] { ExpandTemplate(growing, data.Loop("X"), &data.Project); });
   // Twelve levels (4 MB) are allowed.
   std::string allowed = std::string(1024, 'x');
   for (int i = 0; i < 12; ++i) allowed = "[~LINK " + allowed + "]";

@@ -13,6 +13,7 @@
 #include "project/VarnProjectTestKit.h"
 #include "structure/Fields.h"
 #include "structure/Structure.h"
+#include "support/ExpectError.h"
 #include "textio/VarnError.h"
 
 namespace varn::test {
@@ -70,12 +71,7 @@ TEST(GreatLibraryTextTest, KeyWithoutUnderscoreNeverOpensTheFile) {
   GreatLibraryText(*project).SetGLEntry("ARCHER", "text");
   EXPECT_FALSE(kit.Dir.Exists(kLibrary));
   // A key with "_" does open it.
-  try {
-    GreatLibraryText(*project).GLEntry("UNIT_A");
-    ADD_FAILURE() << "no error for a missing file";
-  } catch (const VarnError& error) {
-    EXPECT_EQ(error.Number(), ErrorNumber::FileNotFound);
-  }
+  ExpectVarnError(ErrorNumber::FileNotFound, [&] { GreatLibraryText(*project).GLEntry("UNIT_A"); });
 }
 
 TEST(GreatLibraryTextTest, WritesTheArticleInPlaceOrAtTheEnd) {
@@ -146,12 +142,8 @@ TEST(GreatLibraryTextTest, MissingFileIsNotCreatedByAWrite) {
   GameKit kit;
   auto project = kit.Load();
   std::filesystem::remove(kit.Dir.Path() + kLibrary);
-  try {
-    GreatLibraryText(*project).SetGLEntry("UNIT_A", "text");
-    ADD_FAILURE() << "no error for a missing file";
-  } catch (const VarnError& error) {
-    EXPECT_EQ(error.Number(), ErrorNumber::FileNotFound);
-  }
+  ExpectVarnError(ErrorNumber::FileNotFound,
+                  [&] { GreatLibraryText(*project).SetGLEntry("UNIT_A", "text"); });
   EXPECT_FALSE(kit.Dir.Exists(kLibrary));
 }
 

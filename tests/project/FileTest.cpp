@@ -132,13 +132,8 @@ TEST(FileImport, ImportingAgainReplacesTheEntries) {
 TEST(FileImport, CountThatIsNotANumberNamesTheFileAndLine) {
   FileKit kit;
   auto file = kit.Add(kNumbered, "\r\nmany\r\nA { }");
-  try {
-    file->Import(nullptr);
-    FAIL() << "no error";
-  } catch (const VarnError& error) {
-    EXPECT_EQ(error.Number(), ErrorNumber::NotANumber);
-    EXPECT_NE(error.Description().find("data.txt, line 2"), std::string::npos);
-  }
+  const VarnError error = ExpectVarnError(ErrorNumber::NotANumber, [&] { file->Import(nullptr); });
+  EXPECT_NE(error.Description().find("data.txt, line 2"), std::string::npos);
   EXPECT_FALSE(file->DataSource().IsOpen());
   EXPECT_FALSE(file->Imported);
 }
@@ -174,12 +169,7 @@ TEST(FileImport, StatusBarSaysWhatTheImportDidAndTheBusyPointerGoes) {
 TEST(FileImport, MissingDataFileRaises1069) {
   FileKit kit;
   auto file = kit.Add("data.str", kUnnumbered, "absent.txt", nullptr);
-  try {
-    file->Import(nullptr);
-    FAIL() << "no error";
-  } catch (const VarnError& error) {
-    EXPECT_EQ(error.Number(), ErrorNumber::FileNotFound);
-  }
+  ExpectVarnError(ErrorNumber::FileNotFound, [&] { file->Import(nullptr); });
 }
 
 // A plain-text file is the modder's own text: it is held and written back byte for byte,
@@ -224,23 +214,14 @@ TEST(FileExport, RefusesFilesNotImportedOrNotEditable) {
   for (const Case& c :
        {Case{locked.get(), ErrorNumber::ExportBeforeImport, "Tried to export before importing"},
         Case{strings.get(), ErrorNumber::ExportBeforeImport, "Tried to export before importing"}}) {
-    try {
-      c.file->Export(nullptr);
-      ADD_FAILURE() << "no error";
-    } catch (const VarnError& error) {
-      EXPECT_EQ(error.Number(), c.number);
-      EXPECT_EQ(error.Description(), c.description);
-      EXPECT_EQ(error.Source(), "VarnProject.File");
-    }
+    const VarnError error = ExpectVarnError(c.number, [&] { c.file->Export(nullptr); });
+    EXPECT_EQ(error.Description(), c.description);
+    EXPECT_EQ(error.Source(), "VarnProject.File");
   }
   locked->Import(nullptr);
-  try {
-    locked->Export(nullptr);
-    ADD_FAILURE() << "no error";
-  } catch (const VarnError& error) {
-    EXPECT_EQ(error.Number(), ErrorNumber::ExportUneditable);
-    EXPECT_EQ(error.Description(), "Tried to export uneditable file");
-  }
+  const VarnError error =
+      ExpectVarnError(ErrorNumber::ExportUneditable, [&] { locked->Export(nullptr); });
+  EXPECT_EQ(error.Description(), "Tried to export uneditable file");
   EXPECT_EQ(kit.Dir.Read("locked.txt"), original);
   EXPECT_EQ(kit.Dir.Read("strings.txt"), original);
 }
@@ -312,12 +293,7 @@ TEST(FileExport, FailingPartWayLeavesTheOldFileByteForByte) {
   auto plain = test::LoadStructureText(kit.Dir, "plain.str", kPlain);
   std::string key = "Broken";
   file->Entries().Add(plain, key);
-  try {
-    file->Export(nullptr);
-    FAIL() << "no error";
-  } catch (const VarnError& error) {
-    EXPECT_EQ(error.Number(), ErrorNumber::InvalidWriteFormat);
-  }
+  ExpectVarnError(ErrorNumber::InvalidWriteFormat, [&] { file->Export(nullptr); });
   EXPECT_EQ(kit.Dir.Read("data.txt"), original);
   EXPECT_FALSE(file->DataSource().IsOpen());
   EXPECT_EQ(kit.Host.BusyDepth, 0);
@@ -395,12 +371,7 @@ TEST(AddDefault, FailureAddsNothing) {
   FileKit kit;
   kit.Dir.Write("self.str", Tabbed("0.1~1~0~0~0~0~IN|0|1|0|1|*self.str|x|i~@"));
   auto file = kit.Add("self.str", kit.Dir.Read("self.str"), "self.txt", nullptr);
-  try {
-    file->AddDefault("A", nullptr);
-    FAIL() << "no error";
-  } catch (const VarnError& error) {
-    EXPECT_EQ(error.Number(), ErrorNumber::TooDeep);
-  }
+  ExpectVarnError(ErrorNumber::TooDeep, [&] { file->AddDefault("A", nullptr); });
   EXPECT_EQ(file->Entries().Count(), 0u);
 }
 

@@ -10,6 +10,7 @@
 #include "project/File.h"
 #include "project/VarnProject.h"
 #include "project/VarnProjectTestKit.h"
+#include "support/ExpectError.h"
 #include "textio/FileAccess.h"
 #include "textio/VarnError.h"
 
@@ -235,14 +236,11 @@ TEST(GamefileTest, DamagedListIsRefusedBeforeAnythingChanges) {
     kit.Dir.Write("prj/MOD_gamefile.txt", c.Text);
     auto project = kit.Load();
     project->SetGamefile(ListAccess(kit.Prj(), "MOD_gamefile.txt"));
-    try {
-      project->LoadFromGamefile();
-      ADD_FAILURE() << c.Name << ": no error";
-    } catch (const VarnError& error) {
-      EXPECT_EQ(error.Number(), ErrorNumber::InvalidFormat) << c.Name;
-      EXPECT_NE(error.Description().find("MOD_gamefile.txt, " + c.Mention), std::string::npos)
-          << c.Name << ": " << error.Description();
-    }
+    SCOPED_TRACE(c.Name);
+    const VarnError error =
+        ExpectVarnError(ErrorNumber::InvalidFormat, [&] { project->LoadFromGamefile(); });
+    EXPECT_NE(error.Description().find("MOD_gamefile.txt, " + c.Mention), std::string::npos)
+        << c.Name << ": " << error.Description();
     EXPECT_EQ(project->Prefix, "PRJ_") << c.Name;
     EXPECT_EQ(project->Title, "Test Title") << c.Name;
     EXPECT_EQ(DataNames(*project),

@@ -13,6 +13,7 @@
 #include "project/VarnProject.h"
 #include "project/VarnProjectTestKit.h"
 #include "structure/Structure.h"
+#include "support/ExpectError.h"
 #include "textio/FileAccess.h"
 #include "textio/VarnError.h"
 
@@ -120,12 +121,8 @@ TEST(GreatLibraryNamesImportTest, MissingStringsFileRaises1069) {
   const auto structure = NamesStructure(kit, "ADV_", false);
   Entries entries;
   AddEntries(entries, structure, {{"ADV_A", "", ""}});
-  try {
-    GreatLibraryNames(*project).ImportGLNames(entries);
-    ADD_FAILURE() << "no error";
-  } catch (const VarnError& error) {
-    EXPECT_EQ(error.Number(), ErrorNumber::FileNotFound);
-  }
+  ExpectVarnError(ErrorNumber::FileNotFound,
+                  [&] { GreatLibraryNames(*project).ImportGLNames(entries); });
   // Nothing to do for no entries: the missing file is not even looked for.
   Entries none;
   GreatLibraryNames(*project).ImportGLNames(none);
@@ -302,12 +299,8 @@ TEST(GreatLibraryNamesExportTest, PrefixThatWouldTakeEveryLineIsRefused) {
   const auto structure = NamesStructure(kit, "*>1", false);
   Entries entries;
   AddEntries(entries, structure, {{"ADV_A", "Alpha", ""}});
-  try {
-    GreatLibraryNames(*project).ExportGLNames(entries);
-    ADD_FAILURE() << "no error";
-  } catch (const VarnError& error) {
-    EXPECT_EQ(error.Number(), ErrorNumber::InvalidWriteFormat);
-  }
+  ExpectVarnError(ErrorNumber::InvalidWriteFormat,
+                  [&] { GreatLibraryNames(*project).ExportGLNames(entries); });
   EXPECT_EQ(kit.Dir.Read(kStrings), text);
 }
 
@@ -319,12 +312,8 @@ TEST(GreatLibraryNamesExportTest, MissingStringsFileIsNotCreated) {
   const auto structure = NamesStructure(kit, "ADV_", false);
   Entries entries;
   AddEntries(entries, structure, {{"ADV_A", "Alpha", ""}});
-  try {
-    GreatLibraryNames(*project).ExportGLNames(entries);
-    ADD_FAILURE() << "no error";
-  } catch (const VarnError& error) {
-    EXPECT_EQ(error.Number(), ErrorNumber::FileNotFound);
-  }
+  ExpectVarnError(ErrorNumber::FileNotFound,
+                  [&] { GreatLibraryNames(*project).ExportGLNames(entries); });
   EXPECT_FALSE(kit.Dir.Exists(kStrings));
 }
 

@@ -7,23 +7,13 @@
 #include "project/VarnProject.h"
 #include "project/VarnProjectTestKit.h"
 #include "structure/Structure.h"
+#include "support/ExpectError.h"
 #include "textio/FileAccess.h"
 #include "textio/Useful.h"
 #include "textio/VarnError.h"
 
 namespace varn::test {
 namespace {
-
-template <class F>
-VarnError CatchVarnError(F&& action) {
-  try {
-    action();
-  } catch (const VarnError& error) {
-    return error;
-  }
-  ADD_FAILURE() << "no VarnError was raised";
-  return VarnError(0, "", "");
-}
 
 bool Contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
@@ -161,8 +151,8 @@ TEST(VarnProjectLoadTest, DamagedProjectFilesRaiseErrorsNamingFileAndLine) {
   for (const auto& c : cases) {
     GameKit kit;
     kit.Dir.Write("prj/cut.vep", c.Text);
-    const VarnError error = CatchVarnError([&] { kit.Load("cut.vep"); });
-    EXPECT_EQ(error.Number(), c.Number) << c.Name << ": " << error.Description();
+    SCOPED_TRACE(c.Name);
+    const VarnError error = ExpectVarnError(c.Number, [&] { kit.Load("cut.vep"); });
     for (const auto& mention : c.Mentions) {
       EXPECT_TRUE(Contains(error.Description(), mention)) << c.Name << ": " << error.Description();
     }
@@ -173,16 +163,16 @@ TEST(VarnProjectLoadTest, DamagedProjectFilesRaiseErrorsNamingFileAndLine) {
 
 TEST(VarnProjectLoadTest, MissingProjectFileRaises1069) {
   GameKit kit;
-  const VarnError error = CatchVarnError([&] { kit.Load("absent.vep"); });
-  EXPECT_EQ(error.Number(), ErrorNumber::FileNotFound);
+  const VarnError error =
+      ExpectVarnError(ErrorNumber::FileNotFound, [&] { kit.Load("absent.vep"); });
   EXPECT_TRUE(Contains(error.Description(), "absent.vep"));
 }
 
 TEST(VarnProjectLoadTest, ProjectWithoutIconFileRaises1054) {
   GameKit kit;
   kit.Dir.Write("prj/noicon.vep", GameKit::Header() + GameKit::UnitsRecord() + "@\r\n");
-  const VarnError error = CatchVarnError([&] { kit.Load("noicon.vep"); });
-  EXPECT_EQ(error.Number(), ErrorNumber::NoGLIconFileProvided);
+  const VarnError error =
+      ExpectVarnError(ErrorNumber::NoGLIconFileProvided, [&] { kit.Load("noicon.vep"); });
   EXPECT_EQ(error.Description(), "No GL Icon file provided");
   EXPECT_EQ(error.Source(), "VarnEditor.VarnProject");
 }
@@ -192,8 +182,8 @@ TEST(VarnProjectLoadTest, LoadingTwiceRaises1028) {
   auto project = kit.Load();
   FileReference again;
   again.Setup(kit.Prj(), "base.vep");
-  const VarnError error = CatchVarnError([&] { project->LoadFromFile(again, "//", "\t"); });
-  EXPECT_EQ(error.Number(), ErrorNumber::ProjectLoadedTwice);
+  const VarnError error = ExpectVarnError(ErrorNumber::ProjectLoadedTwice,
+                                          [&] { project->LoadFromFile(again, "//", "\t"); });
   EXPECT_EQ(error.Description(), "Attempted to load into non-new project");
   EXPECT_EQ(project->Files().Count(), 4u);
 }
@@ -258,8 +248,7 @@ TEST(VarnProjectLinkTest, StringsFileChoosesTheGreatLibraryStringsFile) {
 TEST(VarnProjectLinkTest, StringsFileNamingAnotherFolderIsRefused) {
   GameKit kit;
   kit.Dir.Write("prj/strings.txt", CrLfLines({"\"../../x/gl_str.txt\""}));
-  const VarnError error = CatchVarnError([&] { kit.Load(); });
-  EXPECT_EQ(error.Number(), ErrorNumber::InvalidFormat);
+  const VarnError error = ExpectVarnError(ErrorNumber::InvalidFormat, [&] { kit.Load(); });
   EXPECT_TRUE(Contains(error.Description(), "strings.txt, line 1"));
 }
 
@@ -359,8 +348,9 @@ TEST(VarnProjectSaveTest, ValuesTheFileCannotHoldAreRefusedBeforeWriting) {
     auto project = kit.Load();
     project->Prefix = c.Prefix;
     project->Title = c.Title;
-    const VarnError error = CatchVarnError([&] { project->SaveBasic(); });
-    EXPECT_EQ(error.Number(), ErrorNumber::InvalidWriteFormat) << c.Name;
+    SCOPED_TRACE(c.Name);
+    const VarnError error =
+        ExpectVarnError(ErrorNumber::InvalidWriteFormat, [&] { project->SaveBasic(); });
     EXPECT_TRUE(Contains(error.Description(), "cannot be saved")) << c.Name;
     EXPECT_EQ(kit.Dir.Read("prj/base.vep"), GameKit::BaseProject()) << c.Name;
   }
@@ -370,15 +360,15 @@ TEST(VarnProjectSaveTest, ProjectWithoutFilesIsNotSaved) {
   GameKit kit;
   auto project = kit.Load();
   project->Files().Clear();
-  const VarnError error = CatchVarnError([&] { project->SaveBasic(); });
-  EXPECT_EQ(error.Number(), ErrorNumber::InvalidWriteFormat);
+  const VarnError error =
+      ExpectVarnError(ErrorNumber::InvalidWriteFormat, [&] { project->SaveBasic(); });
   EXPECT_TRUE(Contains(error.Description(), "no files"));
   EXPECT_EQ(kit.Dir.Read("prj/base.vep"), GameKit::BaseProject());
 }
 
 TEST(VarnProjectSaveTest, NeverLoadedProjectIsNotSaved) {
   VarnProject project;
-  EXPECT_EQ(CatchVarnError([&] { project.SaveBasic(); }).Number(), ErrorNumber::NoProject);
+  ExpectVarnError(ErrorNumber::NoProject, [&] { project.SaveBasic(); });
 }
 
 TEST(VarnProjectTest, DestroyReleasesEveryFile) {

@@ -4,6 +4,7 @@
 #include "structure/CrossRef.h"
 #include "structure/Structure.h"
 #include "structure/StructureTestKit.h"
+#include "support/ExpectError.h"
 #include "support/ScriptedHost.h"
 #include "support/TempDir.h"
 #include "textio/FileReference.h"
@@ -46,12 +47,7 @@ TEST_F(CrossRefTest, MissingFieldLeavesTheFileResolved) {
   CrossRef ref;
   ref.FileKey = "cities.str";
   ref.FieldKey = "NOPE";
-  try {
-    ref.Field(&project);
-    FAIL() << "no error";
-  } catch (const VarnError& error) {
-    EXPECT_EQ(error.Number(), ErrorNumber::MissingKey);
-  }
+  test::ExpectVarnError(ErrorNumber::MissingKey, [&] { ref.Field(&project); });
   // The file is not looked up again: removing it from the project does not matter now.
   project.Files().Remove(1);
   EXPECT_EQ(ref.File(&project), cities.get());
@@ -69,12 +65,7 @@ TEST_F(CrossRefTest, NeedsAnOpenProject) {
   CrossRef ref;
   ref.FileKey = "cities.str";
   ref.FieldKey = "BUILDS";
-  try {
-    ref.File(nullptr);
-    FAIL() << "no error";
-  } catch (const VarnError& error) {
-    EXPECT_EQ(error.Number(), ErrorNumber::NoProject);
-  }
+  test::ExpectVarnError(ErrorNumber::NoProject, [&] { ref.File(nullptr); });
 }
 
 TEST_F(CrossRefTest, ReadsFileKeyThenFieldKey) {

@@ -4,6 +4,7 @@
 #include "structure/Fields.h"
 #include "structure/Structure.h"
 #include "structure/StructureTestKit.h"
+#include "support/ExpectError.h"
 #include "support/ScriptedHost.h"
 #include "support/TempDir.h"
 #include "textio/FileAccess.h"
@@ -84,14 +85,10 @@ TEST(FieldDefinition, MultipleWithoutValueStopsAfterTheFourthFlag) {
   DefinitionReader reader(dir, "0|0|1|0|comment");
   Field field;
   field.Name = "X";
-  try {
-    field.ReadFromFile(reader.access);
-    FAIL() << "no error";
-  } catch (const VarnError& error) {
-    EXPECT_EQ(error.Number(), ErrorNumber::MultipleWithoutArg);
-    EXPECT_EQ(error.Source(), "VarnEditor.Field");
-    EXPECT_NE(error.Description().find("allows multiple but has no arguments"), std::string::npos);
-  }
+  const VarnError error = test::ExpectVarnError(ErrorNumber::MultipleWithoutArg,
+                                                [&] { field.ReadFromFile(reader.access); });
+  EXPECT_EQ(error.Source(), "VarnEditor.Field");
+  EXPECT_NE(error.Description().find("allows multiple but has no arguments"), std::string::npos);
   EXPECT_EQ(reader.access.Read(), "comment");
 }
 
@@ -118,12 +115,7 @@ TEST(NestedStructure, FailedLoadIsReportedOnceAndKeepsAnEmptyStructure) {
   host.Values.StructurePath = dir.Path();
   auto s = LoadStructureText(dir, "s.str", Tabbed("0.1~1~0~0~0~0~W|0|0|0|1|*later.str|x|w~@"));
   auto field = s->Fields().Item("W");
-  try {
-    field->ArgumentStructure();
-    FAIL() << "no error";
-  } catch (const VarnError& error) {
-    EXPECT_EQ(error.Number(), ErrorNumber::FileNotFound);
-  }
+  test::ExpectVarnError(ErrorNumber::FileNotFound, [&] { field->ArgumentStructure(); });
   // Once the file exists it is still not read again.
   dir.Write("later.str", Tabbed("0.1~1~0~0~0~0~A|0|0|0|0|a~"));
   auto structure = field->ArgumentStructure();

@@ -2,6 +2,7 @@
 
 #include "structure/Structure.h"
 #include "structure/StructureTestKit.h"
+#include "support/ExpectError.h"
 #include "support/ScriptedHost.h"
 #include "support/TempDir.h"
 #include "textio/Useful.h"
@@ -17,15 +18,10 @@ using test::StructureFixtures;
 using test::Tabbed;
 using test::TempDir;
 
-// The error LoadFromFile raises for Text, or a failure when it raises none.
-VarnError LoadError(const TempDir& dir, const std::string& text) {
-  try {
-    LoadStructureText(dir, "bad.str", Tabbed(text));
-  } catch (const VarnError& error) {
-    return error;
-  }
-  ADD_FAILURE() << "no error for: " << text;
-  return VarnError(0, "", "");
+// The error LoadFromFile raises for Text; a failure when it raises none or another number.
+VarnError LoadError(int number, const TempDir& dir, const std::string& text) {
+  SCOPED_TRACE(text);
+  return test::ExpectVarnError(number, [&] { LoadStructureText(dir, "bad.str", Tabbed(text)); });
 }
 
 TEST(StructureLoad, FullFormatOneReadsEveryPart) {
@@ -130,8 +126,7 @@ TEST_P(BadStructureTest, RaisesANamedError) {
   ScriptedHost host;
   TempDir dir;
   const auto& c = GetParam();
-  const VarnError error = LoadError(dir, c.text);
-  EXPECT_EQ(error.Number(), c.number);
+  const VarnError error = LoadError(c.number, dir, c.text);
   EXPECT_NE(error.Description().find(c.inDescription), std::string::npos) << error.Description();
 }
 
@@ -166,8 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(StructureLoad, WrongVersionWarnsAndRaisesInsteadOfEnding) {
   ScriptedHost host;
   TempDir dir;
-  const VarnError error = LoadError(dir, "0.2~1~0~0~0~0~A|0|0|0|0|a~");
-  EXPECT_EQ(error.Number(), ErrorNumber::WrongVersion);
+  const VarnError error = LoadError(ErrorNumber::WrongVersion, dir, "0.2~1~0~0~0~0~A|0|0|0|0|a~");
   EXPECT_EQ(error.Source(), "VarnEditor.Structure");
   EXPECT_NE(error.Description().find("bad.str"), std::string::npos);
   EXPECT_NE(error.Description().find("\"0.2\""), std::string::npos);
@@ -193,12 +187,8 @@ TEST(StructureLoad, FailedLoadKeepsNothing) {
 
 TEST(StructureLoad, MissingFileRaises1069) {
   TempDir dir;
-  try {
-    LoadStructureFile(dir.Path(), "absent.str");
-    FAIL() << "no error";
-  } catch (const VarnError& error) {
-    EXPECT_EQ(error.Number(), ErrorNumber::FileNotFound);
-  }
+  test::ExpectVarnError(ErrorNumber::FileNotFound,
+                        [&] { LoadStructureFile(dir.Path(), "absent.str"); });
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <random>
 #include <vector>
 
+#include "support/ExpectError.h"
 #include "support/ScriptedHost.h"
 #include "support/TempDir.h"
 #include "textio/FileAccess.h"
@@ -175,28 +176,13 @@ TEST(FileAccessTest, ReadRestTakesTheUnreadBytesAsTheyAre) {
 TEST(FileAccessTest, MisuseRaisesItsErrors) {
   TempDir dir;
   FileAccess file;
-  try {
-    file.Setup("//", "\t", -1);
-    FAIL();
-  } catch (const VarnError& e) {
-    EXPECT_EQ(e.Number(), 1025);
-    EXPECT_EQ(e.Description(), "Invalid argument supplied to FileAccessSetup");
-  }
+  const VarnError e = test::ExpectVarnError(1025, [&] { file.Setup("//", "\t", -1); });
+  EXPECT_EQ(e.Description(), "Invalid argument supplied to FileAccessSetup");
   file.Setup("//", "\t", 0);
-  try {
-    file.OpenFileForInput();
-    FAIL();
-  } catch (const VarnError& e) {
-    EXPECT_EQ(e.Number(), 1027);
-  }
+  test::ExpectVarnError(1027, [&] { file.OpenFileForInput(); });
   dir.Write("x.txt", "a");
   file.SetFileByName("x.txt", dir.Path());
-  try {
-    file.Read();
-    FAIL();
-  } catch (const VarnError& e) {
-    EXPECT_EQ(e.Number(), 1026);
-  }
+  test::ExpectVarnError(1026, [&] { file.Read(); });
   file.OpenFileForInput();
   file.CloseFile();
   file.CloseFile();
@@ -208,14 +194,9 @@ TEST(FileAccessTest, MissingFileRaises1069NamingFolderAndName) {
   FileAccess file;
   file.Setup("//", "\t", 0);
   file.SetFileByName("absent.txt", dir.Path());
-  try {
-    file.OpenFileForInput();
-    FAIL();
-  } catch (const VarnError& e) {
-    EXPECT_EQ(e.Number(), 1069);
-    EXPECT_EQ(e.Source(), "VarnEditor.FileReference");
-    EXPECT_EQ(e.Description(), "Path or file not found:\r\n" + dir.Path() + "absent.txt");
-  }
+  const VarnError e = test::ExpectVarnError(1069, [&] { file.OpenFileForInput(); });
+  EXPECT_EQ(e.Source(), "VarnEditor.FileReference");
+  EXPECT_EQ(e.Description(), "Path or file not found:\r\n" + dir.Path() + "absent.txt");
   EXPECT_FALSE(file.IsOpen());
 }
 
@@ -280,12 +261,7 @@ TEST(FileAccessTest, OutputIntoAMissingFolderFailsAtOpen) {
   TempDir dir;
   FileAccess file;
   file.SetFileByName("x.txt", dir.Path() + "no-such-folder/");
-  try {
-    file.OpenFileForOutput();
-    FAIL();
-  } catch (const VarnError& e) {
-    EXPECT_EQ(e.Number(), ErrorNumber::FileSystem);
-  }
+  test::ExpectVarnError(ErrorNumber::FileSystem, [&] { file.OpenFileForOutput(); });
   EXPECT_FALSE(file.IsOpen());
 }
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "support/ExpectError.h"
 #include "support/ScriptedHost.h"
 #include "textio/NumericText.h"
 #include "textio/Useful.h"
@@ -84,14 +85,11 @@ TEST(UsefulTest, MatchBracket) {
   EXPECT_EQ(MatchBracket("x[y[z]]", 2, "[", "]"), 7u);
   EXPECT_EQ(MatchBracket("[]", 1, "[x", "]y"), 2u) << "only the first character counts";
   for (const std::size_t start : {std::size_t{1}, std::size_t{0}, std::size_t{9}}) {
-    try {
-      MatchBracket("x(a)", start, "(", ")");
-      FAIL() << start;
-    } catch (const VarnError& e) {
-      EXPECT_EQ(e.Number(), 65534);
-      EXPECT_EQ(e.Source(), "Useful");
-      EXPECT_EQ(e.Description(), "Tried to match a non-bracket");
-    }
+    SCOPED_TRACE(start);
+    const VarnError e =
+        test::ExpectVarnError(65534, [&] { MatchBracket("x(a)", start, "(", ")"); });
+    EXPECT_EQ(e.Source(), "Useful");
+    EXPECT_EQ(e.Description(), "Tried to match a non-bracket");
   }
 }
 
@@ -173,13 +171,10 @@ TEST(NumericTextTest, WholeNumberNamesItsContextOnBadWords) {
   EXPECT_EQ(WholeNumber(" 3 ", "x"), 3);
   EXPECT_EQ(WholeNumber("2.5", "x"), 2);
   for (const char* bad : {"three", "", "1e300"}) {
-    try {
-      WholeNumber(bad, "units.txt line 4");
-      FAIL() << bad;
-    } catch (const VarnError& e) {
-      EXPECT_EQ(e.Number(), ErrorNumber::NotANumber);
-      EXPECT_NE(e.Description().find("units.txt line 4"), std::string::npos);
-    }
+    SCOPED_TRACE(bad);
+    const VarnError e = test::ExpectVarnError(ErrorNumber::NotANumber,
+                                              [&] { WholeNumber(bad, "units.txt line 4"); });
+    EXPECT_NE(e.Description().find("units.txt line 4"), std::string::npos);
   }
 }
 

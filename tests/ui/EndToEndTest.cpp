@@ -2,6 +2,7 @@
 // game's file list, a prefix set, the missing files copied, a plain-text file edited,
 // everything exported, and the bytes on disk checked.
 #include <QCheckBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -31,31 +32,33 @@ TEST_F(ProjectWindowsTest, GamefileToExportedModification) {
 
   // The properties dialog: a prefix, a title, the project's own game file list, and
   // three files made the project's own.
-  WhenModal(QStringLiteral("frmProjectProperties"), [&](QWidget* dialog) {
-    auto* prefix = Child<QLineEdit>(dialog, "txtPrefix");
-    prefix->setText(QStringLiteral("TIDE"));
-    LeaveFocus(prefix);
-    Child<QLineEdit>(dialog, "txtTitle")->setText(QStringLiteral("Tide Run"));
-    Child<QLineEdit>(dialog, "txtGamefile")->setText(QStringLiteral("TIDE_gamefile.txt"));
-    auto* list = Child<ListView>(dialog, "lstFiles");
-    for (const char* key : {"chronicle.str", "textdb.str", "glicons.str"}) {
-      ClickCheckBox(ItemOf(*list, key));
-    }
-    EXPECT_EQ(ItemTexts(*list),
-              (std::vector<std::string>{"lore.txt", "units.txt", "raiders.txt", "terrain.txt",
-                                        "TIDE_chronicle.txt", "TIDE_textdb.txt", "ambience.txt",
-                                        "TIDE_glicons.txt"}));
-    // The missing-files dialog: the strings data file and the strings file were copied
-    // on the way; two files are left to copy.
-    WhenModal(QStringLiteral("frmCheckFilesExist"), [](QWidget* check) {
-      EXPECT_EQ(ItemTexts(*Child<ListView>(check, "lstFiles")),
-                (std::vector<std::string>{"TIDE_chronicle.txt", "TIDE_glicons.txt"}));
-      Child<QPushButton>(check, "cmdCopyDefault")->click();
-    });
-    Child<QPushButton>(dialog, "cmdClose")->click();
-  });
+  Ui->Modals.push_back(
+      {QStringLiteral("frmProjectProperties"), [&](QDialog& dialog) {
+         auto* prefix = Child<QLineEdit>(&dialog, "txtPrefix");
+         prefix->setText(QStringLiteral("TIDE"));
+         LeaveFocus(prefix);
+         Child<QLineEdit>(&dialog, "txtTitle")->setText(QStringLiteral("Tide Run"));
+         Child<QLineEdit>(&dialog, "txtGamefile")->setText(QStringLiteral("TIDE_gamefile.txt"));
+         auto* list = Child<ListView>(&dialog, "lstFiles");
+         for (const char* key : {"chronicle.str", "textdb.str", "glicons.str"}) {
+           ClickCheckBox(ItemOf(*list, key));
+         }
+         EXPECT_EQ(ItemTexts(*list),
+                   (std::vector<std::string>{"lore.txt", "units.txt", "raiders.txt", "terrain.txt",
+                                             "TIDE_chronicle.txt", "TIDE_textdb.txt",
+                                             "ambience.txt", "TIDE_glicons.txt"}));
+         Child<QPushButton>(&dialog, "cmdClose")->click();
+       }});
+  // The missing-files dialog: the strings data file and the strings file were copied on the
+  // way; two files are left to copy.
+  Ui->Modals.push_back({QStringLiteral("frmCheckFilesExist"), [](QDialog& check) {
+                          EXPECT_EQ(
+                              ItemTexts(*Child<ListView>(&check, "lstFiles")),
+                              (std::vector<std::string>{"TIDE_chronicle.txt", "TIDE_glicons.txt"}));
+                          Child<QPushButton>(&check, "cmdCopyDefault")->click();
+                        }});
   Main->ReadFromGamefile();
-  ASSERT_TRUE(AllModalsSeen());
+  ASSERT_TRUE(Ui->Modals.empty());
   ASSERT_NE(Main->Project(), nullptr);
   EXPECT_EQ(Main->Project()->Prefix, "TIDE_");
 

@@ -1,10 +1,7 @@
 #include "ui/ProjectWindowsKit.h"
 
-#include <QDialog>
 #include <QFocusEvent>
 #include <QKeyEvent>
-#include <QTimer>
-#include <chrono>
 
 #include "project/File.h"
 #include "project/VarnProject.h"
@@ -23,10 +20,7 @@ void ProjectWindowsTest::SetUp() {
   ASSERT_TRUE(Main->Start());
 }
 
-void ProjectWindowsTest::TearDown() {
-  EXPECT_TRUE(AllModalsSeen()) << "a dialog the test waited for never came";
-  Main.reset();
-}
+void ProjectWindowsTest::TearDown() { Main.reset(); }
 
 void ProjectWindowsTest::Open(const std::string& projectFile) {
   FileReference reference;
@@ -38,31 +32,6 @@ void ProjectWindowsTest::Open(const std::string& projectFile) {
 
 varn::File& ProjectWindowsTest::FileOf(const std::string& fileKey) {
   return *Main->Project()->Files().Item(fileKey);
-}
-
-void ProjectWindowsTest::WhenModal(const QString& name, std::function<void(QWidget*)> action) {
-  ++*pending_;
-  auto* timer = new QTimer;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  auto pending = pending_;
-  QObject::connect(timer, &QTimer::timeout, timer, [=] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (modal != nullptr && modal->objectName() == name) {
-      timer->stop();
-      timer->deleteLater();
-      --*pending;
-      action(modal);
-      return;
-    }
-    if (std::chrono::steady_clock::now() > deadline) {
-      timer->stop();
-      timer->deleteLater();
-      ADD_FAILURE() << "The dialog " << name.toStdString() << " did not come";
-      // Whatever dialog holds the test is ended, so that the test fails instead of hanging.
-      if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->QDialog::done(QDialog::Rejected);
-    }
-  });
-  timer->start(5);
 }
 
 std::vector<std::string> ItemTexts(const ListView& list) {

@@ -39,20 +39,10 @@ class ProjectWindowsTest : public testing::Test {
   std::string Read(const std::string& name) const { return Dir.Read(name); }
   bool Exists(const std::string& name) const { return Dir.Exists(name); }
 
-  // Runs Action on the modal dialog named Name as soon as it is up (a dialog shown with
-  // exec() is only reachable from inside its own event loop). A dialog that never comes
-  // fails the test; one left open by Action is closed so that the test cannot hang.
-  void WhenModal(const QString& name, std::function<void(QWidget*)> action);
-  // True when every WhenModal so far has run.
-  bool AllModalsSeen() const { return *pending_ == 0; }
-
   // The sample copy, made the current folder while the test runs.
   SampleFolder Dir;
   ScriptedUserInterface* Ui = nullptr;
   std::unique_ptr<frmMain> Main;
-
- private:
-  std::shared_ptr<int> pending_ = std::make_shared<int>(0);
 };
 
 // The caption as the user sees it: the "[*]" placeholder shown as "*" while the window is

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
+
 namespace varn::test {
 
 ScriptedUserInterface::~ScriptedUserInterface() {
@@ -9,6 +11,9 @@ ScriptedUserInterface::~ScriptedUserInterface() {
   EXPECT_TRUE(FileChoices.empty())
       << FileChoices.size() << " scripted file choices were never asked for";
   EXPECT_TRUE(Inputs.empty()) << Inputs.size() << " scripted inputs were never asked for";
+  for (const ModalScript& script : Modals) {
+    ADD_FAILURE() << "The dialog " << script.Name.toStdString() << " never came";
+  }
 }
 
 MsgAnswer ScriptedUserInterface::MessageBox(const QString& text, MsgButtons buttons, MsgIcon icon) {
@@ -53,6 +58,31 @@ QString ScriptedUserInterface::SaveFileDialog(const FileDialogRequest& request) 
   return NextChoice(true, request);
 }
 
+int ScriptedUserInterface::RunModal(QDialog& dialog) {
+  const QString name = dialog.objectName();
+  ModalsShown << name;
+  if (Modals.empty()) {
+    ADD_FAILURE() << "Unexpected dialog: " << name.toStdString();
+    return QDialog::Rejected;
+  }
+  const ModalScript script = Modals.front();
+  Modals.pop_front();
+  if (script.Name != name) {
+    ADD_FAILURE() << "The dialog " << name.toStdString() << " came instead of "
+                  << script.Name.toStdString();
+    return QDialog::Rejected;
+  }
+  dialog.setResult(QDialog::Rejected);
+  dialog.show();
+  script.Act(dialog);
+  if (dialog.isVisible()) {
+    ADD_FAILURE() << "The dialog " << name.toStdString() << " was left open";
+    dialog.hide();
+    return QDialog::Rejected;
+  }
+  return dialog.result();
+}
+
 QStringList ScriptedUserInterface::MessageTexts() const {
   QStringList texts;
   for (const Shown& shown : Messages) texts << shown.Text;
@@ -70,6 +100,7 @@ void ScriptedUserInterface::ClearRecord() {
   Messages.clear();
   Dialogs.clear();
   Prompts.clear();
+  ModalsShown.clear();
 }
 
 }  // namespace varn::test

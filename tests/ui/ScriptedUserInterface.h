@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "widgets/UserInterface.h"
@@ -26,14 +27,22 @@ class ScriptedUserInterface : public UserInterface {
     bool Save;
     FileDialogRequest Request;
   };
+  // What the user does in a modal dialog of the program, found by its object name: the
+  // action must end with the dialog closed (its own Close or OK button, say).
+  struct ModalScript {
+    QString Name;
+    std::function<void(QDialog&)> Act;
+  };
 
   std::deque<MsgAnswer> Answers;    // for questions (not for OK-only messages)
   std::deque<QString> FileChoices;  // for open and save dialogs; "" is a cancel
   std::deque<QString> Inputs;       // for input boxes
+  std::deque<ModalScript> Modals;   // for the program's modal dialogs, in the order they come
 
   std::vector<Shown> Messages;  // every message box, questions included
   std::vector<Dialog> Dialogs;  // every file dialog
   QStringList Prompts;          // every input box prompt
+  QStringList ModalsShown;      // the object name of every modal dialog
   int BusyDepth = 0;
 
   MsgAnswer MessageBox(const QString& text, MsgButtons buttons, MsgIcon icon) override;
@@ -41,6 +50,9 @@ class ScriptedUserInterface : public UserInterface {
                    const QString& defaultText = {}) override;
   QString OpenFileDialog(const FileDialogRequest& request) override;
   QString SaveFileDialog(const FileDialogRequest& request) override;
+  // Shows the dialog and runs the next script on it; a dialog nobody scripted, another one
+  // than the script names, or one the script leaves open fails the test and is rejected.
+  int RunModal(QDialog& dialog) override;
   void SetBusy(bool busy) override { BusyDepth += busy ? 1 : -1; }
 
   // The texts of the messages shown so far, and whether one contains Part.

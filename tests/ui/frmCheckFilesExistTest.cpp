@@ -7,6 +7,7 @@
 #include "project/File.h"
 #include "project/VarnProject.h"
 #include "projectwin/frmCheckFilesExist.h"
+#include "support/ExpectError.h"
 #include "textio/FileAccess.h"
 #include "textio/Useful.h"
 #include "textio/VarnError.h"
@@ -52,7 +53,7 @@ TEST_F(frmCheckFilesExistTest, NothingMissingAndStringsFileAlreadyPrefixedIsNeve
   const std::string strings = Read("game/DEMO_textdb.txt");
   frmCheckFilesExist check(*Main, Main.get());
   check.Initialize(Main->Project());
-  check.ShowModal();  // would block if it were shown
+  check.ShowModal();  // a dialog nobody scripted would fail the test
   EXPECT_FALSE(check.isVisible());
   EXPECT_EQ(check.Files()->ItemCount(), 0);
   EXPECT_EQ(Read("game/DEMO_textdb.txt"), strings);
@@ -96,14 +97,9 @@ TEST_F(frmCheckFilesExistTest, AStringsCopyWithoutADefaultIsListedWhenTheSearchI
 TEST_F(frmCheckFilesExistTest, StringsFileWithoutTheNameRaises1057AndStaysAsItWas) {
   const std::string unrelated = "TEXT_TABLES {\r\n \"other.txt\"\r\n}\r\n";
   Dir.Write("game/textdb.txt", unrelated);
-  try {
-    Check->BuildList();
-    FAIL() << "no error";
-  } catch (const VarnError& error) {
-    EXPECT_EQ(error.Number(), 1057);
-    EXPECT_EQ(error.Source(), "VarnEditor.frmCheckFilesExist");
-    EXPECT_EQ(error.Description(), "No line containing gl_str.txt in textdb.txt");
-  }
+  const VarnError error = ExpectVarnError(1057, [&] { Check->BuildList(); });
+  EXPECT_EQ(error.Source(), "VarnEditor.frmCheckFilesExist");
+  EXPECT_EQ(error.Description(), "No line containing gl_str.txt in textdb.txt");
   EXPECT_EQ(Read("game/textdb.txt"), unrelated);
 }
 

@@ -13,6 +13,7 @@
 #include "editor/frmEditingNoStructure.h"
 #include "project/File.h"
 #include "project/VarnProject.h"
+#include "support/ExpectError.h"
 #include "textio/VarnError.h"
 #include "ui/ProjectWindowsKit.h"
 #include "widgets/ChildWindow.h"
@@ -152,14 +153,9 @@ TEST_F(frmEditingNoStructureTest, OpensLargeEnoughForEightyColumnsAndTwentyFiveL
 TEST_F(frmEditingNoStructureTest, ProjectAndFileAreWriteOnceAndJumpToChangesNothing) {
   frmEditingNoStructure* form = OpenWindow("chronicle.str");
   VarnProject other;
-  try {
-    form->SetProject(&other);
-    FAIL() << "no error";
-  } catch (const VarnError& error) {
-    EXPECT_EQ(error.Number(), 1024);
-    EXPECT_EQ(error.Source(), "VarnEditor.frmEditingNoStructure");
-    EXPECT_EQ(error.Description(), "Project property is write-once");
-  }
+  const VarnError error = ExpectVarnError(1024, [&] { form->SetProject(&other); });
+  EXPECT_EQ(error.Source(), "VarnEditor.frmEditingNoStructure");
+  EXPECT_EQ(error.Description(), "Project property is write-once");
   try {
     form->SetFile(&FileOf("lore.str"));
     FAIL() << "no error";

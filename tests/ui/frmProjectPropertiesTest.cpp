@@ -1,5 +1,6 @@
 // The project properties dialog: the editable ticks that rename data files, the prefix
 // that renames every prefixed name, in-place renaming, and what closing asks and writes.
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -181,14 +182,15 @@ TEST_F(frmProjectPropertiesTest, ClosingRunsTheMissingFilesDialogThenWritesThePr
   Box("txtNewsprite")->setText(QStringLiteral("DEMO_newsprite.txt"));
   ClickCheckBox(ItemOf(*List, "terrain.str"));
   bool seen = false;
-  WhenModal(QStringLiteral("frmCheckFilesExist"), [&](QWidget* check) {
-    seen = true;
-    // The project file is written only after this dialog.
-    EXPECT_EQ(Read("projects/demo.vep").find("Deeper Delta"), std::string::npos);
-    EXPECT_EQ(ItemTexts(*Child<ListView>(check, "lstFiles")),
-              (std::vector<std::string>{"DEMO_terrain.txt", "DEMO_newsprite.txt"}));
-    Child<QPushButton>(check, "cmdCopyDefault")->click();
-  });
+  Ui->Modals.push_back(
+      {QStringLiteral("frmCheckFilesExist"), [&](QDialog& check) {
+         seen = true;
+         // The project file is written only after this dialog.
+         EXPECT_EQ(Read("projects/demo.vep").find("Deeper Delta"), std::string::npos);
+         EXPECT_EQ(ItemTexts(*Child<ListView>(&check, "lstFiles")),
+                   (std::vector<std::string>{"DEMO_terrain.txt", "DEMO_newsprite.txt"}));
+         Child<QPushButton>(&check, "cmdCopyDefault")->click();
+       }});
   Child<QPushButton>(Dialog.get(), "cmdClose")->click();
   EXPECT_TRUE(seen);
   EXPECT_FALSE(Dialog->isVisible());
