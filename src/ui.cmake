@@ -11,6 +11,7 @@ add_library(varnui STATIC
   editor/frmEditingEntriesAndFields.cpp
   editor/frmEditingEntriesAndFields.h
   editor/frmEditingNoStructure.h
+  greatlibrarywin/GreatLibraryWindowFactories.cpp greatlibrarywin/GreatLibraryWindowFactories.h greatlibrarywin/frmGreatLibrary.cpp greatlibrarywin/frmGreatLibrary.h
   projectwin/ProjectWindowFactories.cpp
   projectwin/ProjectWindowFactories.h
   projectwin/frmCheckFilesExist.cpp

@@ -19,6 +19,7 @@ add_executable(varnui_tests
   ui/frmCheckFilesExistTest.cpp
   ui/frmEditingEntriesAndFieldsTest.cpp
   ui/frmEditingNoStructureTest.cpp
+  ui/frmGreatLibraryTest.cpp
   ui/frmMainTest.cpp
   ui/frmProjectPropertiesTest.cpp
   ui/frmProjectTest.cpp
@@ -28,7 +29,7 @@ add_executable(varnui_tests
   support/TempDir.cpp
 )
 set_target_properties(varnui_tests PROPERTIES AUTOMOC ON)
-target_link_libraries(varnui_tests PRIVATE varnui Qt6::Test GTest::gtest)
+target_link_libraries(varnui_tests PRIVATE varnui varncli Qt6::Test GTest::gtest)
 target_include_directories(varnui_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_compile_definitions(varnui_tests PRIVATE
   VARN_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures"

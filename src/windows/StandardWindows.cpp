@@ -1,6 +1,7 @@
 #include "windows/StandardWindows.h"
 
 #include "editor/EditorWindowFactories.h"
+#include "greatlibrarywin/GreatLibraryWindowFactories.h"
 #include "projectwin/ProjectWindowFactories.h"
 
 namespace varn {
@@ -10,6 +11,7 @@ namespace varn {
 void InstallStandardWindows(WindowFactories& factories) {
   InstallProjectWindowFactories(factories);
   InstallEditorWindowFactories(factories);
+  InstallGreatLibraryWindowFactories(factories);
 }
 
 }  // namespace varn
