@@ -135,6 +135,19 @@ TEST_F(GreatLibraryTest, WithoutAnEditorTheFirstFileIsShownAndImportedOnRequest)
   EXPECT_TRUE(Box<QPlainTextEdit>("txtGLTemplate")->isEnabled());
   EXPECT_TRUE(Box<QRadioButton>("optGenerateOn0")->isChecked());
   EXPECT_TRUE(Ui->Messages.empty());
+
+  // Every control a user reads or changes has a name a screen reader can say.
+  for (QWidget* control : Window->findChildren<QWidget*>()) {
+    const bool named = !control->accessibleName().isEmpty();
+    if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+      EXPECT_TRUE(named || !button->text().isEmpty()) << control->objectName().toStdString();
+    } else if (qobject_cast<QComboBox*>(control) || qobject_cast<QLineEdit*>(control) ||
+               qobject_cast<QPlainTextEdit*>(control) ||
+               dynamic_cast<ListView*>(control) != nullptr ||
+               qobject_cast<QProgressBar*>(control)) {
+      EXPECT_TRUE(named || control->objectName().isEmpty()) << control->objectName().toStdString();
+    }
+  }
 }
 
 TEST_F(GreatLibraryTest, FromAnEditorItsFileAndSelectionAreShown) {
