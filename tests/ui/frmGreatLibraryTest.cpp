@@ -170,6 +170,13 @@ TEST_F(GreatLibraryTest, FromAnEditorItsFileAndSelectionAreShown) {
   Select({"UNIT_SCOUT"});
   Window->UpdateFileView();
   EXPECT_EQ(SelectedKeys(), (std::set<std::string>{"UNIT_SCOUT"}));
+
+  // An editor of a file without Great Library names: the first file that has them.
+  auto* terrain = OpenEditor("terrain.str");
+  ASSERT_NE(terrain, nullptr);
+  Window.reset();
+  OpenWindow(terrain);
+  EXPECT_EQ(Box<QComboBox>("cmbFile")->currentText(), QStringLiteral("DEMO_lore.txt"));
 }
 
 TEST_F(GreatLibraryTest, TheIconFieldSetsTheTemplatesAndThePreviewFollows) {
