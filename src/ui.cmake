@@ -11,6 +11,10 @@ add_library(varnui STATIC
   editor/frmEditingEntriesAndFields.cpp
   editor/frmEditingEntriesAndFields.h
   editor/frmEditingNoStructure.h
+  greatlibrarywin/GreatLibraryWindowFactories.cpp
+  greatlibrarywin/GreatLibraryWindowFactories.h
+  greatlibrarywin/frmGreatLibrary.cpp
+  greatlibrarywin/frmGreatLibrary.h
   massmodify/MassModifyFactories.cpp
   massmodify/MassModifyFactories.h
   massmodify/frmMassModify.cpp

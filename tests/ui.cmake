@@ -19,6 +19,7 @@ add_executable(varnui_tests
   ui/frmCheckFilesExistTest.cpp
   ui/frmEditingEntriesAndFieldsTest.cpp
   ui/frmEditingNoStructureTest.cpp
+  ui/frmGreatLibraryTest.cpp
   ui/frmMainTest.cpp
   ui/frmMassModifyTest.cpp
   ui/frmProjectPropertiesTest.cpp

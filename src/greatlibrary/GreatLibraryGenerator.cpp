@@ -141,9 +141,11 @@ std::shared_ptr<Entry> GreatLibraryGenerator::LinkedIconEntry(File& file, Entry&
     link.SetValue(ApplyName(glField->DefaultValueText(), entry));
     link.ValueToObject(&project_);
   }
+  NoteChanged(file, entry);
   if (auto icon = link.ValueEntry()) return icon;
 
-  iconFile_->AddDefault(link.ValueAsString(), nullptr);
+  const auto added = iconFile_->AddDefault(link.ValueAsString(), nullptr);
+  NoteChanged(*iconFile_, *added, true);
   link.ValueToObject(&project_);
   auto icon = link.ValueEntry();
   if (!icon) {
@@ -162,6 +164,10 @@ std::shared_ptr<Entry> GreatLibraryGenerator::LinkedIconEntry(File& file, Entry&
   return icon;
 }
 
+void GreatLibraryGenerator::NoteChanged(File& file, Entry& entry, bool added) const {
+  if (EntryChanged) EntryChanged(file, entry, added);
+}
+
 void GreatLibraryGenerator::Save(File& file, Entry& entry, const GreatLibraryChoices& choices,
                                  const std::string& currentIcon, const std::string& currentGL) {
   if (!choices.IconField) {
@@ -171,6 +177,7 @@ void GreatLibraryGenerator::Save(File& file, Entry& entry, const GreatLibraryCho
   BusyPointer busy;
   FieldInstance& value = InstanceOf(*choices.IconField, *icon);
   value.SetValue(currentIcon);
+  NoteChanged(*iconFile_, *icon);
   if (choices.EditGL) {
     articles_.SetGLEntry(value.ValueAsString(), currentGL);
     articles_.Commit();
@@ -211,6 +218,7 @@ GenerateResult GreatLibraryGenerator::Generate(File& file, const GreatLibraryCho
         const auto icon = LinkedIconEntry(file, entry, true);
         FieldInstance& value = InstanceOf(*choices.IconField, *icon);
         value.SetValue(ApplyName(choices.IconTemplate, entry));
+        NoteChanged(*iconFile_, *icon);
         if (choices.EditGL) {
           articles_.SetGLEntry(value.ValueAsString(),
                                ExpandTemplate(choices.GLTemplate, entry, &project_));

@@ -99,8 +99,13 @@ class GreatLibraryGenerator {
   bool HoldArticles = false;
   void WriteArticles();
 
+  // Told of each entry that Save or Generate changes, as it changes (Added: the entry is
+  // new in File), so that a view can show what changed.
+  std::function<void(File& file, Entry& entry, bool added)> EntryChanged;
+
  private:
   std::shared_ptr<Entry> LinkedIconEntry(File& file, Entry& entry, bool linkAnew);
+  void NoteChanged(File& file, Entry& entry, bool added = false) const;
 
   VarnProject& project_;
   File* iconFile_ = nullptr;

@@ -19,8 +19,10 @@ class WindowHost;
 //   projectwin/ProjectWindowFactories.h  void InstallProjectWindowFactories(WindowFactories&);
 //   editor/EditorWindowFactories.h       void InstallEditorWindowFactories(WindowFactories&);
 //   massmodify/MassModifyFactories.h     void InstallMassModifyFactories(WindowFactories&);
-// Parts still to come (the Great Library window) add their hooks the same way. A hook left empty
-// means that window is not part of this build, and the main window says so instead of pretending.
+//   greatlibrarywin/GreatLibraryWindowFactories.h
+//                                        void InstallGreatLibraryWindowFactories(WindowFactories&);
+// A hook left empty means that window is not part of this build, and the main window says so
+// instead of pretending.
 // Tests may replace hooks on frmMain::Factories().
 struct WindowFactories {
   // Creates the project window, unparented and not yet shown (frmMain places it with

@@ -123,6 +123,14 @@ std::string FileDocument::SetText(const std::string& after) {
   return before;
 }
 
+void FileDocument::NoteEntriesChanged(const std::vector<Entry*>& changed,
+                                      const std::vector<Entry*>& added) {
+  if (changed.empty() && added.empty()) return;
+  for (Entry* entry : added) emit EntryAdded(entry, file_.Entries().PositionOf(entry));
+  for (Entry* entry : changed) emit FieldValuesChanged(entry);
+  MarkChanged();
+}
+
 void FileDocument::MarkChanged() {
   file_.Changed = true;
   emit StateChanged();

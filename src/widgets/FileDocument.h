@@ -109,6 +109,9 @@ class FileDocument : public QObject {
  public:
   // Says that the file was imported or exported by other means (StateChanged).
   void NoteStateChanged() { emit StateChanged(); }
+  // Says that an operation of the core changed the values of the Changed entries and put
+  // the Added ones into the file: the signals a change through the document sends.
+  void NoteEntriesChanged(const std::vector<Entry*>& changed, const std::vector<Entry*>& added);
 
  private:
   // Every change: the file now differs from what its last import or export left.

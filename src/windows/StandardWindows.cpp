@@ -1,6 +1,7 @@
 #include "windows/StandardWindows.h"
 
 #include "editor/EditorWindowFactories.h"
+#include "greatlibrarywin/GreatLibraryWindowFactories.h"
 #include "massmodify/MassModifyFactories.h"
 #include "projectwin/ProjectWindowFactories.h"
 
@@ -12,6 +13,7 @@ void InstallStandardWindows(WindowFactories& factories) {
   InstallProjectWindowFactories(factories);
   InstallEditorWindowFactories(factories);
   InstallMassModifyFactories(factories);
+  InstallGreatLibraryWindowFactories(factories);
 }
 
 }  // namespace varn

@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "greatlibrary/GreatLibraryGenerator.h"
+#include "project/File.h"
 #include "project/OpsGameKit.h"
 #include "project/VarnProjectTestKit.h"
 #include "support/ExpectError.h"
+#include "textio/FileAccess.h"
 #include "textio/Useful.h"
 #include "textio/VarnError.h"
 
@@ -182,6 +184,27 @@ TEST(GreatLibraryGeneratorTest, GenerateOnSelectedEntriesOnly) {
   EXPECT_EQ(game.Folder.Read(kLibrary),
             kOriginalLibrary + CrLfLines({"[LIB_ITEM_B]", "Bread", "[END]", "", "[LIB_ITEM_D]",
                                           "Dates", "[END]", ""}));
+}
+
+// A view hears of every entry it must show anew, in the order of the changes.
+TEST(GreatLibraryGeneratorTest, EveryChangedEntryIsReported) {
+  OpsGame game;
+  GreatLibraryGenerator generator(*game.Project);
+  std::vector<std::string> reports;
+  generator.EntryChanged = [&](File& file, Entry& entry, bool added) {
+    reports.push_back(file.DataSource().FileName() + " " + entry.Name + (added ? " added" : ""));
+  };
+  GreatLibraryChoices choices = generator.DefaultChoices();
+  choices.GLTemplate = "[.Name]";
+  choices.GenerateOnSelected = true;
+  choices.SelectedKeys = {"ITEM_B"};
+  generator.Generate(game.Items(), choices);
+  EXPECT_EQ(reports, (std::vector<std::string>{"items.txt ITEM_B", "icons.txt ICON_ITEM_B added",
+                                               "icons.txt ICON_ITEM_B"}));
+
+  reports.clear();
+  generator.Save(game.Items(), game.Item("ITEM_A"), choices, "LIB_APPLE", "Apple");
+  EXPECT_EQ(reports, (std::vector<std::string>{"items.txt ITEM_A", "icons.txt ICON_ITEM_A"}));
 }
 
 TEST(GreatLibraryGeneratorTest, AnIconEntryWithoutTheIconFieldGetsIt) {

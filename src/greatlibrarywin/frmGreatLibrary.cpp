@@ -1,0 +1,525 @@
+#include "greatlibrarywin/frmGreatLibrary.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <algorithm>
+#include <set>
+#include <utility>
+
+#include "entries/Entry.h"
+#include "project/File.h"
+#include "project/VarnProject.h"
+#include "structure/Structure.h"
+#include "textio/BusyPointer.h"
+#include "textio/FileAccess.h"
+#include "textio/Useful.h"
+#include "textio/VarnError.h"
+#include "widgets/CodePageGuard.h"
+#include "widgets/DesignedControls.h"
+#include "widgets/EditingForm.h"
+#include "widgets/FileDocument.h"
+#include "widgets/ListView.h"
+#include "widgets/TextCodec.h"
+#include "widgets/WindowHost.h"
+
+namespace varn {
+
+namespace {
+
+QString Q(const std::string& text) { return TextCodec::ToQString(text); }
+
+// A label that names Control for screen readers as well.
+QLabel* LabelFor(QWidget* control, QLabel* label) {
+  label->setBuddy(control);
+  control->setAccessibleName(label->text().remove(QLatin1Char('&')).remove(QLatin1Char(':')));
+  return label;
+}
+
+// The designed widths were measured for a narrower font than the platform's. Control grows
+// to its caption when it must; Next, the control after it on the same line (or null), then
+// starts after it and keeps its right edge.
+void FitCaption(QWidget* control, QWidget* next) {
+  constexpr int kGap = 4;
+  const int needed = control->sizeHint().width();
+  if (needed > control->width()) control->resize(needed, control->height());
+  if (next == nullptr) return;
+  const int right = next->geometry().right();
+  const int left = std::max(next->x(), control->x() + needed + kGap);
+  next->setGeometry(left, next->y(), right - left + 1, next->height());
+  control->resize(std::min(control->width(), left - kGap - control->x()), control->height());
+}
+
+// A word-wrapped label as tall as its text needs at its designed width.
+void FitWrapped(QLabel* label) {
+  label->setWordWrap(true);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  label->resize(label->width(), std::max(label->height(), label->heightForWidth(label->width())));
+}
+
+// The folder and the name of the file a dialog gave; false when it was cancelled.
+bool SplitChosen(const QString& chosen, std::string& folder, std::string& name) {
+  SplitAtLastSeparator(TextCodec::PathFromQString(chosen), folder, name);
+  return !folder.empty() && !name.empty();
+}
+
+}  // namespace
+
+frmGreatLibrary::frmGreatLibrary(WindowHost& host, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint),
+      host_(host) {
+  Load();
+}
+
+frmGreatLibrary::~frmGreatLibrary() { txtGLTemplate_->removeEventFilter(this); }
+
+void frmGreatLibrary::Load() {
+  setObjectName(Latin("frmGreatLibrary"));
+  setWindowTitle(Latin("Great Library"));
+  setModal(true);
+  UseDesignFont(this);
+  setFixedSize(TwipsToSize(kClientWidth, kClientHeight));
+
+  cmbFile_ = Place(new QComboBox(this), "cmbFile", 2040, 120, 2175, 315);
+  QLabel* label1 = LabelFor(cmbFile_, Place(new QLabel(Latin("Great Library entries for:"), this),
+                                            "Label1", 120, 120, 1815, 255));
+  prgBar_ = Place(new QProgressBar(this), "prgBar", 4320, 120, 4575, 255);
+  prgBar_->setAccessibleName(Latin("Progress"));
+  prgBar_->setTextVisible(false);
+  prgBar_->hide();
+  cmdImport_ = Place(new QPushButton(Latin("&Import"), this), "cmdImport", 4320, 120, 975, 375);
+  cmdImport_->hide();
+  lblNotEditable_ = Place(
+      new QLabel(Latin("This file is not editable.  Certain changes may not take effect."), this),
+      "lblNotEditable", 4320, 120, 4575, 255);
+  lblNotEditable_->hide();
+  lblMustImport_ =
+      Place(new QLabel(Latin("You must import this file before you can edit it."), this),
+            "lblMustImport", 5400, 120, 3255, 255);
+  lblMustImport_->hide();
+
+  framFile_ = Place(new QFrame(this), "framFile", 0, 480, 8895, 5295);
+  framFile_->setFrameShape(QFrame::NoFrame);
+  framFile_->hide();
+  QFrame* frame = framFile_;
+  cmbGLField_ = Place(new QComboBox(frame), "cmbGLField", 1080, 240, 3255, 315);
+  QLabel* label2 = LabelFor(cmbGLField_, Place(new QLabel(Latin("Icon file field:"), frame),
+                                               "Label2", 120, 240, 975, 255));
+  txtIconTemplate_ = Place(new QLineEdit(frame), "txtIconTemplate", 120, 840, 4215, 285);
+  LabelFor(txtIconTemplate_,
+           Place(new QLabel(Latin("Field value template:"), frame), "Label7", 120, 600, 2295, 255));
+  txtGLTemplate_ = Place(new QPlainTextEdit(frame), "txtGLTemplate", 120, 1560, 4215, 2655);
+  txtGLTemplate_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  txtGLTemplate_->setEnabled(false);
+  QLabel* label3 = LabelFor(txtGLTemplate_, Place(new QLabel(Latin("GL entry template:"), frame),
+                                                  "Label3", 120, 1200, 1335, 255));
+  chkEditGL_ =
+      Place(new QCheckBox(Latin("Change the GL"), frame), "chkEditGL", 1680, 1200, 2655, 255);
+  cmdLoadTemplate_ = Place(new QPushButton(Latin("&Load Template"), frame), "cmdLoadTemplate", 120,
+                           4320, 1335, 255);
+  cmdSaveTemplate_ = Place(new QPushButton(Latin("&Save Template"), frame), "cmdSaveTemplate", 1560,
+                           4320, 1335, 255);
+  cmdGenerateField_ = Place(new QPushButton(Latin("&Generate Field by Template"), frame),
+                            "cmdGenerateField", 120, 4680, 1335, 495);
+  WrapCaption(cmdGenerateField_);
+  optGenerateOn_[0] = Place(new QRadioButton(Latin("On all entries"), frame), "optGenerateOn0",
+                            1560, 4680, 1935, 255);
+  optGenerateOn_[1] = Place(new QRadioButton(Latin("On selected entries"), frame), "optGenerateOn1",
+                            1560, 4920, 1935, 255);
+  optGenerateOn_[0]->setChecked(true);
+  cmdClose_ = Place(new QPushButton(Latin("&Close"), frame), "cmdClose", 3360, 4800, 975, 375);
+  lstEntries_ = Place(new ListView(frame), "lstEntries", 4440, 480, 1695, 4695);
+  lstEntries_->AddColumn(Latin("Name"), Latin("Name"), 1695 - 90);
+  lstEntries_->setHeaderHidden(true);
+  LabelFor(lstEntries_, Place(new QLabel(Latin("Entries in this file:"), frame), "Label6", 4440,
+                              240, 1695, 255));
+  cmdSaveChanges_ =
+      Place(new QPushButton(Latin("Sa&ve"), frame), "cmdSaveChanges", 8040, 240, 735, 255);
+  txtCurrentIconEntry_ = Place(new QLineEdit(frame), "txtCurrentIconEntry", 6240, 480, 2535, 285);
+  QLabel* label5 = LabelFor(
+      txtCurrentIconEntry_,
+      Place(new QLabel(Latin("Current icon/GL entry:"), frame), "Label5", 6240, 240, 2415, 255));
+  txtCurrentGLEntry_ = Place(new QPlainTextEdit(frame), "txtCurrentGLEntry", 6240, 840, 2535, 1815);
+  txtCurrentGLEntry_->setAccessibleName(Latin("Current GL entry"));
+  txtCurrentGLEntry_->setReadOnly(true);
+  txtPreviewIconEntry_ = Place(new QLineEdit(frame), "txtPreviewIconEntry", 6240, 3000, 2535, 285);
+  txtPreviewIconEntry_->setReadOnly(true);
+  QLabel* label4 = LabelFor(
+      txtPreviewIconEntry_,
+      Place(new QLabel(Latin("Preview of new entry:"), frame), "Label4", 6240, 2760, 1695, 255));
+  txtPreviewGLEntry_ =
+      Place(new QPlainTextEdit(frame), "txtPreviewGLEntry", 6240, 3360, 2535, 1815);
+  txtPreviewGLEntry_->setAccessibleName(Latin("Preview of new GL entry"));
+  txtPreviewGLEntry_->setReadOnly(true);
+  for (QPlainTextEdit* box : {txtGLTemplate_, txtCurrentGLEntry_, txtPreviewGLEntry_}) {
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    box->setLineWrapMode(QPlainTextEdit::NoWrap);
+  }
+  FitCaption(label1, cmbFile_);
+  FitCaption(label2, cmbGLField_);
+  FitCaption(label3, chkEditGL_);
+  FitCaption(label4, nullptr);
+  FitCaption(label5, cmdSaveChanges_);
+  FitCaption(optGenerateOn_[1], cmdClose_);
+  FitWrapped(lblNotEditable_);
+  FitWrapped(lblMustImport_);
+  // Enter in a box finishes nothing here; only a click closes the window.
+  for (QPushButton* button : {cmdImport_, cmdLoadTemplate_, cmdSaveTemplate_, cmdGenerateField_,
+                              cmdClose_, cmdSaveChanges_}) {
+    button->setAutoDefault(false);
+    button->setDefault(false);
+  }
+
+  CodePageGuard::Watch(txtIconTemplate_, host_.UI());
+  CodePageGuard::Watch(txtCurrentIconEntry_, host_.UI());
+  CodePageGuard::Watch(txtGLTemplate_, host_.UI());
+  CodePageGuard::Watch(txtCurrentGLEntry_, host_.UI());
+  txtGLTemplate_->installEventFilter(this);
+
+  connect(cmbFile_, &QComboBox::activated, this, [this] { Run([this] { cmbFile_Click(); }); });
+  connect(cmdImport_, &QPushButton::clicked, this, [this] { Run([this] { cmdImport_Click(); }); });
+  connect(cmbGLField_, &QComboBox::activated, this,
+          [this] { Run([this] { cmbGLField_Click(); }); });
+  connect(chkEditGL_, &QCheckBox::toggled, this, [this] { Run([this] { chkEditGL_Click(); }); });
+  connect(lstEntries_, &QTreeWidget::itemSelectionChanged, this, [this] {
+    if (loading_ == 0) Run([this] { lstEntries_ItemClick(SelectedItem()); });
+  });
+  for (int index = 0; index < 2; ++index) {
+    connect(optGenerateOn_[index], &QRadioButton::toggled, this, [this, index](bool on) {
+      if (on) Run([this, index] { optGenerateOn_Click(index); });
+    });
+  }
+  connect(cmdSaveChanges_, &QPushButton::clicked, this,
+          [this] { Run([this] { cmdSaveChanges_Click(); }); });
+  connect(cmdGenerateField_, &QPushButton::clicked, this,
+          [this] { Run([this] { cmdGenerateField_Click(); }); });
+  connect(cmdLoadTemplate_, &QPushButton::clicked, this,
+          [this] { Run([this] { cmdLoadTemplate_Click(); }); });
+  connect(cmdSaveTemplate_, &QPushButton::clicked, this,
+          [this] { Run([this] { cmdSaveTemplate_Click(); }); });
+  connect(cmdClose_, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+}
+
+void frmGreatLibrary::Run(const std::function<void()>& command) { host_.Guard(command); }
+
+// --- Setup and the views ----------------------------------------------------------------
+
+void frmGreatLibrary::Setup(EditingForm* form, File* file) {
+  VarnProject* project = host_.Project();
+  if (project == nullptr) {
+    throw VarnError(ErrorNumber::NoProject, "VarnEditor.frmGreatLibrary", "No project loaded");
+  }
+  ++loading_;
+  cmbFile_->clear();
+  cmbGLField_->clear();
+  --loading_;
+  currentFile_ = nullptr;
+  listedFile_ = nullptr;
+  generator_.reset();
+  // Raises 1053 without an icon file; imports the icon file when it is not imported yet.
+  generator_ = std::make_unique<GreatLibraryGenerator>(*project);
+  host_.NoteFileStates();
+  for (const std::string& name : generator_->FileNames()) cmbFile_->addItem(Q(name));
+  for (const std::string& key : generator_->IconFieldKeys()) cmbGLField_->addItem(Q(key));
+  cmbGLField_->setCurrentIndex(0);
+  cmbGLField_Click();
+
+  File* chosen = generator_->FirstFile(form == nullptr ? nullptr : form->File(), file);
+  const auto indexOf = [this](const File* candidate) {
+    if (candidate == nullptr) return -1;
+    return cmbFile_->findText(Q(candidate->DataSource().FileName()),
+                              Qt::MatchExactly | Qt::MatchCaseSensitive);
+  };
+  int index = indexOf(chosen);
+  if (index < 0) {
+    // The editor's file has no Great Library names: the first file that has them instead.
+    index = indexOf(generator_->FirstFile(nullptr, nullptr));
+  }
+  if (index < 0) {
+    host_.MessageBox(Latin("No file of this project has Great Library names."), MsgButtons::OK,
+                     MsgIcon::Information);
+    return;
+  }
+  cmbFile_->setCurrentIndex(index);
+  cmbFile_Click();
+}
+
+void frmGreatLibrary::UpdateFileView() {
+  if (currentFile_ == nullptr) return;
+  EditingForm* editor = host_.EditingFormByFile(currentFile_);
+  const bool mustImport = !currentFile_->Imported && !currentFile_->DummyFile;
+  cmdImport_->setVisible(mustImport);
+  lblMustImport_->setVisible(mustImport);
+  const bool showFile =
+      currentFile_->Imported && currentFile_->Structure() && currentFile_->Structure()->HasGL;
+  framFile_->setVisible(showFile);
+  lblNotEditable_->setVisible(!currentFile_->Editable && !mustImport);
+  if (!showFile) return;
+
+  // Refilling the list of the same file keeps what the user selected in it: the editor
+  // cannot change its selection while this window is open, and the window is activated
+  // again after every message box.
+  std::set<std::string> selected;
+  std::string current;
+  const ListView* source = nullptr;
+  if (listedFile_ == currentFile_) {
+    source = lstEntries_;
+  } else if (editor != nullptr && editor->Widget() != nullptr) {
+    source = editor->Widget()->findChild<ListView*>(Latin("lstEntries"));
+  }
+  if (source != nullptr) {
+    for (QTreeWidgetItem* item : source->SelectedItemsInOrder()) {
+      selected.insert(ListView::KeyOf(item));
+    }
+    if (source->currentItem() != nullptr) current = ListView::KeyOf(source->currentItem());
+  }
+
+  ++loading_;
+  lstEntries_->ClearItems();
+  for (const auto& entry : currentFile_->Entries()) {
+    QTreeWidgetItem* item = lstEntries_->AddItem(entry->Key, Q(entry->Name));
+    if (selected.count(entry->Key) != 0) item->setSelected(true);
+    if (entry->Key == current) {
+      lstEntries_->setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
+    }
+  }
+  listedFile_ = currentFile_;
+  --loading_;
+  ShowEntryPreview(SelectedItem());
+}
+
+QTreeWidgetItem* frmGreatLibrary::SelectedItem() const {
+  QTreeWidgetItem* current = lstEntries_->currentItem();
+  if (current != nullptr && current->isSelected()) return current;
+  const auto selected = lstEntries_->SelectedItemsInOrder();
+  return selected.empty() ? nullptr : selected.front();
+}
+
+Entry* frmGreatLibrary::EntryOf(const QTreeWidgetItem* item) const {
+  if (currentFile_ == nullptr || item == nullptr) return nullptr;
+  return currentFile_->Entries().Find(ListView::KeyOf(item));
+}
+
+void frmGreatLibrary::ShowEntryPreview(QTreeWidgetItem* item) {
+  QTreeWidgetItem* selected = SelectedItem();
+  if (selected != nullptr && item != selected) return;
+  Entry* entry = EntryOf(item);
+  if (entry == nullptr || !generator_) return;
+  const EntryPreview preview = generator_->ShowEntryPreview(*entry, Choices());
+  txtPreviewIconEntry_->setText(Q(preview.PreviewIcon));
+  txtPreviewGLEntry_->setPlainText(TextCodec::MultilineToQString(preview.PreviewGL));
+  if (!preview.ShowCurrent) return;
+  txtCurrentIconEntry_->setText(Q(preview.CurrentIcon));
+  txtCurrentGLEntry_->setPlainText(TextCodec::MultilineToQString(preview.CurrentGL));
+}
+
+std::string frmGreatLibrary::TemplateText() const {
+  std::string text;
+  QString refused;
+  // The box's guard has taken out whatever the code page cannot hold.
+  TextCodec::TryMultilineFromQString(txtGLTemplate_->toPlainText(), text, refused);
+  return text;
+}
+
+GreatLibraryChoices frmGreatLibrary::Choices() const {
+  GreatLibraryChoices choices;
+  choices.IconField = iconField_;
+  choices.IconTemplate = TextCodec::FromQString(txtIconTemplate_->text());
+  choices.EditGL = chkEditGL_->isChecked();
+  choices.GLTemplate = TemplateText();
+  choices.GenerateOnSelected = generateOnSelected_;
+  for (QTreeWidgetItem* item : lstEntries_->SelectedItemsInOrder()) {
+    choices.SelectedKeys.insert(ListView::KeyOf(item));
+  }
+  return choices;
+}
+
+// --- Events -----------------------------------------------------------------------------
+
+bool frmGreatLibrary::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate && !generating_) {
+    Run([this] { UpdateFileView(); });
+  }
+  return QDialog::event(event);
+}
+
+bool frmGreatLibrary::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == txtGLTemplate_ && event->type() == QEvent::FocusOut) {
+    Run([this] { txtGLTemplate_LostFocus(); });
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void frmGreatLibrary::cmbFile_Click() {
+  if (!generator_) return;
+  currentFile_ = generator_->FileByName(TextCodec::FromQString(cmbFile_->currentText()));
+  UpdateFileView();
+}
+
+void frmGreatLibrary::cmdImport_Click() {
+  if (currentFile_ == nullptr) return;
+  {
+    BusyPointer busy;
+    host_.Document(*currentFile_).Reimport(host_.Project());
+  }
+  UpdateFileView();
+}
+
+void frmGreatLibrary::cmbGLField_Click() {
+  if (!generator_) return;
+  const auto& fields = generator_->IconFile().Structure()->Fields();
+  const int index = cmbGLField_->currentIndex();
+  if (index < 0 || static_cast<std::size_t>(index) >= fields.Count()) return;
+  GreatLibraryChoices chosen;
+  GreatLibraryGenerator::ChooseIconField(chosen, fields.Item(static_cast<std::size_t>(index) + 1));
+  iconField_ = chosen.IconField;
+  txtIconTemplate_->setText(Q(chosen.IconTemplate));
+  chkEditGL_->setChecked(chosen.EditGL);
+  ShowEntryPreview(SelectedItem());
+}
+
+void frmGreatLibrary::chkEditGL_Click() {
+  const bool ticked = chkEditGL_->isChecked();
+  txtGLTemplate_->setEnabled(ticked);
+  txtCurrentGLEntry_->setReadOnly(!ticked);
+}
+
+void frmGreatLibrary::txtGLTemplate_LostFocus() { ShowEntryPreview(SelectedItem()); }
+
+void frmGreatLibrary::lstEntries_ItemClick(QTreeWidgetItem* item) { ShowEntryPreview(item); }
+
+void frmGreatLibrary::optGenerateOn_Click(int index) { generateOnSelected_ = index == 1; }
+
+void frmGreatLibrary::Change(const std::function<void()>& operation) {
+  std::vector<std::pair<File*, Entry*>> changed;
+  std::vector<std::pair<File*, Entry*>> added;
+  generator_->EntryChanged = [&](File& file, Entry& entry, bool isNew) {
+    (isNew ? added : changed).push_back({&file, &entry});
+  };
+  // Every document whose file changed says so once, with each entry once, so every
+  // window showing one of the files follows.
+  const auto tell = [&] {
+    generator_->EntryChanged = nullptr;
+    std::vector<File*> files;
+    for (const auto* list : {&added, &changed}) {
+      for (const auto& [file, entry] : *list) {
+        if (std::find(files.begin(), files.end(), file) == files.end()) files.push_back(file);
+      }
+    }
+    for (File* file : files) {
+      std::vector<Entry*> fileChanged;
+      std::vector<Entry*> fileAdded;
+      std::set<Entry*> seen;
+      for (const auto& [owner, entry] : added) {
+        if (owner == file && seen.insert(entry).second) fileAdded.push_back(entry);
+      }
+      seen.clear();
+      for (const auto& [owner, entry] : changed) {
+        if (owner == file && seen.insert(entry).second) fileChanged.push_back(entry);
+      }
+      host_.Document(*file).NoteEntriesChanged(fileChanged, fileAdded);
+    }
+  };
+  try {
+    operation();
+  } catch (...) {
+    tell();
+    throw;
+  }
+  tell();
+}
+
+void frmGreatLibrary::cmdSaveChanges_Click() {
+  QTreeWidgetItem* item = SelectedItem();
+  Entry* entry = EntryOf(item);
+  if (entry == nullptr) {
+    host_.MessageBox(Latin("Select the entry to save in \"Entries in this file:\" first."),
+                     MsgButtons::OK, MsgIcon::Exclamation);
+    return;
+  }
+  const std::string icon = TextCodec::FromQString(txtCurrentIconEntry_->text());
+  std::string article;
+  QString refused;
+  TextCodec::TryMultilineFromQString(txtCurrentGLEntry_->toPlainText(), article, refused);
+  Change([&] { generator_->Save(*currentFile_, *entry, Choices(), icon, article); });
+  ShowEntryPreview(SelectedItem());
+  lstEntries_->setFocus();
+}
+
+void frmGreatLibrary::cmdGenerateField_Click() {
+  if (currentFile_ == nullptr || !generator_) return;
+  // The window is disabled once the questions are answered and the work starts, and
+  // enabled again however the work ends.
+  struct Restore {
+    frmGreatLibrary& window;
+    ~Restore() {
+      window.generating_ = false;
+      window.prgBar_->hide();
+      window.setEnabled(true);
+    }
+  } restore{*this};
+  const auto progress = [this](std::size_t done, std::size_t total) {
+    if (!generating_) {
+      generating_ = true;
+      setEnabled(false);
+      prgBar_->setMaximum(static_cast<int>(total));
+      prgBar_->show();
+    }
+    prgBar_->setValue(static_cast<int>(done));
+    // Keeps the window painting; no input reaches it while it is disabled.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  };
+  const GreatLibraryChoices choices = Choices();
+  Change([&] { generator_->Generate(*currentFile_, choices, progress); });
+  UpdateFileView();
+}
+
+// --- Templates --------------------------------------------------------------------------
+
+FileDialogRequest frmGreatLibrary::TemplateDialog(const char* title) const {
+  FileDialogRequest request;
+  request.Title = Latin(title);
+  // The templates folder beside the settings, when there is one.
+  const QDir templates(QDir::current().absoluteFilePath(Latin("templates")));
+  request.InitialFolder = (templates.exists() ? templates : QDir::current()).absolutePath();
+  request.Filter = Latin("Great Library templates (*.glt)|*.glt|All files (*.*)|*.*");
+  request.DefaultExtension = Latin(".glt");
+  return request;
+}
+
+void frmGreatLibrary::cmdLoadTemplate_Click() {
+  std::string folder;
+  std::string name;
+  if (!SplitChosen(host_.UI().OpenFileDialog(TemplateDialog("Load Template")), folder, name)) {
+    return;
+  }
+  if (host_.FileAbsent(folder, name)) {
+    host_.MessageBox(Latin("File not found"), MsgButtons::OK, MsgIcon::Exclamation);
+    return;
+  }
+  txtGLTemplate_->setPlainText(TextCodec::MultilineToQString(LoadTemplate(folder + name)));
+  ShowEntryPreview(SelectedItem());
+}
+
+void frmGreatLibrary::cmdSaveTemplate_Click() {
+  std::string folder;
+  std::string name;
+  if (!SplitChosen(host_.UI().SaveFileDialog(TemplateDialog("Save Template")), folder, name)) {
+    return;
+  }
+  SaveTemplate(folder + name, TemplateText());
+}
+
+void frmGreatLibrary::cmdClose_Click() { close(); }
+
+}  // namespace varn

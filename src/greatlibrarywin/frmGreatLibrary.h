@@ -1,0 +1,120 @@
+#pragma once
+
+#include <QDialog>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "greatlibrary/GreatLibraryGenerator.h"
+#include "widgets/UserInterface.h"
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QTreeWidgetItem;
+
+namespace varn {
+
+class EditingForm;
+class File;
+class ListView;
+class WindowHost;
+
+// The modal Great Library window: for one data file with Great Library names it lists the
+// entries and, beside the selected one, its icon value and article and what the templates
+// would make of them. Save writes one entry's icon value and article as typed; Generate
+// links all or the selected entries and writes their values and articles from the
+// templates. The work is GreatLibraryGenerator's; this window shows its choices and tells
+// the files' documents what changed, so every open window follows.
+class frmGreatLibrary : public QDialog {
+ public:
+  static constexpr int kClientWidth = 8910;
+  static constexpr int kClientHeight = 5775;
+
+  explicit frmGreatLibrary(WindowHost& host, QWidget* parent = nullptr);
+  ~frmGreatLibrary() override;
+
+  // Fills the window for Form's file (an entry editor, or null), else File, else the
+  // first file with Great Library names. Raises 1053 when the project has no icon file.
+  void Setup(EditingForm* form, File* file);
+
+  void UpdateFileView();
+  void ShowEntryPreview(QTreeWidgetItem* item);
+
+  // The event handlers, one per control event.
+  void cmbFile_Click();
+  void cmdImport_Click();
+  void cmbGLField_Click();
+  void chkEditGL_Click();
+  void txtGLTemplate_LostFocus();
+  void lstEntries_ItemClick(QTreeWidgetItem* item);
+  void optGenerateOn_Click(int index);
+  void cmdSaveChanges_Click();
+  void cmdGenerateField_Click();
+  void cmdLoadTemplate_Click();
+  void cmdSaveTemplate_Click();
+  void cmdClose_Click();
+
+  File* CurrentFile() const { return currentFile_; }
+  bool GenerateOnSelected() const { return generateOnSelected_; }
+
+ protected:
+  bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void Load();
+  void Run(const std::function<void()>& command);
+  // The list's selected item: the current item when it is selected, else the first
+  // selected one, else null.
+  QTreeWidgetItem* SelectedItem() const;
+  Entry* EntryOf(const QTreeWidgetItem* item) const;
+  // The choices as the controls show them.
+  GreatLibraryChoices Choices() const;
+  // Runs an operation of the generator and then tells the documents of the changed files
+  // what changed, also when the operation fails part way.
+  void Change(const std::function<void()>& operation);
+  std::string TemplateText() const;
+  FileDialogRequest TemplateDialog(const char* title) const;
+
+  WindowHost& host_;
+  std::unique_ptr<GreatLibraryGenerator> generator_;
+  File* currentFile_ = nullptr;
+  // The file the entry list was last filled from: refilling it keeps its selection.
+  File* listedFile_ = nullptr;
+  std::shared_ptr<Field> iconField_;
+  bool generateOnSelected_ = false;
+  int loading_ = 0;
+  bool generating_ = false;
+
+  QComboBox* cmbFile_ = nullptr;
+  QProgressBar* prgBar_ = nullptr;
+  QPushButton* cmdImport_ = nullptr;
+  QLabel* lblNotEditable_ = nullptr;
+  QLabel* lblMustImport_ = nullptr;
+  QFrame* framFile_ = nullptr;
+  QComboBox* cmbGLField_ = nullptr;
+  QLineEdit* txtIconTemplate_ = nullptr;
+  QCheckBox* chkEditGL_ = nullptr;
+  QPlainTextEdit* txtGLTemplate_ = nullptr;
+  QPushButton* cmdLoadTemplate_ = nullptr;
+  QPushButton* cmdSaveTemplate_ = nullptr;
+  QPushButton* cmdGenerateField_ = nullptr;
+  QRadioButton* optGenerateOn_[2] = {nullptr, nullptr};
+  QPushButton* cmdClose_ = nullptr;
+  ListView* lstEntries_ = nullptr;
+  QPushButton* cmdSaveChanges_ = nullptr;
+  QLineEdit* txtCurrentIconEntry_ = nullptr;
+  QPlainTextEdit* txtCurrentGLEntry_ = nullptr;
+  QLineEdit* txtPreviewIconEntry_ = nullptr;
+  QPlainTextEdit* txtPreviewGLEntry_ = nullptr;
+};
+
+}  // namespace varn
