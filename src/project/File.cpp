@@ -158,8 +158,12 @@ bool File::ImportEntries(VarnProject* project) {
       EarlyEOF(source);
       return false;
     }
+    // A taken name gets digits added, so a longer key means the file gave it twice.
+    const std::size_t writtenLength = word.size();
+    std::string asWritten = listener_ != nullptr ? word : std::string();
     auto entry = entries_.Add(structure_, word);
     entry->Name = word;
+    if (writtenLength != 0 && word.size() != writtenLength) NameTaken(source, asWritten, word);
     EventEntry = entry.get();
     entry->SetListener(this);
     bool stop = false;
@@ -257,6 +261,11 @@ void File::EarlyEOF(FileAccess& file) {
 
 void File::LateEOF(FileAccess& file) {
   if (listener_ != nullptr) listener_->LateEOF(file);
+}
+
+void File::NameTaken(FileAccess& file, const std::string& asWritten,
+                     const std::string& importedAs) {
+  if (listener_ != nullptr) listener_->NameTaken(file, asWritten, importedAs);
 }
 
 void File::Unexpected(FileAccess& file, const std::string& found, const std::string& sought) {

@@ -77,6 +77,7 @@ class File : private EntryListener {
   void Unexpected(FileAccess& file, const std::string& found, const std::string& sought) override;
   void UnknownField(FileAccess& file, const std::string& field) override;
   void LateEOF(FileAccess& file);
+  void NameTaken(FileAccess& file, const std::string& asWritten, const std::string& importedAs);
   // True when the import completed.
   bool ImportEntries(VarnProject* project);
 

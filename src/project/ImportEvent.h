@@ -13,6 +13,11 @@ class FileAccess;
 class FileListener : public EntryListener {
  public:
   virtual void LateEOF(FileAccess& file) = 0;
+  // The file names an entry like an earlier one (in any letter case); it was imported under
+  // ImportedAs, the first name still free, and is exported so. The windows let this pass, as
+  // the game's own files have always been read that way; the project check reports it.
+  virtual void NameTaken(FileAccess& /*file*/, const std::string& /*asWritten*/,
+                         const std::string& /*importedAs*/) {}
 };
 
 enum class ImportEventKind { EarlyEOF, LateEOF, Unexpected, UnknownField };

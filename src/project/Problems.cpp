@@ -1,6 +1,5 @@
 #include "project/Problems.h"
 
-#include <unordered_set>
 #include <utility>
 
 #include "project/File.h"
@@ -28,65 +27,39 @@ std::string OneLineMessage(const std::string& text) { return ReplaceAll(text, kC
 
 namespace {
 
-// The names of the entries of a format-1 data file as the file spells them, with the
-// line of each: the words outside every pair of braces (after the count of a numbered
-// file). The import keys entries by their names in capitals and renames a later entry
-// whose name is taken, so only the file shows which names were given twice.
-std::vector<std::pair<std::string, long>> NamesAsWritten(const File& file) {
-  const FileAccess& data = file.DataSource();
-  FileAccess scan;
-  scan.Setup(data.CommentChar(), data.DelimiterChar(), 0);
-  scan.SetFileByReference(*data.Reference());
-  scan.OpenFileForInput();
-  std::vector<std::pair<std::string, long>> names;
-  if (file.Structure()->Numbered) scan.Read();
-  long depth = 0;
-  for (std::string word = scan.Read(); !scan.IsEnd(word); word = scan.Read()) {
-    if (word == "{") {
-      ++depth;
-    } else if (word == "}") {
-      depth = depth > 0 ? depth - 1 : 0;
-    } else if (depth == 0) {
-      names.emplace_back(std::move(word), scan.LineNumber());
-    }
-  }
-  scan.CloseFile();
-  return names;
-}
+// Every problem of an import, including the renamed entries that the windows let pass.
+class ProblemCollector : public ImportEventCollector {
+ public:
+  explicit ProblemCollector(std::vector<Problem>& problems)
+      : ImportEventCollector([&problems](const ImportEvent& event) {
+          problems.push_back(
+              {event.FileName, event.LineNumber, {}, {}, OneLineMessage(ImportWarningText(event))});
+        }),
+        problems_(problems) {}
 
-// A problem for each entry of an imported format-1 file that the file names like an
-// earlier one (in any letter case), which the import renamed.
-void AddNamesGivenTwice(const File& file, std::vector<Problem>& problems) {
-  const auto names = NamesAsWritten(file);
-  if (names.size() < file.Entries().Count()) return;  // not the file that was imported
-  std::unordered_set<std::string> earlier;
-  std::size_t i = 0;
-  for (const auto& entry : file.Entries()) {
-    const auto& [name, line] = names[i++];
-    if (!earlier.insert(ToUpper(name)).second) {
-      problems.push_back({file.DataSource().FileName(),
-                          line,
-                          entry->Name,
-                          {},
-                          "an earlier entry is named " + name + " too; this one is imported as " +
-                              entry->Name.str() + " and exported so"});
-    }
+  void NameTaken(FileAccess& file, const std::string& asWritten,
+                 const std::string& importedAs) override {
+    problems_.push_back({file.FileName(),
+                         file.LineNumber(),
+                         importedAs,
+                         {},
+                         "an earlier entry is named " + asWritten +
+                             " too; this one is imported as " + importedAs + " and exported so"});
   }
-}
+
+ private:
+  std::vector<Problem>& problems_;
+};
 
 }  // namespace
 
 std::vector<Problem> ImportWithProblems(File& file, VarnProject& project) {
   std::vector<Problem> problems;
-  ImportEventCollector collector([&](const ImportEvent& event) {
-    problems.push_back(
-        {event.FileName, event.LineNumber, {}, {}, OneLineMessage(ImportWarningText(event))});
-  });
+  ProblemCollector collector(problems);
   FileListener* before = file.Listener();
   file.SetListener(&collector);
   try {
     file.Import(&project);
-    if (file.Imported && file.Structure()->Format() == 1) AddNamesGivenTwice(file, problems);
   } catch (const VarnError& error) {
     FileAccess& source = file.DataSource();
     problems.push_back(

@@ -105,6 +105,23 @@ TEST(ProjectProblemsTest, AnEntryNamedLikeAnEarlierOneIsAProblem) {
                                      "name; values that name it refer to the earlier one"});
 }
 
+TEST(ProjectProblemsTest, ANameTakenByARenamedEntryIsAProblemToo) {
+  // The second unit_punt becomes UNIT_PUNT1, so the file's own Unit_Punt1 after it becomes
+  // UNIT_PUNT11, though no earlier entry is written that way.
+  const std::string unit =
+      " {\r\n COST 1\r\n REQUIRES LORE_FIRE\r\n GLICON ICON_UNIT_PUNT\r\n"
+      " STATS {\r\n  ATTACK 1\r\n  DEFENSE 1\r\n  MOVES 1\r\n }\r\n}\r\n";
+  DemoGame game([&](DemoGame& g) {
+    g.Append("game/DEMO_units.txt", "unit_punt" + unit + "Unit_Punt1" + unit);
+  });
+  EXPECT_EQ(Lines(game.ImportProblems),
+            (std::vector<std::string>{
+                "DEMO_units.txt:73: an earlier entry is named unit_punt too; this one is imported "
+                "as UNIT_PUNT1 and exported so",
+                "DEMO_units.txt:83: an earlier entry is named Unit_Punt1 too; this one is imported "
+                "as UNIT_PUNT11 and exported so"}));
+}
+
 TEST(ProjectProblemsTest, ImportProblemsCarryTheFileAndLine) {
   DemoGame game([](DemoGame& g) {
     g.Replace("game/DEMO_units.txt", " COST 12\r\n", " COST 12\r\n SPEED 3\r\n");
