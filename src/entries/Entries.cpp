@@ -10,11 +10,18 @@ constexpr const char* kSource = "VarnEditor.Entries";
 }
 
 std::shared_ptr<Entry> Entries::Add(std::shared_ptr<varn::Structure> structure, std::string& sKey) {
-  sKey = UnusedKey(sKey);
   auto entry = std::make_shared<Entry>();
-  entry->Key = sKey;
   entry->SetStructure(std::move(structure));
-  AddItem(entry, sKey);
+  // Names in a file are nearly always unique: the name itself is tried first, so that
+  // reading a file looks each key up once.
+  std::string key = sKey.empty() ? std::string("X") : ToUpper(sKey);
+  entry->Key = key;
+  if (!TryAddItem(entry, key)) {
+    key = UnusedKey(key);
+    entry->Key = key;
+    AddItem(entry, key);
+  }
+  sKey = std::move(key);
   return entry;
 }
 
@@ -42,8 +49,14 @@ void Entries::Release(Entry& entry) {
 }
 
 void Entries::AddItem(Ptr item, const std::string& key, std::size_t before) {
+  if (!TryAddItem(item, key, before)) {
+    KeyedCollection<Entry>::AddItem(std::move(item), key, before);  // raises the error
+  }
+}
+
+bool Entries::TryAddItem(Ptr item, const std::string& key, std::size_t before) {
   Entry& entry = *item;
-  KeyedCollection<Entry>::AddItem(std::move(item), key, before);
+  if (!KeyedCollection<Entry>::TryAddItem(std::move(item), key, before)) return false;
   entry.Name.owner_ = this;
   if (before != 0) {
     byNameCurrent_ = false;
@@ -51,6 +64,7 @@ void Entries::AddItem(Ptr item, const std::string& key, std::size_t before) {
     // An entry at the end is found by its name only when no earlier entry has it.
     byName_.emplace(entry.Name.str(), Count() - 1);
   }
+  return true;
 }
 
 void Entries::Remove(std::size_t position) {

@@ -40,6 +40,7 @@ class Entries : public KeyedCollection<Entry> {
 
   // The collection's own operations, which also keep the name index.
   void AddItem(Ptr item, const std::string& key = {}, std::size_t before = 0);
+  bool TryAddItem(Ptr item, const std::string& key = {}, std::size_t before = 0);
   void Remove(std::size_t position);
   void Remove(const std::string& key);
   void Clear();
