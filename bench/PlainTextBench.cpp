@@ -13,6 +13,7 @@
 #include "project/VarnProject.h"
 #include "shell/frmMain.h"
 #include "textio/FileReference.h"
+#include "windows/StandardWindows.h"
 
 namespace varn::bench {
 namespace {
@@ -28,6 +29,7 @@ void BM_PlainTextWindowOpens(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     auto main = std::make_unique<frmMain>();
+    InstallStandardWindows(main->Factories());
     if (!main->Start()) {
       state.SkipWithError("the generated settings file did not load");
       break;
@@ -35,8 +37,7 @@ void BM_PlainTextWindowOpens(benchmark::State& state) {
     main->show();
     FileReference project;
     project.Setup(folder, "bench.vep");
-    // OpenProject answers true when the project could not be opened.
-    if (main->OpenProject(&project) || main->Project() == nullptr) {
+    if (!main->OpenProject(&project) || main->Project() == nullptr) {
       state.SkipWithError("the generated project did not open");
       break;
     }

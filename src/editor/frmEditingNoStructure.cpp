@@ -40,7 +40,7 @@ frmEditingNoStructure::frmEditingNoStructure(WindowHost& host, QWidget* parent)
   txtFile_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   txtFile_->setFont(TextFont());
   txtFile_->installEventFilter(this);
-  CodePageGuard::Watch(txtFile_, Host().UI());
+  guard_ = CodePageGuard::Watch(txtFile_, Host().UI());
   // Typing changes the file as soon as the text is kept; the caption says so at once.
   connect(txtFile_->document(), &QTextDocument::modificationChanged, this, [this](bool changed) {
     if (changed) setWindowModified(true);
@@ -91,7 +91,7 @@ void frmEditingNoStructure::Update() {
   setWindowTitle(TextCodec::ToQString((editable ? "Editing " : "Viewing ") +
                                       file->DataSource().FileName() + "[*]"));
   txtFile_->setReadOnly(!editable);
-  txtFile_->setPlainText(TextCodec::MultilineToQString(file->FileAsString));
+  guard_->SetPlainText(TextCodec::MultilineToQString(file->FileAsString));
   txtFile_->document()->setModified(false);
   setWindowModified(file->Changed);
 }

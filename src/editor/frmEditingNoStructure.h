@@ -8,6 +8,8 @@ class QPlainTextEdit;
 
 namespace varn {
 
+class CodePageGuard;
+
 // The editing window of a file the editor does not split into entries (structure formats
 // 0 and 2): the file's whole text in one text box, edited as plain text. The text goes
 // back into the file, through its document, when the box loses the focus, when the
@@ -48,6 +50,7 @@ class frmEditingNoStructure : public EditingWindow {
 
  private:
   QPlainTextEdit* txtFile_ = nullptr;
+  CodePageGuard* guard_ = nullptr;
   // True while this window stores its own text, whose change it need not show again.
   bool saving_ = false;
 };

@@ -1,6 +1,11 @@
 #include "entries/Entries.h"
 
+#include <algorithm>
+#include <bit>
+#include <functional>
+
 #include "textio/CodePage.h"
+#include "textio/SmallObjectPool.h"
 #include "textio/VarnError.h"
 
 namespace varn {
@@ -10,11 +15,18 @@ constexpr const char* kSource = "VarnEditor.Entries";
 }
 
 std::shared_ptr<Entry> Entries::Add(std::shared_ptr<varn::Structure> structure, std::string& sKey) {
-  sKey = UnusedKey(sKey);
-  auto entry = std::make_shared<Entry>();
-  entry->Key = sKey;
+  auto entry = MakePooled<Entry>();
   entry->SetStructure(std::move(structure));
-  AddItem(entry, sKey);
+  // Names in a file are nearly always unique: the name itself is tried first, so that
+  // reading a file looks each key up once.
+  std::string key = sKey.empty() ? std::string("X") : ToUpper(sKey);
+  entry->Key = key;
+  if (!TryAddItem(entry, key)) {
+    key = UnusedKey(key);
+    entry->Key = key;
+    AddItem(entry, key);
+  }
+  sKey = std::move(key);
   return entry;
 }
 
@@ -27,9 +39,11 @@ EntryName& EntryName::operator=(std::string text) {
 Entries::Entries(Entries&& other) noexcept
     : KeyedCollection<Entry>(std::move(other)),
       byName_(std::move(other.byName_)),
+      namesIndexed_(other.namesIndexed_),
       byNameCurrent_(other.byNameCurrent_) {
   for (const auto& entry : *this) entry->Name.owner_ = this;
   other.byName_.clear();
+  other.namesIndexed_ = 0;
   other.byNameCurrent_ = true;
 }
 
@@ -42,15 +56,22 @@ void Entries::Release(Entry& entry) {
 }
 
 void Entries::AddItem(Ptr item, const std::string& key, std::size_t before) {
+  if (!TryAddItem(item, key, before)) {
+    KeyedCollection<Entry>::AddItem(std::move(item), key, before);  // raises the error
+  }
+}
+
+bool Entries::TryAddItem(Ptr item, const std::string& key, std::size_t before) {
   Entry& entry = *item;
-  KeyedCollection<Entry>::AddItem(std::move(item), key, before);
+  if (!KeyedCollection<Entry>::TryAddItem(std::move(item), key, before)) return false;
   entry.Name.owner_ = this;
   if (before != 0) {
     byNameCurrent_ = false;
   } else if (byNameCurrent_) {
     // An entry at the end is found by its name only when no earlier entry has it.
-    byName_.emplace(entry.Name.str(), Count() - 1);
+    IndexName(Count());
   }
+  return true;
 }
 
 void Entries::Remove(std::size_t position) {
@@ -70,20 +91,51 @@ void Entries::Remove(const std::string& key) {
 void Entries::Clear() {
   for (const auto& entry : *this) Release(*entry);
   byName_.clear();
+  namesIndexed_ = 0;
   byNameCurrent_ = true;
   KeyedCollection<Entry>::Clear();
 }
 
+Entries::NameSlot& Entries::NameSlotOf(std::string_view name, std::size_t hash) const {
+  const std::size_t mask = byName_.size() - 1;
+  for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+    NameSlot& slot = byName_[at];
+    if (slot.Position == 0) return slot;
+    if (slot.Hash == hash && Item(slot.Position)->Name.str() == name) return slot;
+  }
+}
+
+void Entries::IndexName(std::size_t position) const {
+  if (2 * (namesIndexed_ + 1) > byName_.size()) {
+    // Grown to twice the size; the names move by their hashes.
+    std::vector<NameSlot> old(std::max<std::size_t>(16, 2 * byName_.size()));
+    old.swap(byName_);
+    const std::size_t mask = byName_.size() - 1;
+    for (const NameSlot& slot : old) {
+      if (slot.Position == 0) continue;
+      std::size_t at = slot.Hash & mask;
+      while (byName_[at].Position != 0) at = (at + 1) & mask;
+      byName_[at] = slot;
+    }
+  }
+  const std::string& name = Item(position)->Name.str();
+  const std::size_t hash = std::hash<std::string_view>()(name);
+  NameSlot& slot = NameSlotOf(name, hash);
+  if (slot.Position != 0) return;
+  slot = {hash, position};
+  ++namesIndexed_;
+}
+
 std::shared_ptr<Entry> Entries::ItemByName(const std::string& name) const {
   if (!byNameCurrent_) {
-    byName_.clear();
-    byName_.reserve(Count());
-    std::size_t position = 0;
-    for (const auto& entry : *this) byName_.emplace(entry->Name.str(), position++);
+    byName_.assign(std::max<std::size_t>(16, std::bit_ceil(2 * Count() + 1)), NameSlot{});
+    namesIndexed_ = 0;
+    for (std::size_t position = 1; position <= Count(); ++position) IndexName(position);
     byNameCurrent_ = true;
   }
-  const auto found = byName_.find(name);
-  return found == byName_.end() ? nullptr : Item(found->second + 1);
+  if (byName_.empty()) return nullptr;
+  const NameSlot& slot = NameSlotOf(name, std::hash<std::string_view>()(name));
+  return slot.Position == 0 ? nullptr : Item(slot.Position);
 }
 
 std::string Entries::UnusedKey(const std::string& sample) const {

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "entries/Entry.h"
 #include "textio/KeyedCollection.h"
@@ -40,6 +40,7 @@ class Entries : public KeyedCollection<Entry> {
 
   // The collection's own operations, which also keep the name index.
   void AddItem(Ptr item, const std::string& key = {}, std::size_t before = 0);
+  bool TryAddItem(Ptr item, const std::string& key = {}, std::size_t before = 0);
   void Remove(std::size_t position);
   void Remove(const std::string& key);
   void Clear();
@@ -49,9 +50,22 @@ class Entries : public KeyedCollection<Entry> {
   void NameChanged() { byNameCurrent_ = false; }
   void Release(Entry& entry);
 
-  // Name to 0-based position; the names are views of the entries' own names, valid while
-  // the index is current (a rename marks it out of date before the old text goes).
-  mutable std::unordered_map<std::string_view, std::size_t> byName_;
+  // One name of the index: its hash and the 1-based position of the first entry with it
+  // (0 for a free slot).
+  struct NameSlot {
+    std::size_t Hash = 0;
+    std::size_t Position = 0;
+  };
+  // Makes the index hold Position's name, unless an earlier entry has it already.
+  void IndexName(std::size_t position) const;
+  // The slot of Name, or of the free slot where it would go.
+  NameSlot& NameSlotOf(std::string_view name, std::size_t hash) const;
+
+  // The name index: an open-addressed table (its size a power of two, at most half full)
+  // whose names are compared with the entries' own. A table is quicker here than a map of
+  // nodes: a strings file looks up every word it holds.
+  mutable std::vector<NameSlot> byName_;
+  mutable std::size_t namesIndexed_ = 0;
   mutable bool byNameCurrent_ = true;
 };
 

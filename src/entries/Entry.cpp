@@ -57,6 +57,9 @@ bool Entry::ReadFromFile(FileAccess& file, int depth) {
       if (listener_ != nullptr) listener_->Unexpected(file, brace, "{");
       return true;
     }
+    // Most entries hold each field at most once; a file holds many entries, so their
+    // values are not grown one by one.
+    fieldInstances_.Reserve(structure_->Fields().Count());
     for (;;) {
       const std::string word = file.Read();
       if (word == "}") return false;

@@ -7,6 +7,7 @@
 #include "structure/Structure.h"
 #include "textio/FileAccess.h"
 #include "textio/NumericText.h"
+#include "textio/SmallObjectPool.h"
 #include "textio/VarnError.h"
 
 namespace varn {
@@ -73,7 +74,7 @@ bool FieldInstance::ReadFromFile(FileAccess& file, int depth) {
                       "Entries nest more than " + std::to_string(kMaxNesting) + " levels deep in " +
                           file.FileName() + " at line " + std::to_string(file.LineNumber()));
     }
-    auto entry = std::make_shared<Entry>();
+    auto entry = MakePooled<Entry>();
     entry->SetStructure(field_->ArgumentStructure());
     // The value keeps what the nested entry read before any problem.
     value_ = entry;

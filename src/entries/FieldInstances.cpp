@@ -1,10 +1,12 @@
 #include "entries/FieldInstances.h"
 
+#include "textio/SmallObjectPool.h"
+
 namespace varn {
 
 std::shared_ptr<FieldInstance> FieldInstances::Add(std::shared_ptr<varn::Field> field,
                                                    const std::string& sKey) {
-  auto instance = std::make_shared<FieldInstance>();
+  auto instance = MakePooled<FieldInstance>();
   instance->Key = sKey;
   instance->SetField(std::move(field));
   AddItem(instance, sKey);

@@ -37,6 +37,8 @@ void FileAccess::Setup(const std::string& newCommentChar, const std::string& new
   }
   commentChar_ = newCommentChar;
   delimiterChar_ = newDelimiterChar;
+  isDelimiter_.fill(false);
+  for (const char c : delimiterChar_) isDelimiter_[static_cast<unsigned char>(c)] = true;
 }
 
 void FileAccess::SetFileByName(const std::string& newFileName, const std::string& newPath) {
@@ -121,9 +123,11 @@ void FileAccess::AbortOutput() {
 bool FileAccess::NextLine(std::size_t& begin, std::size_t& end) {
   if (!isOpen_ || writing_ || position_ >= content_.size()) return false;
   // A line ends at CR LF, at a lone CR or at a lone LF, whichever comes first.
-  const auto stop = content_.find_first_of("\r\n", position_);
+  const char* const text = content_.data();
+  std::size_t stop = position_;
+  while (stop < content_.size() && text[stop] != '\r' && text[stop] != '\n') ++stop;
   begin = position_;
-  if (stop == std::string::npos) {
+  if (stop == content_.size()) {
     end = position_ = content_.size();
   } else {
     end = stop;
@@ -159,8 +163,9 @@ std::string FileAccess::Read() {
     }
     std::string_view pending(content_.data() + pendingBegin_, pendingEnd_ - pendingBegin_);
     // The delimiter that occurs first in the pending text ends the word.
-    const std::size_t at =
-        delimiterChar_.empty() ? std::string_view::npos : pending.find_first_of(delimiterChar_);
+    std::size_t at = 0;
+    while (at < pending.size() && !isDelimiter_[static_cast<unsigned char>(pending[at])]) ++at;
+    if (at == pending.size()) at = std::string_view::npos;
     std::string_view word;
     if (at != std::string_view::npos) {
       word = pending.substr(0, at);

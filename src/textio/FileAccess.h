@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -67,6 +68,9 @@ class FileAccess {
 
   std::string commentChar_;
   std::string delimiterChar_;
+  // For each byte, whether it is one of the delimiters: the word reader tests every byte
+  // of a file against the set.
+  std::array<bool, 256> isDelimiter_{};
   std::unique_ptr<FileReference> ref_;
   bool isOpen_ = false;
   bool writing_ = false;

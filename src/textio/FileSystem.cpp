@@ -172,6 +172,11 @@ std::string ReadAll(const std::string& fullName) {
   const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) Fail("Cannot read the file", fullName);
   std::string content;
+  // Sized once from the file's length, so a large file is not copied as it grows.
+  struct stat status {};
+  if (::fstat(fd, &status) == 0 && status.st_size > 0) {
+    content.reserve(static_cast<std::size_t>(status.st_size));
+  }
   char buffer[65536];
   for (;;) {
     const ssize_t got = ::read(fd, buffer, sizeof buffer);

@@ -62,22 +62,34 @@ class KeyedCollection {
   // Appends Item, or inserts it just before the member at position Before (1-based) when
   // Before is not 0. An empty key adds the member without a key.
   void AddItem(Ptr item, const std::string& key = {}, std::size_t before = 0) {
-    if (FindPtr(key) != nullptr) {
+    if (!TryAddItem(item, key, before)) {
       throw VarnError(ErrorNumber::DuplicateKey, "VarnEditor.Collection",
                       "The key \"" + key + "\" is already in use");
     }
-    if (before > items_.size()) {
-      throw VarnError(ErrorNumber::MissingKey, "VarnEditor.Collection",
-                      "No member at position " + std::to_string(before));
-    }
-    const auto at = before == 0 ? items_.size() : before - 1;
-    items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(at), Slot{item, key});
-    if (index_) {
-      if (!key.empty()) index_->emplace(ToUpper(key), std::move(item));
-    } else if (items_.size() > kScanLimit) {
-      BuildIndex();
-    }
   }
+
+  // AddItem, except that a key already in use adds nothing and gives false.
+  bool TryAddItem(Ptr item, const std::string& key = {}, std::size_t before = 0) {
+    if (index_ && !key.empty()) {
+      // One look-up both tests the key and takes it.
+      const auto [at, added] = index_->try_emplace(ToUpper(key), item);
+      if (!added) return false;
+      try {
+        Insert(before, std::move(item), key);
+      } catch (...) {
+        index_->erase(at);
+        throw;
+      }
+      return true;
+    }
+    if (FindPtr(key) != nullptr) return false;
+    Insert(before, std::move(item), key);
+    if (!index_ && items_.size() > kScanLimit) BuildIndex();
+    return true;
+  }
+
+  // Makes room for Count members in all, so that adding them allocates once.
+  void Reserve(std::size_t count) { items_.reserve(count); }
 
   const Ptr& Item(std::size_t position) const {
     if (position < 1 || position > items_.size()) {
@@ -158,6 +170,15 @@ class KeyedCollection {
  private:
   // Up to this many members, a key is found by scanning.
   static constexpr std::size_t kScanLimit = 8;
+
+  void Insert(std::size_t before, Ptr item, const std::string& key) {
+    if (before > items_.size()) {
+      throw VarnError(ErrorNumber::MissingKey, "VarnEditor.Collection",
+                      "No member at position " + std::to_string(before));
+    }
+    const auto at = before == 0 ? items_.size() : before - 1;
+    items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(at), Slot{std::move(item), key});
+  }
 
   void BuildIndex() {
     index_ = std::make_unique<std::unordered_map<std::string, Ptr>>();

@@ -39,6 +39,14 @@ CodePageGuard* CodePageGuard::Watch(QPlainTextEdit* edit, UserInterface& ui) {
   return guard;
 }
 
+void CodePageGuard::SetPlainText(const QString& text) {
+  if (!plainEdit_) return;
+  fixing_ = true;
+  plainEdit_->setPlainText(text);
+  fixing_ = false;
+  changeStart_ = changeEnd_ = -1;
+}
+
 void CodePageGuard::CheckLineEdit() {
   if (fixing_ || !lineEdit_) return;
   const QString text = lineEdit_->text();

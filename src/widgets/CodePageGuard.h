@@ -21,6 +21,11 @@ class CodePageGuard : public QObject {
   static CodePageGuard* Watch(QLineEdit* edit, UserInterface& ui);
   static CodePageGuard* Watch(QPlainTextEdit* edit, UserInterface& ui);
 
+  // Replaces the whole text of the watched text box with text made from the code page
+  // (a file's own text), which needs no check: a large file is shown without a second
+  // pass over it.
+  void SetPlainText(const QString& text);
+
  private:
   CodePageGuard(QObject* parent, UserInterface& ui) : QObject(parent), ui_(ui) {}
   void CheckLineEdit();

@@ -1,19 +1,51 @@
 #include "widgets/TextCodec.h"
 
 #include <QFile>
+#include <array>
 
 #include "textio/CodePage.h"
 #include "textio/VarnError.h"
 
 namespace varn {
 
-QString TextCodec::ToQString(const std::string& bytes) {
-  QString text;
-  text.reserve(static_cast<qsizetype>(bytes.size()));
-  for (const char c : bytes) {
-    // Every code point of the code page lies in the basic plane: one QChar each.
-    text.append(QChar(static_cast<char16_t>(ByteToCodePoint(static_cast<unsigned char>(c)))));
+namespace {
+
+// The character of every byte of the code page.
+const std::array<char16_t, 256>& ByteCharacters() {
+  static const std::array<char16_t, 256> table = [] {
+    std::array<char16_t, 256> characters{};
+    for (std::size_t byte = 0; byte < characters.size(); ++byte) {
+      // Every code point of the code page lies in the basic plane: one QChar each.
+      characters[byte] = static_cast<char16_t>(ByteToCodePoint(static_cast<unsigned char>(byte)));
+    }
+    return characters;
+  }();
+  return table;
+}
+
+// Writes the characters of Bytes into Text, whose size is already that of the result.
+// Line ends become LF when Lines is true. Gives the number of characters written.
+qsizetype FillFromBytes(const std::string& bytes, bool lines, QString& text) {
+  const auto& characters = ByteCharacters();
+  char16_t* out = reinterpret_cast<char16_t*>(text.data());
+  qsizetype written = 0;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(bytes[i]);
+    if (lines && byte == '\r') {
+      out[written++] = u'\n';
+      if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    } else {
+      out[written++] = characters[byte];
+    }
   }
+  return written;
+}
+
+}  // namespace
+
+QString TextCodec::ToQString(const std::string& bytes) {
+  QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
+  FillFromBytes(bytes, false, text);
   return text;
 }
 
@@ -21,15 +53,34 @@ bool TextCodec::TryFromQString(const QString& text, std::string& bytes, QString&
   bytes.clear();
   refused.clear();
   bytes.reserve(static_cast<std::size_t>(text.size()));
-  const QList<uint> codePoints = text.toUcs4();
-  for (const uint codePoint : codePoints) {
-    const auto byte = CodePointToByte(static_cast<char32_t>(codePoint));
-    if (byte) {
+  const QChar* at = text.constData();
+  const QChar* const end = at + text.size();
+  while (at != end) {
+    const char16_t unit = at->unicode();
+    // Most text is ASCII or Latin-1, which the code page holds as it is.
+    if (unit < 0x80 || (unit >= 0xA0 && unit <= 0xFF)) {
+      bytes.push_back(static_cast<char>(unit));
+      ++at;
+      continue;
+    }
+    // A surrogate pair is one character; a lone surrogate counts as the replacement
+    // character.
+    char32_t codePoint = unit;
+    qsizetype width = 1;
+    if (QChar::isSurrogate(unit)) {
+      if (QChar::isHighSurrogate(unit) && at + 1 != end && at[1].isLowSurrogate()) {
+        codePoint = QChar::surrogateToUcs4(unit, at[1].unicode());
+        width = 2;
+      } else {
+        codePoint = QChar::ReplacementCharacter;
+      }
+    }
+    at += width;
+    if (const auto byte = CodePointToByte(codePoint)) {
       bytes.push_back(static_cast<char>(*byte));
       continue;
     }
-    const char32_t point = static_cast<char32_t>(codePoint);
-    const QString character = QString::fromUcs4(&point, 1);
+    const QString character = QString::fromUcs4(&codePoint, 1);
     if (!refused.contains(character)) refused.append(character);
   }
   return refused.isEmpty();
@@ -76,17 +127,10 @@ std::string TextCodec::PathFromQString(const QString& path) {
 }
 
 QString TextCodec::MultilineToQString(const std::string& bytes) {
-  std::string lines;
-  lines.reserve(bytes.size());
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] == '\r') {
-      lines.push_back('\n');
-      if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-    } else {
-      lines.push_back(bytes[i]);
-    }
-  }
-  return ToQString(lines);
+  QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
+  // CR LF takes one character, so the text may come out shorter than the bytes.
+  text.truncate(FillFromBytes(bytes, true, text));
+  return text;
 }
 
 bool TextCodec::TryMultilineFromQString(const QString& text, std::string& bytes, QString& refused) {

@@ -40,13 +40,21 @@ TEST(UnusedKey, UpperCasesAndNumbersTakenKeys) {
 }
 
 TEST(EntriesAdd, ReplacesTheCallersKey) {
-  Entries entries = With({"SWORD"});
-  std::string key = "Sword";
-  auto entry = entries.Add(nullptr, key);
-  EXPECT_EQ(key, "SWORD1");
-  EXPECT_EQ(entry->Key, "SWORD1");
-  EXPECT_EQ(entry->Name, "");
-  EXPECT_EQ(entries.Item("sword1"), entry);
+  // A few entries are found by scanning their keys, many through an index: a taken key
+  // is numbered either way.
+  using Keys = std::initializer_list<const char*>;
+  for (const Keys keys : {Keys{"SWORD"}, Keys{"A", "B", "C", "D", "E", "F", "G", "H", "SWORD"}}) {
+    Entries entries = With(keys);
+    const std::size_t before = entries.Count();
+    std::string key = "Sword";
+    auto entry = entries.Add(nullptr, key);
+    EXPECT_EQ(key, "SWORD1");
+    EXPECT_EQ(entry->Key, "SWORD1");
+    EXPECT_EQ(entry->Name, "");
+    EXPECT_EQ(entries.Item("sword1"), entry);
+    EXPECT_EQ(entries.Count(), before + 1);
+    EXPECT_EQ(entries.Item(entries.Count()), entry);
+  }
 }
 
 TEST(EntriesItemByName, MatchesLetterCase) {

@@ -43,6 +43,9 @@ TEST(TextCodecTest, CharactersOutsideTheCodePageAreReportedNotDropped) {
        QString()},
       {QStringLiteral("\u0410\u0411\u0410"), "", QStringLiteral("\u0410\u0411")},
       {QStringLiteral("a\U0001F600b\U0001F600"), "ab", QStringLiteral("\U0001F600")},
+      // Half a surrogate pair is no character: it stands for the replacement character.
+      {QStringLiteral("a") + QChar(0xd83d) + QStringLiteral("b") + QChar(0xde00), "ab",
+       QStringLiteral("\ufffd")},
   };
   for (const Case& c : cases) {
     std::string bytes;
@@ -57,6 +60,7 @@ TEST(TextCodecTest, CharactersOutsideTheCodePageAreReportedNotDropped) {
 
 TEST(TextCodecTest, MultilineTextUsesCrLfInTheCoreAndLfInTheBox) {
   EXPECT_EQ(TextCodec::MultilineToQString("a\r\nb\rc\nd"), QStringLiteral("a\nb\nc\nd"));
+  EXPECT_EQ(TextCodec::MultilineToQString("\r\r\n\x80\r"), QStringLiteral("\n\n\u20ac\n"));
   std::string bytes;
   QString refused;
   EXPECT_TRUE(TextCodec::TryMultilineFromQString(QStringLiteral("a\nb\r\nc"), bytes, refused));
