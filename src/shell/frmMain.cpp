@@ -212,7 +212,9 @@ void frmMain::BuildMenus() {
   project->addSeparator();
   AddItem(project, "mnuProjectExit", Latin("E&xit"), [this] { close(); });
 
-  QMenu* edit = bar->addMenu(Latin("&Edit"));
+  // Each letter of "Edit" is the access key of a menu or of a project window button, so
+  // this menu is reached by Alt or F10 and its item by Ctrl+Shift+F.
+  QMenu* edit = bar->addMenu(Latin("Edit"));
   edit->setObjectName(Latin("mnuEdit"));
   AddItem(edit, "mnuEditFindInProject", Latin("&Find in project"), [this] {
     EditFindInProject();
