@@ -672,7 +672,8 @@ void frmMain::RefreshProblems() {
   if (problemsDock_ == nullptr || !problemsDock_->isVisible() || !factories_.RefreshProblemsView) {
     return;
   }
-  factories_.RefreshProblemsView(problemsDock_->widget());
+  // Called from where an export ends, even while unwinding: nothing may escape.
+  Guard([this] { factories_.RefreshProblemsView(problemsDock_->widget()); });
 }
 
 void frmMain::EditFindInProject() {

@@ -59,7 +59,7 @@ frmFindInProject::frmFindInProject(WindowHost& host, QWidget* parent)
   layout->addWidget(chkMatchCase_, 2, 1);
   layout->addWidget(lblStatus_, 3, 0, 1, 3);
   layout->addWidget(lstFound_, 4, 0, 1, 3);
-  resize(640, 400);
+  setMinimumSize(480, 320);
 
   const auto find = [this] { host_.Guard([this] { Find(); }); };
   connect(cmdFind_, &QPushButton::clicked, this, find);
