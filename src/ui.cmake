@@ -34,6 +34,12 @@ add_library(varnui STATIC
   shell/WindowFactories.h
   shell/frmMain.cpp
   shell/frmMain.h
+  toolwin/ToolWindowFactories.cpp
+  toolwin/ToolWindowFactories.h
+  toolwin/frmFindInProject.cpp
+  toolwin/frmFindInProject.h
+  toolwin/frmProblems.cpp
+  toolwin/frmProblems.h
   widgets/ChildWindow.cpp
   widgets/ChildWindow.h
   widgets/CodePageGuard.cpp

@@ -16,6 +16,7 @@ add_executable(varnui_tests
   ui/ShellTestKit.cpp
   ui/ShellTestKit.h
   ui/TextCodecTest.cpp
+  ui/ToolWindowsTest.cpp
   ui/frmCheckFilesExistTest.cpp
   ui/frmEditingEntriesAndFieldsTest.cpp
   ui/frmEditingNoStructureTest.cpp

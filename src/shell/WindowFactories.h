@@ -21,6 +21,7 @@ class WindowHost;
 //   massmodify/MassModifyFactories.h     void InstallMassModifyFactories(WindowFactories&);
 //   greatlibrarywin/GreatLibraryWindowFactories.h
 //                                        void InstallGreatLibraryWindowFactories(WindowFactories&);
+//   toolwin/ToolWindowFactories.h        void InstallToolWindowFactories(WindowFactories&);
 // A hook left empty means that window is not part of this build, and the main window says so
 // instead of pretending.
 // Tests may replace hooks on frmMain::Factories().
@@ -47,6 +48,13 @@ struct WindowFactories {
       RunMassModify;
   // Tools > Great Library (modal) with the active child window or null.
   std::function<void(WindowHost&, QWidget* activeChild)> RunGreatLibrary;
+
+  // The problems list (View > Problems), unparented; the main window docks it. Refreshed
+  // on demand and after files were imported or exported while it is shown.
+  std::function<QWidget*(WindowHost&)> CreateProblemsView;
+  std::function<void(QWidget*)> RefreshProblemsView;
+  // The find in project window (Edit > Find in project), unparented, placed with ShowChild.
+  std::function<QWidget*(WindowHost&)> CreateFindWindow;
 };
 
 }  // namespace varn

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -95,7 +96,10 @@ frmMain::frmMain(std::unique_ptr<UserInterface> ui, QWidget* parent)
     SetEventFile(nullptr);
     documents_.clear();
   };
-  session_.Closed = [this] { ShowProjectInTitle(); };
+  session_.Closed = [this] {
+    ShowProjectInTitle();
+    RefreshProblems();
+  };
 
   BuildMenus();
   BuildStatusBar();
@@ -208,6 +212,14 @@ void frmMain::BuildMenus() {
   project->addSeparator();
   AddItem(project, "mnuProjectExit", Latin("E&xit"), [this] { close(); });
 
+  // Each letter of "Edit" is the access key of a menu or of a project window button, so
+  // this menu is reached by Alt or F10 and its item by Ctrl+Shift+F.
+  QMenu* edit = bar->addMenu(Latin("Edit"));
+  edit->setObjectName(Latin("mnuEdit"));
+  AddItem(edit, "mnuEditFindInProject", Latin("&Find in project"), [this] {
+    EditFindInProject();
+  })->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
+
   QMenu* view = bar->addMenu(Latin("&View"));
   view->setObjectName(Latin("mnuView"));
   QAction* toolbar = AddItem(view, "mnuViewToolbar", Latin("&Toolbar"), [] {});
@@ -219,6 +231,7 @@ void frmMain::BuildMenus() {
   statusBarItem->setChecked(true);
   connect(statusBarItem, &QAction::toggled, this,
           [this](bool shown) { statusBar()->setVisible(shown); });
+  AddItem(view, "mnuViewProblems", Latin("&Problems"), [this] { ViewProblems(); });
 
   QMenu* tools = bar->addMenu(Latin("&Tools"));
   tools->setObjectName(Latin("mnuTools"));
@@ -631,6 +644,45 @@ FileDocument& frmMain::Document(varn::File& file) {
 
 void frmMain::NoteFileStates() {
   for (const auto& [file, document] : documents_) document->NoteStateChanged();
+  RefreshProblems();
+}
+
+// --- Problems and find ------------------------------------------------------------------
+
+void frmMain::ViewProblems() {
+  if (!factories_.CreateProblemsView) {
+    Message("The problems list is not part of this build.", MsgButtons::OK, MsgIcon::Exclamation);
+    return;
+  }
+  if (problemsDock_ == nullptr) {
+    problemsDock_ = new QDockWidget(Latin("Problems"), this);
+    problemsDock_->setObjectName(Latin("dckProblems"));
+    QWidget* view = factories_.CreateProblemsView(*this);
+    problemsDock_->setWidget(view);
+    // The dock's title follows the view's, which carries the count.
+    connect(view, &QWidget::windowTitleChanged, problemsDock_, &QDockWidget::setWindowTitle);
+    addDockWidget(Qt::BottomDockWidgetArea, problemsDock_);
+  }
+  problemsDock_->show();
+  problemsDock_->raise();
+  RefreshProblems();
+}
+
+void frmMain::RefreshProblems() {
+  if (problemsDock_ == nullptr || !problemsDock_->isVisible() || !factories_.RefreshProblemsView) {
+    return;
+  }
+  // Called from where an export ends, even while unwinding: nothing may escape.
+  Guard([this] { factories_.RefreshProblemsView(problemsDock_->widget()); });
+}
+
+void frmMain::EditFindInProject() {
+  if (!factories_.CreateFindWindow) {
+    Message("Find in project is not part of this build.", MsgButtons::OK, MsgIcon::Exclamation);
+    return;
+  }
+  if (findWindow_ == nullptr) findWindow_ = factories_.CreateFindWindow(*this);
+  ShowChild(findWindow_);
 }
 
 EditingForm* frmMain::EditingFormByFile(const varn::File* file) const {

@@ -18,6 +18,7 @@
 #include "widgets/WindowHost.h"
 
 class QAction;
+class QDockWidget;
 class QLabel;
 class QProgressBar;
 class QMdiArea;
@@ -125,6 +126,12 @@ class frmMain : public QMainWindow, public Host, public WindowHost {
   varn::File* EventFile() const { return eventFile_; }
   // Saves every registered editing window into its file.
   void SaveAllWindows();
+  // View > Problems: docks the problems list (made on first use), shows and refreshes it.
+  void ViewProblems();
+  // The docked problems list, or null before View > Problems.
+  QDockWidget* ProblemsDock() const { return problemsDock_; }
+  // Edit > Find in project: brings the find window forward, making it when needed.
+  void EditFindInProject();
   // Deletes every editing window (registry cleared) and every other child window.
   void CloseAllWindows();
 
@@ -178,6 +185,8 @@ class frmMain : public QMainWindow, public Host, public WindowHost {
   // The common end of New and Read from Gamefile.txt: the project's own file, then its
   // properties and its window.
   void FinishNewProject();
+  // Refreshes the problems list while it is shown.
+  void RefreshProblems();
   void ToolsMassModify();
   void ToolsGreatLibrary();
 
@@ -196,6 +205,8 @@ class frmMain : public QMainWindow, public Host, public WindowHost {
 
   QMdiArea* mdiArea_ = nullptr;
   QPointer<QWidget> projectWindow_;
+  QPointer<QWidget> findWindow_;
+  QDockWidget* problemsDock_ = nullptr;
   QMenu* mnuWindow_ = nullptr;
   QMenu* mnuTree_ = nullptr;
   QMenu* mnuField_ = nullptr;

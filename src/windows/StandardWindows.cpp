@@ -4,6 +4,7 @@
 #include "greatlibrarywin/GreatLibraryWindowFactories.h"
 #include "massmodify/MassModifyFactories.h"
 #include "projectwin/ProjectWindowFactories.h"
+#include "toolwin/ToolWindowFactories.h"
 
 namespace varn {
 
@@ -14,6 +15,7 @@ void InstallStandardWindows(WindowFactories& factories) {
   InstallEditorWindowFactories(factories);
   InstallMassModifyFactories(factories);
   InstallGreatLibraryWindowFactories(factories);
+  InstallToolWindowFactories(factories);
 }
 
 }  // namespace varn

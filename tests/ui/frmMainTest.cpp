@@ -40,6 +40,8 @@ TEST_F(ShellTest, MenuItemsCarryTheirCaptionsAndStartStates) {
       {"mnuProjectExit", "E&xit", true},
       {"mnuViewToolbar", "&Toolbar", true},
       {"mnuViewStatusBar", "&Status bar", true},
+      {"mnuViewProblems", "&Problems", true},
+      {"mnuEditFindInProject", "&Find in project", true},
       {"mnuToolsMassModify", "&Mass modify", false},
       {"mnuToolsGL", "&Great Library", false},
       {"mnuWindowProject", "&Project window", true},
@@ -62,13 +64,16 @@ TEST_F(ShellTest, MenuItemsCarryTheirCaptionsAndStartStates) {
   }
   EXPECT_FALSE(Main->MenuItem(QStringLiteral("mnuViewToolbar"))->isChecked());
   EXPECT_TRUE(Main->MenuItem(QStringLiteral("mnuViewStatusBar"))->isChecked());
+  EXPECT_EQ(Main->MenuItem(QStringLiteral("mnuEditFindInProject"))->shortcut(),
+            QKeySequence(QStringLiteral("Ctrl+Shift+F")));
 }
 
-TEST_F(ShellTest, MenuBarShowsFourMenusAndHoldsTheContextMenusBack) {
+TEST_F(ShellTest, MenuBarShowsItsMenusAndHoldsTheContextMenusBack) {
   QStringList titles;
   for (QAction* action : Main->menuBar()->actions()) titles << action->text();
-  EXPECT_EQ(titles, QStringList({QStringLiteral("&Project"), QStringLiteral("&View"),
-                                 QStringLiteral("&Tools"), QStringLiteral("&Window")}));
+  EXPECT_EQ(titles, QStringList({QStringLiteral("&Project"), QStringLiteral("Edit"),
+                                 QStringLiteral("&View"), QStringLiteral("&Tools"),
+                                 QStringLiteral("&Window")}));
   EXPECT_EQ(Main->TreeMenu()->title(), QStringLiteral("Tree"));
   EXPECT_EQ(Main->FieldMenu()->title(), QStringLiteral("Field"));
   EXPECT_EQ(Main->EntryMenu()->title(), QStringLiteral("Entry"));
