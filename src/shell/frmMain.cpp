@@ -521,7 +521,9 @@ void frmMain::FillRecentMenu() {
   const QStringList recent = RecentProjects::Load();
   for (int i = 0; i < recent.size(); ++i) {
     const QString project = recent[i];
-    QAction* action = mnuRecent_->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(project));
+    // An "&" of the name is shown as it is, not taken for a shortcut key.
+    QAction* action = mnuRecent_->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(
+        QString(project).replace(u'&', QStringLiteral("&&"))));
     action->setObjectName(QStringLiteral("mnuProjectRecent%1").arg(i + 1));
     connect(action, &QAction::triggered, this,
             [this, project] { Guard([this, project] { OpenRecentProject(project); }); });
