@@ -27,10 +27,14 @@ add_library(varnui STATIC
   projectwin/frmProject.h
   projectwin/frmProjectProperties.cpp
   projectwin/frmProjectProperties.h
+  projectwin/frmRestoreBackup.cpp
+  projectwin/frmRestoreBackup.h
   shell/EditingForms.cpp
   shell/EditingForms.h
   shell/QtUserInterface.cpp
   shell/QtUserInterface.h
+  shell/RecentProjects.cpp
+  shell/RecentProjects.h
   shell/WindowFactories.h
   shell/frmMain.cpp
   shell/frmMain.h

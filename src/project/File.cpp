@@ -1,6 +1,9 @@
 #include "project/File.h"
 
+#include <ctime>
+
 #include "entries/DefaultEntry.h"
+#include "project/Backups.h"
 #include "project/GreatLibraryNames.h"
 #include "project/VarnProject.h"
 #include "structure/Structure.h"
@@ -207,6 +210,11 @@ void File::Export(VarnProject* project) {
     }
   }
   BusyPointer busy;
+  // The file being replaced is kept first; without a backup, nothing is written.
+  if (project != nullptr && project->ProjectFile() != nullptr) {
+    Backups::Keep(Backups::FolderFor(project->ProjectFile()->Path()), target.FullName(),
+                  std::time(nullptr));
+  }
   target.OpenFileForOutput();
   try {
     // The strings file (format 2) is plain text too.

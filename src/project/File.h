@@ -59,7 +59,9 @@ class File : private EntryListener {
   // A format-2 file (the strings file) is written as its text, like a format-0 file, when
   // that text has changed since it was read or written. When
   // the import left data unread past the count, asks first whether to export anyway; No
-  // raises NotExported and leaves the file as it is.
+  // raises NotExported and leaves the file as it is. With a project file, the file being
+  // replaced is first kept in the backups folder beside it; a backup that cannot be made
+  // raises FileSystem and leaves the file as it is.
   void Export(VarnProject* project);
 
   std::shared_ptr<Entry> AddDefault(const std::string& entryName,

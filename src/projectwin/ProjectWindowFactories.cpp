@@ -2,6 +2,7 @@
 
 #include "projectwin/frmProject.h"
 #include "projectwin/frmProjectProperties.h"
+#include "projectwin/frmRestoreBackup.h"
 #include "shell/WindowFactories.h"
 #include "widgets/UserInterface.h"
 #include "widgets/WindowHost.h"
@@ -16,6 +17,10 @@ void InstallProjectWindowFactories(WindowFactories& factories) {
   factories.RunProjectProperties = [](WindowHost& host) {
     // The dialog stands over the host's window when the host is one (the main window).
     frmProjectProperties dialog(host, dynamic_cast<QWidget*>(&host));
+    host.UI().RunModal(dialog);
+  };
+  factories.RunRestoreBackup = [](WindowHost& host) {
+    frmRestoreBackup dialog(host, dynamic_cast<QWidget*>(&host));
     host.UI().RunModal(dialog);
   };
 }

@@ -37,6 +37,9 @@ struct WindowFactories {
   // written the project file).
   std::function<void(WindowHost&)> RunProjectProperties;
 
+  // Project > Restore from backup: the backups of the open project's files, modally.
+  std::function<void(WindowHost&)> RunRestoreBackup;
+
   // Editing windows by structure format (0 and 2: frmEditingNoStructure; 1 and 3:
   // frmEditingEntriesAndFields). Each returns a new, unparented window; the registry owns it.
   std::map<int, std::function<EditingForm*(WindowHost&)>> CreateEditingWindow;

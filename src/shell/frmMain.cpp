@@ -17,6 +17,7 @@
 #include "project/File.h"
 #include "project/VarnProject.h"
 #include "shell/QtUserInterface.h"
+#include "shell/RecentProjects.h"
 #include "structure/Structure.h"
 #include "textio/BusyPointer.h"
 #include "textio/FileAccess.h"
@@ -41,6 +42,9 @@ namespace varn {
 namespace {
 
 const char* const kSource = "VarnEditor.frmMain";
+// Where the window's layout is kept in the user's configuration.
+const char* const kGeometryKey = "MainWindow/Geometry";
+const char* const kStateKey = "MainWindow/State";
 const char* const kProjectFilter = "Project files (*.vep)|*.vep|All files (*.*)|*.*";
 const char* const kGamefileFilter = "Gamefiles (*gamefile.txt)|*gamefile.txt|All files (*.*)|*.*";
 
@@ -103,6 +107,9 @@ frmMain::frmMain(std::unique_ptr<UserInterface> ui, QWidget* parent)
 
   BuildMenus();
   BuildStatusBar();
+  restoreGeometry(RecentProjects::LoadLayout(kGeometryKey));
+  restoreState(RecentProjects::LoadLayout(kStateKey));
+  MenuItem(Latin("mnuViewToolbar"))->setChecked(!clbToolBar_->isHidden());
   connect(mdiArea_, &QMdiArea::subWindowActivated, this, &frmMain::ChildActivated);
 }
 
@@ -209,6 +216,12 @@ void frmMain::BuildMenus() {
           [this] { ReadFromGamefile(); });
   AddItem(project, "mnuProjectProperties", Latin("&Properties"),
           [this] { DisplayProjectProperties(); });
+  AddItem(project, "mnuProjectRestore", Latin("Restore from &backup..."),
+          [this] { RestoreFromBackup(); });
+  project->addSeparator();
+  mnuRecent_ = project->addMenu(Latin("&Recent"));
+  mnuRecent_->setObjectName(Latin("mnuProjectRecent"));
+  connect(mnuRecent_, &QMenu::aboutToShow, this, &frmMain::FillRecentMenu);
   project->addSeparator();
   AddItem(project, "mnuProjectExit", Latin("E&xit"), [this] { close(); });
 
@@ -378,7 +391,9 @@ void frmMain::CloseAllWindows() {
 
 bool frmMain::OpenProject(const FileReference* fromFile) {
   if (fromFile == nullptr) return Opened(session_.OpenDefault(), settings_.DefaultProjectRef);
-  return Opened(session_.Open(*fromFile), *fromFile);
+  if (!Opened(session_.Open(*fromFile), *fromFile)) return false;
+  RecentProjects::NoteOpened(TextCodec::PathToQString(fromFile->Path() + fromFile->FileName()));
+  return true;
 }
 
 bool frmMain::Opened(OpenOutcome outcome, const FileReference& file) {
@@ -487,12 +502,60 @@ void frmMain::PromptOpenProject() {
     Message("File not found", MsgButtons::OK, MsgIcon::Exclamation);
     return;
   }
+  OpenChosenProject(folder, name);
+}
+
+void frmMain::OpenChosenProject(const std::string& folder, const std::string& name) {
   CloseAllWindows();
   session_.Close();
   FileReference reference;
   reference.Setup(folder, name);
   OpenProject(&reference);
   DisplayProjectWindow();
+}
+
+void frmMain::OpenRecentProject(const QString& project) {
+  std::string folder;
+  std::string name;
+  SplitAtLastSeparator(TextCodec::PathFromQString(project), folder, name);
+  if (folder.empty() || name.empty() || FileAbsent(folder, name)) {
+    RecentProjects::Forget(project);
+    Message("The project " + TextCodec::PathFromQString(project) +
+                " is no longer there; it was taken off the list of recent projects.",
+            MsgButtons::OK, MsgIcon::Exclamation);
+    return;
+  }
+  if (!CheckSave()) return;
+  OpenChosenProject(folder, name);
+}
+
+void frmMain::FillRecentMenu() {
+  mnuRecent_->clear();
+  const QStringList recent = RecentProjects::Load();
+  for (int i = 0; i < recent.size(); ++i) {
+    const QString project = recent[i];
+    // An "&" of the name is shown as it is, not taken for a shortcut key.
+    QAction* action = mnuRecent_->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(
+        QString(project).replace(u'&', QStringLiteral("&&"))));
+    action->setObjectName(QStringLiteral("mnuProjectRecent%1").arg(i + 1));
+    connect(action, &QAction::triggered, this,
+            [this, project] { Guard([this, project] { OpenRecentProject(project); }); });
+  }
+  if (recent.isEmpty()) mnuRecent_->addAction(Latin("(none)"))->setEnabled(false);
+}
+
+void frmMain::RestoreFromBackup() {
+  if (Project() == nullptr) {
+    Message("No project loaded", MsgButtons::OK, MsgIcon::None);
+    return;
+  }
+  if (!factories_.RunRestoreBackup) {
+    Message("The restore dialog is not part of this version of Varn Editor.", MsgButtons::OK,
+            MsgIcon::Information);
+    return;
+  }
+  factories_.RunRestoreBackup(*this);
+  UpdateAll();
 }
 
 void frmMain::ReadFromGamefile() {
@@ -586,6 +649,8 @@ void frmMain::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  RecentProjects::SaveLayout(kGeometryKey, saveGeometry());
+  RecentProjects::SaveLayout(kStateKey, saveState());
   event->accept();
 }
 

@@ -88,7 +88,8 @@ class frmMain : public QMainWindow, public Host, public WindowHost {
 
   // --- Project commands ------------------------------------------------------------
   // Loads FromFile, or the default project when it is null. True when the project is
-  // open; false when it was not (file not found, wrong version: the user has been told).
+  // open (a project file is then first among the recent projects); false when it was not
+  // (file not found, wrong version: the user has been told).
   bool OpenProject(const FileReference* fromFile);
   // Asks "Export all files now?" and gives the project up. True when no project is open
   // any more; false when the user cancelled.
@@ -189,6 +190,13 @@ class frmMain : public QMainWindow, public Host, public WindowHost {
   void RefreshProblems();
   void ToolsMassModify();
   void ToolsGreatLibrary();
+  // Project > Restore from backup.
+  void RestoreFromBackup();
+  // Closes what is open and opens the project file Folder + Name.
+  void OpenChosenProject(const std::string& folder, const std::string& name);
+  // Project > Recent: opens the project chosen, or takes it off the list when it is gone.
+  void OpenRecentProject(const QString& project);
+  void FillRecentMenu();
 
   std::unique_ptr<UserInterface> ui_;
   varn::Settings settings_;
@@ -208,6 +216,7 @@ class frmMain : public QMainWindow, public Host, public WindowHost {
   QPointer<QWidget> findWindow_;
   QDockWidget* problemsDock_ = nullptr;
   QMenu* mnuWindow_ = nullptr;
+  QMenu* mnuRecent_ = nullptr;
   QMenu* mnuTree_ = nullptr;
   QMenu* mnuField_ = nullptr;
   QMenu* mnuEntry_ = nullptr;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <sstream>
+#include <vector>
 
 #include "cli/CommandLine.h"
 #include "support/SampleFolder.h"
@@ -89,6 +90,21 @@ TEST(CommandLineTest, ExportOfTheUntouchedSampleKeepsItsBytes) {
   const auto result = RunCli({"export", "projects/demo.vep"});
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(sample.Snapshot(), before);
+}
+
+TEST(CommandLineTest, ExportKeepsTheReplacedFileBesideTheProject) {
+  SampleCopy sample;
+  const std::string original = test::LineFeedsOnly(sample.Read("game/DEMO_units.txt"));
+  sample.Write("game/DEMO_units.txt", original);
+  ASSERT_EQ(RunCli({"export", "projects/demo.vep"}).status, 0);
+  ASSERT_NE(sample.Read("game/DEMO_units.txt"), original);
+
+  std::vector<std::string> kept;
+  for (const auto& item : std::filesystem::directory_iterator(sample.Path() + "projects/backups")) {
+    const std::string name = item.path().filename().string();
+    if (name.rfind("DEMO_units.", 0) == 0) kept.push_back(sample.Read("projects/backups/" + name));
+  }
+  EXPECT_EQ(kept, std::vector<std::string>{original});
 }
 
 TEST(CommandLineTest, ExpandPrintsTheTemplateExactly) {

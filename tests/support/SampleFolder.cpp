@@ -16,6 +16,8 @@ std::map<std::string, std::string> SampleFolder::Snapshot() const {
     if (!item.is_regular_file()) continue;
     const auto relative = std::filesystem::relative(item.path(), Path()).string();
     if (relative == "tmp/temp.tmp") continue;
+    // The versions an export keeps are looked at by the tests of backups themselves.
+    if (item.path().parent_path().filename() == "backups") continue;
     files[relative] = Read(relative);
   }
   return files;

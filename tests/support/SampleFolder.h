@@ -16,7 +16,8 @@ class SampleFolder : public TempDir {
   explicit SampleFolder(const std::string& source = VARN_SAMPLE);
 
   // Every file of the copy with its bytes, for before-and-after comparisons; the temporary
-  // file that rewrites leave behind is not among them.
+  // file that rewrites leave behind and the versions kept in backups folders are not among
+  // them.
   std::map<std::string, std::string> Snapshot() const;
   ~SampleFolder();
 
