@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "support/TempDir.h"
 
@@ -41,14 +42,39 @@ bool IsTemporary(const fs::path& name) {
   return name.filename().string().find(".varn-") != std::string::npos;
 }
 
-// Every file under Folder but the temporary files of a write, with its bytes.
+bool IsBackup(const fs::path& name, const fs::path& folder) {
+  return *fs::relative(name, folder).begin() == "backups";
+}
+
+// Every file under Folder but the temporary files of a write and the backups that an
+// export keeps, with its bytes.
 std::map<std::string, std::string> Files(const fs::path& folder) {
   std::map<std::string, std::string> files;
   for (const auto& item : fs::recursive_directory_iterator(folder)) {
-    if (!item.is_regular_file() || IsTemporary(item.path())) continue;
+    if (!item.is_regular_file() || IsTemporary(item.path()) || IsBackup(item.path(), folder)) {
+      continue;
+    }
     files[fs::relative(item.path(), folder).string()] = Read(item.path());
   }
   return files;
+}
+
+// The bytes of every backup an export kept under Folder (temporary files left out).
+std::vector<std::string> BackupContents(const fs::path& folder) {
+  std::vector<std::string> contents;
+  if (!fs::exists(folder / "backups")) return contents;
+  for (const auto& item : fs::directory_iterator(folder / "backups")) {
+    if (item.is_regular_file() && !IsTemporary(item.path())) contents.push_back(Read(item.path()));
+  }
+  return contents;
+}
+
+// A backup must be a whole copy of a file as it was before the export.
+bool IsOldFile(const std::string& bytes, const std::map<std::string, std::string>& oldFiles) {
+  for (const auto& [name, old] : oldFiles) {
+    if (bytes == old) return true;
+  }
+  return false;
 }
 
 std::size_t TemporaryFiles(const fs::path& folder) {
@@ -73,15 +99,15 @@ void GenerateProject(const fs::path& folder, int entries) {
   Write(folder / "structures/icons.str",
         "0.1\r\n1\r\n0\t0\t0\t1\r\nKEY\t1\t1\t0\t1\t0\tx\tKey\r\n@\r\n");
   Write(folder / "structures/terrain.str", "0.1\r\n3\r\nMOVE\t1\t1\t0\t1\t0\t1\tMove\r\n");
-  Write(folder / "structures/strings.str",
-        "0.1\r\n2\r\ngl_str.txt\r\n%c\r\n%059\r\n%009\r\n");
+  Write(folder / "structures/strings.str", "0.1\r\n2\r\ngl_str.txt\r\n%c\r\n%059\r\n%009\r\n");
 
   std::string items = std::to_string(entries) + "\r\n";
   std::string terrain;
   std::string names = "; display names\r\n";
   for (int i = 0; i < entries; ++i) {
     const std::string n = std::to_string(i);
-    items += "ITEM_" + n + " { COST " + std::to_string(i % 97) + " TAG a" + n + " TAG b GL ICON_A }\r\n";
+    items +=
+        "ITEM_" + n + " { COST " + std::to_string(i % 97) + " TAG a" + n + " TAG b GL ICON_A }\r\n";
     terrain += "T" + n + " " + std::to_string(i % 5) + " ";
     names += "ITEM_" + n + " \t\"Item number " + n + "\"\r\n";
   }
@@ -138,6 +164,10 @@ TEST(ExportKillTest, EveryFileIsOldOrCompletelyNew) {
   int rewritten = 0;
   for (const auto& [name, bytes] : newFiles) rewritten += bytes != oldFiles.at(name) ? 1 : 0;
   ASSERT_EQ(rewritten, 4) << "items, terrain, the strings copy and the game file list";
+  const auto kept = BackupContents(finished);
+  EXPECT_EQ(kept.size(), 2u)
+      << "the data files items and terrain are kept before they are replaced";
+  for (const auto& backup : kept) EXPECT_TRUE(IsOldFile(backup, oldFiles));
 
   // The kill moments close in on the stretch where files are being written: a kill that
   // found nothing written yet moves the start of the stretch, one that found everything
@@ -165,6 +195,11 @@ TEST(ExportKillTest, EveryFileIsOldOrCompletelyNew) {
           << name << " is half-written after a kill " << waited << " us into the export (seed "
           << seed << ", run " << run << ")";
       if (bytes != oldFiles.at(name)) ++written;
+    }
+    for (const auto& backup : BackupContents(work)) {
+      EXPECT_TRUE(IsOldFile(backup, oldFiles))
+          << "a backup is not a whole old file after a kill " << waited
+          << " us into the export (seed " << seed << ", run " << run << ")";
     }
     if (written == 0) from = std::max(from, waited);
     if (written == rewritten) to = std::min(to, waited);
