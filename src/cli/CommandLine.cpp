@@ -141,8 +141,17 @@ struct Options {
 
 Options ParseOptions(const std::vector<std::string>& arguments) {
   Options options;
+  bool optionsEnded = false;  // after "--" every argument is a word, even "-5"
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& a = arguments[i];
+    if (optionsEnded) {
+      options.Words.push_back(a);
+      continue;
+    }
+    if (a == "--") {
+      optionsEnded = true;
+      continue;
+    }
     const auto value = [&]() -> std::string {
       if (i + 1 >= arguments.size()) throw CannotRun{a + " needs a value", true};
       return arguments[++i];
@@ -613,6 +622,8 @@ std::string CommandLineUsage() {
   return "varned-cli [--ini FILE] [--yes] COMMAND ARGS\n"
          "  --ini FILE  the settings file (default: VarnEd.ini in the current folder)\n"
          "  --yes       answer Yes to every question the editor would ask (default: No)\n"
+         "  --          what follows is not an option, even when it starts with - (a text\n"
+         "              to find such as -5)\n"
          "\n"
          "  check PROJECT        load the project, import every file that is not a dummy file, "
          "and\n"

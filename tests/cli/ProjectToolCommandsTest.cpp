@@ -51,6 +51,8 @@ TEST(ProjectToolCommandsTest, FindReferencesAndCheckPrintWhatTheyFind) {
        "DEMO_units.txt: UNIT_BARGE: REQUIRES: LORE_SILTING\n",
        ""},
       {{"find", "projects/demo.vep", "dragon"}, {}, 1, "", "varned-cli: nothing found\n"},
+      // After "--" a text that starts with "-" is looked for, not taken as an option.
+      {{"find", "projects/demo.vep", "--", "-5"}, {}, 1, "", "varned-cli: nothing found\n"},
       {{"find", "projects/demo.vep", "(a|b)+", "--regex"},
        {},
        2,
