@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QStatusTipEvent>
 #include <algorithm>
@@ -51,6 +52,8 @@ namespace {
 // The referenced-by list under the entry list, label included, in twips.
 constexpr int kRefsHeight = 1500;
 constexpr int kRefsLabelHeight = 255;
+// The filter box above the entry list.
+constexpr int kFilterHeight = 315;
 }  // namespace
 
 namespace {
@@ -215,6 +218,17 @@ void frmEditingEntriesAndFields::BuildControls() {
   connect(lstSubs_, &QListWidget::itemDoubleClicked, this,
           [this](QListWidgetItem*) { Run([&] { lstSubs_DblClick(); }); });
 
+  txtFilter_ = Place(new QLineEdit(this), "txtFilter", 0, 0, D::kListWidth, kFilterHeight);
+  txtFilter_->setAccessibleName(Latin("Filter entries"));
+  txtFilter_->setPlaceholderText(Latin("Filter entries (Ctrl+F)"));
+  txtFilter_->setClearButtonEnabled(true);
+  connect(txtFilter_, &QLineEdit::textChanged, this, [this] { Run([this] { ApplyFilter(); }); });
+  auto* findShortcut = new QShortcut(QKeySequence::Find, this, [this] {
+    txtFilter_->setFocus();
+    txtFilter_->selectAll();
+  });
+  findShortcut->setContext(Qt::WidgetWithChildrenShortcut);
+
   lblRefs_ = Place(new QLabel(Latin("Referenced by:"), this), "lblRefs", 0,
                    D::kListHeight - kRefsHeight, D::kListWidth, kRefsLabelHeight);
   lstRefs_ =
@@ -318,6 +332,7 @@ void frmEditingEntriesAndFields::Update() {
     }
     if (entry->Structure()->Tree) LinkPrerequisites(*entry, byName);
   }
+  FilterItems();
   lstEntries_->setUpdatesEnabled(true);
   --quietList_;
   const bool editable = File()->Editable;
@@ -338,6 +353,7 @@ void frmEditingEntriesAndFields::RebuildList() {
   lstEntries_->setUpdatesEnabled(false);
   for (const auto& entry : File()->Entries())
     itemOfKey_[ToUpper(entry->Key)] = lstEntries_->AddItem(entry->Key, Q(entry->Name));
+  FilterItems();
   lstEntries_->setUpdatesEnabled(true);
   const auto found = itemOfKey_.find(ToUpper(selectedKey));
   if (found != itemOfKey_.end()) lstEntries_->setCurrentItem(found->second);
@@ -1045,6 +1061,20 @@ void frmEditingEntriesAndFields::FillReferences() {
   }
 }
 
+void frmEditingEntriesAndFields::ApplyFilter() {
+  // What was typed into the entry shown reaches it before its item may be hidden.
+  SaveCurrentEntry(nullptr, true);
+  FilterItems();
+}
+
+void frmEditingEntriesAndFields::FilterItems() {
+  const QString text = txtFilter_->text();
+  for (int i = 0; i < lstEntries_->ItemCount(); ++i) {
+    QTreeWidgetItem* item = lstEntries_->ItemAt(i);
+    item->setHidden(!text.isEmpty() && !item->text(0).contains(text, Qt::CaseInsensitive));
+  }
+}
+
 void frmEditingEntriesAndFields::lstRefs_DblClick() {
   const int row = lstRefs_->currentRow();
   if (row < 0 || row >= static_cast<int>(referrers_.size())) return;
@@ -1447,7 +1477,9 @@ void frmEditingEntriesAndFields::ApplyGeometry() {
   const int refsHeight = std::clamp(listHeight_ / 3, 0, kRefsHeight);
   const int refsTop = std::max(0, listHeight_ - refsHeight);
   const int labelHeight = std::min(kRefsLabelHeight, refsHeight);
-  lstEntries_->setGeometry(TwipsToRect(0, 0, listWidth_, refsTop));
+  const int filterHeight = std::min(kFilterHeight, refsTop);
+  txtFilter_->setGeometry(TwipsToRect(0, 0, listWidth_, filterHeight));
+  lstEntries_->setGeometry(TwipsToRect(0, filterHeight, listWidth_, refsTop - filterHeight));
   lblRefs_->setGeometry(TwipsToRect(0, refsTop, listWidth_, labelHeight));
   lstRefs_->setGeometry(
       TwipsToRect(0, refsTop + labelHeight, listWidth_, refsHeight - labelHeight));

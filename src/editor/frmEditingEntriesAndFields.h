@@ -205,6 +205,9 @@ class frmEditingEntriesAndFields : public EditingWindow, public EntryEditorComma
 
   // The entries of the project that refer to the current one, each a double-click away.
   void FillReferences();
+  // Hides the entries whose names lack the filter's text, once the entry shown is saved.
+  void ApplyFilter();
+  void FilterItems();
   void lstRefs_DblClick();
   // Renames Entry and every reference to it in the project, when the user agrees; false
   // when the user wants this entry renamed alone.
@@ -284,6 +287,7 @@ class frmEditingEntriesAndFields : public EditingWindow, public EntryEditorComma
   QLabel* lblSubs_ = nullptr;
   QListWidget* lstPreq_ = nullptr;
   QListWidget* lstSubs_ = nullptr;
+  QLineEdit* txtFilter_ = nullptr;
   QLabel* lblRefs_ = nullptr;
   QListWidget* lstRefs_ = nullptr;
   // What each row of the referenced-by list leads to: the referring file and entry.

@@ -1,5 +1,5 @@
-// The entry editor's referenced-by list and rename everywhere, over a small project where
-// goods and units name entries of a lore file.
+// The entry editor's referenced-by list, rename everywhere and entry filter, over a small project
+// where goods and units name entries of a lore file.
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -13,6 +13,7 @@
 #include "structure/Structure.h"
 #include "ui/EditorTestKit.h"
 #include "widgets/FileDocument.h"
+#include "widgets/ListView.h"
 #include "widgets/TextCodec.h"
 
 namespace varn::test {
@@ -84,6 +85,36 @@ TEST_F(EntryReferencesTest, DoubleClickOpensTheReferringEntryInItsEditor) {
   ASSERT_NE(units, nullptr);
   ASSERT_NE(units->CurrentEntry(), nullptr);
   EXPECT_EQ(units->CurrentEntry()->Name.str(), "UNIT_X");
+}
+
+TEST_F(EntryReferencesTest, TheFilterNarrowsTheListAndSavesTheEntryShownFirst) {
+  auto* goods = OpenEditor("goods.str");
+  ClickEntry(goods, "GOOD_B");
+  // Typed, the box not yet left.
+  auto* cost = qobject_cast<QLineEdit*>(
+      goods->ArgControlOf(FileOf("goods.str").Structure()->Fields().Item("COST").get()));
+  ASSERT_NE(cost, nullptr);
+  cost->setText(QStringLiteral("55"));
+
+  auto* filter = Child<QLineEdit>(goods, "txtFilter");
+  EXPECT_EQ(filter->accessibleName(), QStringLiteral("Filter entries"));
+  const struct {
+    const char* Text;
+    std::vector<std::string> Shown;
+  } cases[] = {
+      {"_c", {"GOOD_C"}}, {"good_", {"GOOD_A", "GOOD_B", "GOOD_C"}}, {"D_A", {"GOOD_A"}},
+      {"nothing", {}},    {"", {"GOOD_A", "GOOD_B", "GOOD_C"}},
+  };
+  for (const auto& each : cases) {
+    filter->setText(QString::fromLatin1(each.Text));
+    auto* list = Child<ListView>(goods, "lstEntries");
+    std::vector<std::string> shown;
+    for (int i = 0; i < list->ItemCount(); ++i)
+      if (!list->ItemAt(i)->isHidden())
+        shown.push_back(TextCodec::FromQString(list->ItemAt(i)->text(0)));
+    EXPECT_EQ(shown, each.Shown) << each.Text;
+  }
+  EXPECT_EQ(ValueOf(*EntryNamed("goods.str", "GOOD_B"), "COST"), "55");
 }
 
 // Renaming an entry that others refer to asks first; Yes renames the references too, No
