@@ -1055,8 +1055,11 @@ void frmEditingEntriesAndFields::FillReferences() {
   if (!currentEntry_ || Project() == nullptr || File() == nullptr) return;
   for (const auto& reference : ReferencesTo(*Project(), *File(), *currentEntry_)) {
     varn::File* file = reference.ReferringFile;
-    lstRefs_->addItem(Q(file->DataSource().FileName() + ": " +
-                        reference.ReferringEntry->Name.str() + ": " + reference.FieldName()));
+    const QString text = Q(file->DataSource().FileName() + ": " +
+                           reference.ReferringEntry->Name.str() + ": " + reference.FieldName());
+    // The list is as narrow as the entry list: the whole line shows on hovering.
+    auto* item = new QListWidgetItem(text, lstRefs_);
+    item->setToolTip(text);
     referrers_.emplace_back(file, reference.ReferringEntry);
   }
 }
