@@ -49,16 +49,13 @@
 namespace varn {
 
 namespace {
+
+const char* const kSource = "VarnEditor.frmEditingEntriesAndFields";
 // The referenced-by list under the entry list, label included, in twips.
 constexpr int kRefsHeight = 1500;
 constexpr int kRefsLabelHeight = 255;
 // The filter box above the entry list.
 constexpr int kFilterHeight = 315;
-}  // namespace
-
-namespace {
-
-const char* const kSource = "VarnEditor.frmEditingEntriesAndFields";
 const char* const kNewEntryName = "NewEntry";
 const char* const kNewInstance = "(New Instance)";
 const char* const kDataNotImported = "DataNotImported";
