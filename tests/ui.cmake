@@ -5,6 +5,7 @@ add_executable(varnui_tests
   ui/EditorEndToEndTest.cpp
   ui/EditorLayoutTest.cpp
   ui/EditorTestKit.cpp
+  ui/EntryReferencesTest.cpp
   ui/EditorTestKit.h
   ui/EndToEndTest.cpp
   ui/FileDocumentTest.cpp

@@ -18,14 +18,17 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QStatusTipEvent>
 #include <algorithm>
+#include <variant>
 
 #include "entries/DefaultEntry.h"
 #include "entries/Entry.h"
 #include "entries/FieldInstance.h"
 #include "project/File.h"
+#include "project/References.h"
 #include "project/VarnProject.h"
 #include "structure/CrossRef.h"
 #include "structure/Field.h"
@@ -48,6 +51,11 @@ namespace varn {
 namespace {
 
 const char* const kSource = "VarnEditor.frmEditingEntriesAndFields";
+// The referenced-by list under the entry list, label included, in twips.
+constexpr int kRefsHeight = 1500;
+constexpr int kRefsLabelHeight = 255;
+// The filter box above the entry list.
+constexpr int kFilterHeight = 315;
 const char* const kNewEntryName = "NewEntry";
 const char* const kNewInstance = "(New Instance)";
 const char* const kDataNotImported = "DataNotImported";
@@ -117,7 +125,8 @@ frmEditingEntriesAndFields::~frmEditingEntriesAndFields() {
 
 void frmEditingEntriesAndFields::BuildControls() {
   using D = EditorDesign;
-  lstEntries_ = Place(new ListView(this), "lstEntries", 0, 0, D::kListWidth, D::kListHeight);
+  lstEntries_ =
+      Place(new ListView(this), "lstEntries", 0, 0, D::kListWidth, D::kListHeight - kRefsHeight);
   lstEntries_->AddColumn(Latin("Name"), Latin("Name"), D::kListWidth - 120);
   lstEntries_->setAccessibleName(Latin("Entries"));
   lstEntries_->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -205,6 +214,27 @@ void frmEditingEntriesAndFields::BuildControls() {
           [this](QListWidgetItem*) { Run([&] { lstPreq_DblClick(); }); });
   connect(lstSubs_, &QListWidget::itemDoubleClicked, this,
           [this](QListWidgetItem*) { Run([&] { lstSubs_DblClick(); }); });
+
+  txtFilter_ = Place(new QLineEdit(this), "txtFilter", 0, 0, D::kListWidth, kFilterHeight);
+  txtFilter_->setAccessibleName(Latin("Filter entries"));
+  txtFilter_->setPlaceholderText(Latin("Filter entries (Ctrl+F)"));
+  txtFilter_->setClearButtonEnabled(true);
+  connect(txtFilter_, &QLineEdit::textChanged, this, [this] { Run([this] { ApplyFilter(); }); });
+  auto* findShortcut = new QShortcut(QKeySequence::Find, this, [this] {
+    txtFilter_->setFocus();
+    txtFilter_->selectAll();
+  });
+  findShortcut->setContext(Qt::WidgetWithChildrenShortcut);
+
+  lblRefs_ = Place(new QLabel(Latin("Referenced by:"), this), "lblRefs", 0,
+                   D::kListHeight - kRefsHeight, D::kListWidth, kRefsLabelHeight);
+  lstRefs_ =
+      Place(new QListWidget(this), "lstRefs", 0, D::kListHeight - kRefsHeight + kRefsLabelHeight,
+            D::kListWidth, kRefsHeight - kRefsLabelHeight);
+  lstRefs_->setAccessibleName(Latin("Referenced by"));
+  lblRefs_->setBuddy(lstRefs_);
+  connect(lstRefs_, &QListWidget::itemDoubleClicked, this,
+          [this](QListWidgetItem*) { Run([&] { lstRefs_DblClick(); }); });
 
   scrlFields_ = Place(new QScrollBar(Qt::Horizontal, framCurrentEntry_), "scrlFields", 0, 4200,
                       D::kFrameWidth, D::kScrollHeight);
@@ -299,6 +329,7 @@ void frmEditingEntriesAndFields::Update() {
     }
     if (entry->Structure()->Tree) LinkPrerequisites(*entry, byName);
   }
+  FilterItems();
   lstEntries_->setUpdatesEnabled(true);
   --quietList_;
   const bool editable = File()->Editable;
@@ -319,6 +350,7 @@ void frmEditingEntriesAndFields::RebuildList() {
   lstEntries_->setUpdatesEnabled(false);
   for (const auto& entry : File()->Entries())
     itemOfKey_[ToUpper(entry->Key)] = lstEntries_->AddItem(entry->Key, Q(entry->Name));
+  FilterItems();
   lstEntries_->setUpdatesEnabled(true);
   const auto found = itemOfKey_.find(ToUpper(selectedKey));
   if (found != itemOfKey_.end()) lstEntries_->setCurrentItem(found->second);
@@ -353,9 +385,11 @@ void frmEditingEntriesAndFields::ShowEntry(QTreeWidgetItem* item) {
   if (!entry) {
     currentEntry_.reset();
     framCurrentEntry_->hide();
+    FillReferences();
     return;
   }
   currentEntry_ = entry;
+  FillReferences();
   framCurrentEntry_->setUpdatesEnabled(false);
   if (item->text(0) != Q(entry->Name)) lstEntries_->SetItemText(item, Q(entry->Name));
   const bool editable = File()->Editable;
@@ -409,9 +443,10 @@ bool frmEditingEntriesAndFields::RenameEntry(const std::shared_ptr<Entry>& entry
     Ask(Latin("There is already an item with that name"), MsgButtons::OK, MsgIcon::None);
     return true;
   }
-  EntryNames names = FileDocument::Names(*entry);
-  names.Name = name;
-  {
+  if (entry == currentEntry_ && !updating_) SaveCurrentEntry(nullptr, false);
+  if (!RenameEverywhereAsked(entry, name)) {
+    EntryNames names = FileDocument::Names(*entry);
+    names.Name = name;
     FlagScope changing(changing_);
     Document()->SetNames(*entry, names);
   }
@@ -1011,6 +1046,85 @@ void frmEditingEntriesAndFields::FollowLink(QListWidget* list) {
   OpenInEditor(CrossRefFile(*match), name);
 }
 
+void frmEditingEntriesAndFields::FillReferences() {
+  lstRefs_->clear();
+  referrers_.clear();
+  if (!currentEntry_ || Project() == nullptr || File() == nullptr) return;
+  for (const auto& reference : ReferencesTo(*Project(), *File(), *currentEntry_)) {
+    varn::File* file = reference.ReferringFile;
+    const QString text = Q(file->DataSource().FileName() + ": " +
+                           reference.ReferringEntry->Name.str() + ": " + reference.FieldName());
+    // The list is as narrow as the entry list: the whole line shows on hovering.
+    auto* item = new QListWidgetItem(text, lstRefs_);
+    item->setToolTip(text);
+    referrers_.emplace_back(file, reference.ReferringEntry);
+  }
+}
+
+void frmEditingEntriesAndFields::ApplyFilter() {
+  // What was typed into the entry shown reaches it before its item may be hidden.
+  SaveCurrentEntry(nullptr, true);
+  FilterItems();
+}
+
+void frmEditingEntriesAndFields::FilterItems() {
+  const QString text = txtFilter_->text();
+  for (int i = 0; i < lstEntries_->ItemCount(); ++i) {
+    QTreeWidgetItem* item = lstEntries_->ItemAt(i);
+    item->setHidden(!text.isEmpty() && !item->text(0).contains(text, Qt::CaseInsensitive));
+  }
+}
+
+void frmEditingEntriesAndFields::lstRefs_DblClick() {
+  const int row = lstRefs_->currentRow();
+  if (row < 0 || row >= static_cast<int>(referrers_.size())) return;
+  const auto [file, entry] = referrers_[static_cast<std::size_t>(row)];
+  SaveCurrentEntry(nullptr, true);
+  OpenInEditor(file, entry->Name.str());
+}
+
+bool frmEditingEntriesAndFields::RenameEverywhereAsked(const std::shared_ptr<Entry>& entry,
+                                                       const std::string& name) {
+  if (Project() == nullptr || ReferencesTo(*Project(), *File(), *entry).empty()) return false;
+  RenameEverywhere rename(*Project(), *File(), entry, name);
+  // A reference linked to the entry writes its new name by itself; only references that
+  // hold the name as text need the user's word.
+  const auto& changes = rename.Changes();
+  const bool anyText = std::any_of(changes.begin(), changes.end(), [](const ValueChange& change) {
+    return !std::holds_alternative<std::shared_ptr<Entry>>(change.Before);
+  });
+  if (!anyText) return false;
+  const auto count = [](std::size_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+  };
+  const std::string question =
+      "Update the " + count(rename.ReferencesChanged(), "reference", "references") + " to " +
+      rename.OldName() + " in " + count(rename.FilesChanged(), "file", "files") + "?";
+  if (Ask(Q(question), MsgButtons::YesNo, MsgIcon::Question) != MsgAnswer::Yes) return false;
+  rename.Redo();
+  // Every window of a changed file follows its document's signals.
+  std::vector<std::pair<varn::File*, std::vector<Entry*>>> changedByFile;
+  for (const auto& change : rename.Changes()) {
+    varn::File* file = change.Reference.ReferringFile;
+    auto found = std::find_if(changedByFile.begin(), changedByFile.end(),
+                              [file](const auto& each) { return each.first == file; });
+    if (found == changedByFile.end()) found = changedByFile.insert(found, {file, {}});
+    Entry* referring = change.Reference.ReferringEntry.get();
+    if (std::find(found->second.begin(), found->second.end(), referring) == found->second.end())
+      found->second.push_back(referring);
+  }
+  {
+    FlagScope changing(changing_);
+    // The renamed entry's own names, through its document, so that its windows follow too.
+    EntryNames names = FileDocument::Names(*entry);
+    Document()->SetNames(*entry, names);
+  }
+  for (const auto& [file, entries] : changedByFile)
+    Host().Document(*file).NoteEntriesChanged(entries, {});
+  SetStatus(rename.Summary());
+  return true;
+}
+
 void frmEditingEntriesAndFields::lstPreq_DblClick() { FollowLink(lstPreq_); }
 void frmEditingEntriesAndFields::lstSubs_DblClick() { FollowLink(lstSubs_); }
 
@@ -1243,8 +1357,22 @@ void frmEditingEntriesAndFields::ListenTo(FileDocument& document) {
           [this](Entry* entry) { Run([&] { NamesChanged(entry); }); });
   connect(&document, &FileDocument::FieldValuesChanged, this,
           [this](Entry* entry) { Run([&] { FieldValuesChanged(entry); }); });
-  // The consequences shown come from the files whose fields point at this file's entries.
   if (Project() == nullptr) return;
+  // Any file of the project may hold a reference to the entry shown.
+  for (const auto& file : Project()->Files()) {
+    FileDocument* watched = &Host().Document(*file);
+    const bool known = std::any_of(referringDocuments_.begin(), referringDocuments_.end(),
+                                   [watched](const auto& each) { return each == watched; });
+    if (known) continue;
+    referringDocuments_.push_back(watched);
+    const auto refresh = [this] { Run([this] { FillReferences(); }); };
+    connect(watched, &FileDocument::FieldValuesChanged, this, refresh);
+    connect(watched, &FileDocument::NamesChanged, this, refresh);
+    connect(watched, &FileDocument::EntryAdded, this, refresh);
+    connect(watched, &FileDocument::EntryRemoved, this, refresh);
+    connect(watched, &FileDocument::Reimported, this, refresh);
+  }
+  // The consequences shown come from the files whose fields point at this file's entries.
   for (const auto& crossRef : File()->Structure()->CrossRefs()) {
     varn::File* other = nullptr;
     try {
@@ -1345,7 +1473,16 @@ void frmEditingEntriesAndFields::ArrangeLayout() {
 
 void frmEditingEntriesAndFields::ApplyGeometry() {
   using D = EditorDesign;
-  lstEntries_->setGeometry(TwipsToRect(0, 0, listWidth_, listHeight_));
+  // The referenced-by list takes the foot of the list's height, at most a third of it.
+  const int refsHeight = std::clamp(listHeight_ / 3, 0, kRefsHeight);
+  const int refsTop = std::max(0, listHeight_ - refsHeight);
+  const int labelHeight = std::min(kRefsLabelHeight, refsHeight);
+  const int filterHeight = std::min(kFilterHeight, refsTop);
+  txtFilter_->setGeometry(TwipsToRect(0, 0, listWidth_, filterHeight));
+  lstEntries_->setGeometry(TwipsToRect(0, filterHeight, listWidth_, refsTop - filterHeight));
+  lblRefs_->setGeometry(TwipsToRect(0, refsTop, listWidth_, labelHeight));
+  lstRefs_->setGeometry(
+      TwipsToRect(0, refsTop + labelHeight, listWidth_, refsHeight - labelHeight));
   picDrag_->setGeometry(TwipsToRect(dragLeft_, 0, D::kDragWidth, listHeight_));
   const struct {
     QPushButton* Button;

@@ -203,6 +203,16 @@ class frmEditingEntriesAndFields : public EditingWindow, public EntryEditorComma
   bool CanLinkMarkedEntry();
   void FollowLink(QListWidget* list);
 
+  // The entries of the project that refer to the current one, each a double-click away.
+  void FillReferences();
+  // Hides the entries whose names lack the filter's text, once the entry shown is saved.
+  void ApplyFilter();
+  void FilterItems();
+  void lstRefs_DblClick();
+  // Renames Entry and every reference to it in the project, when the user agrees; false
+  // when the user wants this entry renamed alone.
+  bool RenameEverywhereAsked(const std::shared_ptr<Entry>& entry, const std::string& name);
+
   // Layout.
   void ArrangeLayout();
   void ApplyGeometry();
@@ -277,6 +287,13 @@ class frmEditingEntriesAndFields : public EditingWindow, public EntryEditorComma
   QLabel* lblSubs_ = nullptr;
   QListWidget* lstPreq_ = nullptr;
   QListWidget* lstSubs_ = nullptr;
+  QLineEdit* txtFilter_ = nullptr;
+  QLabel* lblRefs_ = nullptr;
+  QListWidget* lstRefs_ = nullptr;
+  // What each row of the referenced-by list leads to: the referring file and entry.
+  std::vector<std::pair<varn::File*, std::shared_ptr<Entry>>> referrers_;
+  // The documents of every imported file, whose changes may add or remove references.
+  std::vector<QPointer<FileDocument>> referringDocuments_;
   QScrollBar* scrlFields_ = nullptr;
   QPointer<QMdiSubWindow> watchedSub_;
   // The documents of the files whose entries point at this file's (its consequences).
