@@ -1,10 +1,13 @@
 // The plain-text editing window opening a large plain-text file: the import of the file
 // and the window's load, through the main window as a user's double-click does it, until
-// the window has been painted. Runs off screen:
+// its text box has been painted once. Reports wall and process cpu time. Runs off screen:
 //   QT_QPA_PLATFORM=offscreen varn_bench_ui [--benchmark_filter=...]
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QWidget>
 #include <filesystem>
 #include <memory>
 
@@ -17,6 +20,22 @@
 
 namespace varn::bench {
 namespace {
+
+// Notes the first paint of the text box, or of a widget inside it (its viewport).
+class FirstPaint : public QObject {
+ public:
+  bool Seen = false;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      for (QObject* at = watched; at != nullptr && !Seen; at = at->parent()) {
+        Seen = at->objectName() == QLatin1String("txtFile");
+      }
+    }
+    return false;
+  }
+};
 
 void BM_PlainTextWindowOpens(benchmark::State& state) {
   const auto bytes = static_cast<std::size_t>(state.range(0)) * 1024 * 1024;
@@ -45,8 +64,19 @@ void BM_PlainTextWindowOpens(benchmark::State& state) {
     QApplication::processEvents();
     state.ResumeTiming();
 
+    FirstPaint painted;
+    qApp->installEventFilter(&painted);
     main->DisplayEditingWindow(&readme, "");
-    QApplication::processEvents();
+    QElapsedTimer waited;
+    waited.start();
+    while (!painted.Seen && waited.elapsed() < 60000) {
+      QApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    qApp->removeEventFilter(&painted);
+    if (!painted.Seen) {
+      state.SkipWithError("the text box was not painted within a minute");
+      break;
+    }
 
     state.PauseTiming();
     main.reset();
@@ -57,7 +87,13 @@ void BM_PlainTextWindowOpens(benchmark::State& state) {
   std::filesystem::remove_all(folder);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
 }
-BENCHMARK(BM_PlainTextWindowOpens)->Arg(4)->Arg(40)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PlainTextWindowOpens)
+    ->Arg(4)
+    ->Arg(40)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace varn::bench

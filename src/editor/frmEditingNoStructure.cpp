@@ -4,9 +4,12 @@
 #include <QFocusEvent>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QStyle>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <algorithm>
 
 #include "project/File.h"
 #include "textio/FileAccess.h"
@@ -24,6 +27,47 @@ QString Latin(const char* text) { return QString::fromLatin1(text); }
 
 // Game data files line their columns up with spaces.
 QFont TextFont() { return QFontDatabase::systemFont(QFontDatabase::FixedFont); }
+
+// A text box block per line makes a large file slow to show (the document builds and
+// indexes every block one by one), so the text box holds the lines of a file in blocks of
+// about this many characters, joined inside a block by line separators. Unwrapped, such
+// a block shows one line per separator.
+constexpr qsizetype kBlockCharacters = 4096;
+
+// Text box text (lines ending in LF) with the line ends inside each block of about
+// kBlockCharacters made line separators. A single longer line is a block of its own.
+QString GroupLines(QString text) {
+  QChar* at = text.data();
+  QChar* const end = at + text.size();
+  QChar* blockStart = at;
+  for (; at != end; ++at) {
+    if (*at != QLatin1Char('\n')) continue;
+    if (at - blockStart < kBlockCharacters) {
+      *at = QChar::LineSeparator;
+    } else {
+      blockStart = at + 1;
+    }
+  }
+  return text;
+}
+
+// The plain-text layout, told how many lines each changed block shows before it reacts to
+// the change: it would count a block it has not laid out yet as one line, and the scroll
+// range of a file just shown would then cover only a part of its lines.
+class GroupedLinesLayout : public QPlainTextDocumentLayout {
+ public:
+  using QPlainTextDocumentLayout::QPlainTextDocumentLayout;
+
+ protected:
+  void documentChanged(int from, int removed, int added) override {
+    const int last = from + added;
+    for (QTextBlock block = document()->findBlock(from);
+         block.isValid() && block.position() <= last; block = block.next()) {
+      if (block.isVisible()) block.setLineCount(block.text().count(QChar::LineSeparator) + 1);
+    }
+    QPlainTextDocumentLayout::documentChanged(from, removed, added);
+  }
+};
 }  // namespace
 
 frmEditingNoStructure::frmEditingNoStructure(WindowHost& host, QWidget* parent)
@@ -33,6 +77,9 @@ frmEditingNoStructure::frmEditingNoStructure(WindowHost& host, QWidget* parent)
   setWindowTitle(Latin("Editing -"));
   txtFile_ = new QPlainTextEdit(this);
   txtFile_->setObjectName(Latin("txtFile"));
+  auto* document = new QTextDocument(txtFile_);
+  document->setDocumentLayout(new GroupedLinesLayout(document));
+  txtFile_->setDocument(document);
   const TwipSize textSize = TextSizeAtLoad();
   txtFile_->setGeometry(TwipsToRect(0, 0, textSize.Width, textSize.Height));
   txtFile_->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -91,7 +138,7 @@ void frmEditingNoStructure::Update() {
   setWindowTitle(TextCodec::ToQString((editable ? "Editing " : "Viewing ") +
                                       file->DataSource().FileName() + "[*]"));
   txtFile_->setReadOnly(!editable);
-  guard_->SetPlainText(TextCodec::MultilineToQString(file->FileAsString));
+  guard_->SetPlainText(GroupLines(TextCodec::MultilineToQString(file->FileAsString)));
   txtFile_->document()->setModified(false);
   setWindowModified(file->Changed);
 }
@@ -103,7 +150,14 @@ bool frmEditingNoStructure::SaveText() {
   if (!txtFile_->document()->isModified()) return true;
   std::string text;
   QString refused;
-  if (!TextCodec::TryMultilineFromQString(txtFile_->toPlainText(), text, refused)) {
+  // The raw text keeps every character as typed (the plain text would make a no-break
+  // space an ordinary one); both kinds of separator between lines are line ends.
+  QString shown = txtFile_->document()->toRawText();
+  std::replace_if(
+      shown.begin(), shown.end(),
+      [](QChar c) { return c == QChar::ParagraphSeparator || c == QChar::LineSeparator; },
+      QLatin1Char('\n'));
+  if (!TextCodec::TryMultilineFromQString(shown, text, refused)) {
     Host().MessageBox(TextCodec::RefusalMessage(refused), MsgButtons::OK, MsgIcon::Exclamation);
     return false;
   }

@@ -96,8 +96,11 @@ void CodePageGuard::CheckPlainTextEdit() {
   QTextCursor range(document);
   range.setPosition(start);
   range.setPosition(end, QTextCursor::KeepAnchor);
-  // The block separators of the selection come back as U+2029; they are line ends.
-  const QString added = range.selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+  // The block separators of the selection come back as U+2029, and a line may also end
+  // in a line separator inside a block (Shift+Enter types one): both are line ends.
+  const QString added = range.selectedText()
+                            .replace(QChar::ParagraphSeparator, QLatin1Char('\n'))
+                            .replace(QChar::LineSeparator, QLatin1Char('\n'));
   const QString refused = Unstorable(added);
   if (refused.isEmpty()) return;
 
