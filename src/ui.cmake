@@ -29,6 +29,8 @@ add_library(varnui STATIC
   projectwin/frmProjectProperties.h
   projectwin/frmRestoreBackup.cpp
   projectwin/frmRestoreBackup.h
+  shell/DiskWatcher.cpp
+  shell/DiskWatcher.h
   shell/EditingForms.cpp
   shell/EditingForms.h
   shell/QtUserInterface.cpp
