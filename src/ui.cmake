@@ -40,6 +40,7 @@ add_library(varnui STATIC
   shell/WindowFactories.h
   shell/frmMain.cpp
   shell/frmMain.h
+  toolwin/FitColumns.h
   toolwin/ToolWindowFactories.cpp
   toolwin/ToolWindowFactories.h
   toolwin/frmFindInProject.cpp
