@@ -96,12 +96,12 @@ frmMain::frmMain(std::unique_ptr<UserInterface> ui, QWidget* parent)
   addToolBar(Qt::TopToolBarArea, clbToolBar_);
   clbToolBar_->hide();
 
+  diskWatcher_ = new DiskWatcher(*this, this);
   session_.Closing = [this] {
     CloseAllWindows();
     SetEventFile(nullptr);
     documents_.clear();
   };
-  diskWatcher_ = new DiskWatcher(*this, this);
   session_.Closed = [this] {
     diskWatcher_->Follow();
     ShowProjectInTitle();
