@@ -29,6 +29,8 @@ add_library(varnui STATIC
   projectwin/frmProjectProperties.h
   projectwin/frmRestoreBackup.cpp
   projectwin/frmRestoreBackup.h
+  shell/DiskWatcher.cpp
+  shell/DiskWatcher.h
   shell/EditingForms.cpp
   shell/EditingForms.h
   shell/QtUserInterface.cpp
@@ -38,6 +40,7 @@ add_library(varnui STATIC
   shell/WindowFactories.h
   shell/frmMain.cpp
   shell/frmMain.h
+  toolwin/FitColumns.h
   toolwin/ToolWindowFactories.cpp
   toolwin/ToolWindowFactories.h
   toolwin/frmFindInProject.cpp

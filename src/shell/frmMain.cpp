@@ -16,6 +16,7 @@
 
 #include "project/File.h"
 #include "project/VarnProject.h"
+#include "shell/DiskWatcher.h"
 #include "shell/QtUserInterface.h"
 #include "shell/RecentProjects.h"
 #include "structure/Structure.h"
@@ -95,12 +96,14 @@ frmMain::frmMain(std::unique_ptr<UserInterface> ui, QWidget* parent)
   addToolBar(Qt::TopToolBarArea, clbToolBar_);
   clbToolBar_->hide();
 
+  diskWatcher_ = new DiskWatcher(*this, this);
   session_.Closing = [this] {
     CloseAllWindows();
     SetEventFile(nullptr);
     documents_.clear();
   };
   session_.Closed = [this] {
+    diskWatcher_->Follow();
     ShowProjectInTitle();
     RefreshProblems();
   };
@@ -170,6 +173,10 @@ std::string frmMain::ChooseFileToOpen(const std::string& title, const std::strin
   request.Filter = TextCodec::ToQString(filter);
   request.InitialFolder = TextCodec::PathToQString(initialFolder);
   return TextCodec::PathFromQString(ui_->OpenFileDialog(request));
+}
+
+void frmMain::FileContentSeen(const std::string& fullName, std::string_view content) {
+  diskWatcher_->NoteContent(fullName, content);
 }
 
 bool frmMain::FileAbsent(const std::string& path, const std::string& fileName) const {
@@ -640,6 +647,7 @@ void frmMain::UpdateAll() {
   }
   for (const auto& form : *editingForms_) form->Update();
   ShowProjectInTitle();
+  diskWatcher_->Follow();
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {
@@ -688,6 +696,7 @@ void frmMain::DisplayEditingWindow(varn::File* file, const std::string& entryNam
       Message("Error while importing, aborting", MsgButtons::OK, MsgIcon::Exclamation);
       return;
     }
+    diskWatcher_->Follow();
   }
   for (const auto& form : *editingForms_) {
     if (form->Key() != file->Key) continue;
@@ -709,6 +718,7 @@ FileDocument& frmMain::Document(varn::File& file) {
 
 void frmMain::NoteFileStates() {
   for (const auto& [file, document] : documents_) document->NoteStateChanged();
+  diskWatcher_->Follow();
   RefreshProblems();
 }
 

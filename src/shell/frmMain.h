@@ -12,6 +12,7 @@
 #include "project/Settings.h"
 #include "shell/EditingForms.h"
 #include "shell/WindowFactories.h"
+#include "textio/FileContentObserver.h"
 #include "textio/Host.h"
 #include "widgets/FileDocument.h"
 #include "widgets/UserInterface.h"
@@ -28,6 +29,7 @@ class QToolBar;
 
 namespace varn {
 
+class DiskWatcher;
 class EntryEditorCommands;
 class File;
 class FileReference;
@@ -40,7 +42,7 @@ class VarnProject;
 // Every menu command runs through Guard, which shows any error that escapes it in a
 // message box captioned "Varn Editor" and keeps the program running. Other windows run
 // their own event handlers through Guard too.
-class frmMain : public QMainWindow, public Host, public WindowHost {
+class frmMain : public QMainWindow, public Host, public FileContentObserver, public WindowHost {
   Q_OBJECT
 
  public:
@@ -71,6 +73,9 @@ class frmMain : public QMainWindow, public Host, public WindowHost {
   MsgAnswer Message(const std::string& text, MsgButtons buttons, MsgIcon icon) override;
   std::string ChooseFileToOpen(const std::string& title, const std::string& filter,
                                const std::string& initialFolder) override;
+  // Passed on to the watcher of the files on disk, so the program's own reads and writes
+  // ask nothing.
+  void FileContentSeen(const std::string& fullName, std::string_view content) override;
 
   // --- Settings and files ----------------------------------------------------------
   const varn::Settings& Settings() const { return settings_; }
@@ -210,6 +215,8 @@ class frmMain : public QMainWindow, public Host, public WindowHost {
   ImportEventCollector eventListener_;
   bool isHost_ = false;
   int busyDepth_ = 0;
+  // Offers to import again a data file changed on disk by another program.
+  DiskWatcher* diskWatcher_ = nullptr;
 
   QMdiArea* mdiArea_ = nullptr;
   QPointer<QWidget> projectWindow_;

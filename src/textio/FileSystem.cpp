@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "textio/CodePage.h"
+#include "textio/FileContentObserver.h"
 #include "textio/VarnError.h"
 
 namespace varn::FileSystem {
@@ -191,6 +192,7 @@ std::string ReadAll(const std::string& fullName) {
     content.append(buffer, static_cast<std::size_t>(got));
   }
   ::close(fd);
+  TellFileContentSeen(name, content);
   return content;
 }
 
@@ -306,6 +308,7 @@ void WriteAllSafely(const std::string& fullName, const std::string& content) {
   // Renamed while still locked, so no clean-up takes the finished file for a stale one.
   if (::rename(temp.c_str(), target.c_str()) != 0) fail("Cannot replace the file");
   ::close(fd);
+  TellFileContentSeen(target, content);
 }
 
 void CopyOver(const std::string& sourceFullName, const std::string& targetFullName) {

@@ -1,5 +1,6 @@
 #include "textio/Host.h"
 
+#include "textio/FileContentObserver.h"
 #include "textio/VarnError.h"
 
 namespace varn {
@@ -18,5 +19,11 @@ Host& TheHost() {
 void SetHost(Host* host) { g_host = host; }
 
 bool HasHost() { return g_host != nullptr; }
+
+void TellFileContentSeen(const std::string& fullName, std::string_view content) {
+  if (auto* observer = dynamic_cast<FileContentObserver*>(g_host)) {
+    observer->FileContentSeen(fullName, content);
+  }
+}
 
 }  // namespace varn

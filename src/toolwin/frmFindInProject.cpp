@@ -12,6 +12,7 @@
 #include "project/File.h"
 #include "project/VarnProject.h"
 #include "textio/FileAccess.h"
+#include "toolwin/FitColumns.h"
 #include "widgets/DesignedControls.h"
 #include "widgets/TextCodec.h"
 #include "widgets/WindowHost.h"
@@ -101,6 +102,7 @@ void frmFindInProject::Find() {
         2, value.FieldName.empty() ? Latin("(name)") : TextCodec::ToQString(value.FieldName));
     item->setText(3, TextCodec::ToQString(value.Value));
   }
+  FitColumns(lstFound_);
   QString text = found_.empty()       ? Latin("Nothing found in the imported files")
                  : found_.size() == 1 ? Latin("1 match found")
                                       : QString::number(found_.size()) + Latin(" matches found");

@@ -11,6 +11,7 @@
 #include "project/File.h"
 #include "project/VarnProject.h"
 #include "textio/FileAccess.h"
+#include "toolwin/FitColumns.h"
 #include "widgets/DesignedControls.h"
 #include "widgets/TextCodec.h"
 #include "widgets/WindowHost.h"
@@ -94,6 +95,7 @@ void frmProblems::Refresh() {
         problem.FieldName.empty() ? problem.Message : problem.FieldName + ": " + problem.Message;
     item->setText(3, TextCodec::ToQString(message));
   }
+  FitColumns(lstProblems_);
   const std::size_t count = problems_.size();
   lblCount_->setText(count == 0   ? Latin("No problems found")
                      : count == 1 ? Latin("1 problem found")

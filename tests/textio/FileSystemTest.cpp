@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
+#include "support/ScriptedHost.h"
 #include "support/TempDir.h"
+#include "textio/FileContentObserver.h"
 #include "textio/FileSystem.h"
 #include "textio/VarnError.h"
 
@@ -52,6 +57,33 @@ TEST(FileSystemTest, ResolveFindsNamesInAnotherCase) {
             dir.Path() + "Game/Data/Units.txt");
   EXPECT_EQ(FileSystem::Resolve(dir.Path() + "game/new.txt"), dir.Path() + "Game/new.txt")
       << "a new file keeps its own name inside the resolved folder";
+}
+
+// Records what the file system reports of whole files read and written.
+class ContentHost : public test::ScriptedHost, public FileContentObserver {
+ public:
+  void FileContentSeen(const std::string& fullName, std::string_view content) override {
+    Seen.emplace_back(fullName, std::string(content));
+  }
+  std::vector<std::pair<std::string, std::string>> Seen;
+};
+
+TEST(FileSystemTest, WholeReadsAndWritesAreReportedUnderTheNameOnDisk) {
+  TempDir dir;
+  dir.Write("Game/Units.txt", "old");
+  ContentHost host;
+  using Seen = std::vector<std::pair<std::string, std::string>>;
+
+  EXPECT_EQ(FileSystem::ReadAll(dir.Path() + "game/UNITS.txt"), "old");
+  FileSystem::WriteAllSafely(dir.Path() + "GAME/units.TXT", "new");
+  EXPECT_EQ(host.Seen,
+            (Seen{{dir.Path() + "Game/Units.txt", "old"}, {dir.Path() + "Game/Units.txt", "new"}}));
+
+  host.Seen.clear();
+  dir.Write("Game/Folder/inner.txt", "x");
+  EXPECT_THROW(FileSystem::WriteAllSafely(dir.Path() + "Game/Folder", "x"), VarnError);
+  EXPECT_THROW(FileSystem::ReadAll(dir.Path() + "Game/missing.txt"), VarnError);
+  EXPECT_TRUE(host.Seen.empty()) << "a failed read or write changes nothing on disk";
 }
 
 }  // namespace

@@ -222,5 +222,28 @@ TEST_F(ToolWindowsTest, FindDoubleClickJumpsToTheEntry) {
   EXPECT_EQ(ActiveEditorEntry("goods.str"), "GOOD_B");
 }
 
+TEST_F(ToolWindowsTest, ResultListsShowNamesWhole) {
+  // A name far wider than a column's first width, in a problem and in a find result.
+  Dir.Write("game/goods.txt", std::string(kGoods) +
+                                  "\r\nGOOD_WHOSE_NAME_IS_MUCH_LONGER_THAN_A_COLUMN {\r\n"
+                                  " COST 1\r\n REQ LORE_GONE\r\n}\r\n");
+  auto* problems = ShowProblems()->findChild<QTreeWidget*>(QStringLiteral("lstProblems"));
+  frmFindInProject* find = ShowFind();
+  ASSERT_NE(find, nullptr);
+  Search(find, "MUCH_LONGER", false, false);
+  auto* found = find->findChild<QTreeWidget*>(QStringLiteral("lstFound"));
+  for (QTreeWidget* list : {problems, found}) {
+    ASSERT_GT(list->topLevelItemCount(), 0) << list->objectName().toStdString();
+    // Every column but the last, which stretches, is as wide as its widest text.
+    for (int column = 0; column + 1 < list->columnCount(); ++column) {
+      for (int row = 0; row < list->topLevelItemCount(); ++row) {
+        const QString text = list->topLevelItem(row)->text(column);
+        EXPECT_GE(list->columnWidth(column), list->fontMetrics().horizontalAdvance(text))
+            << list->objectName().toStdString() << ": " << text.toStdString();
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace varn::test
