@@ -39,7 +39,7 @@ constexpr double kMinScale = 0.005;
 constexpr double kMaxScale = 8;
 // A PNG of a very large tree is drawn smaller rather than in an image nobody can open.
 constexpr double kMaxImageSide = 16000;
-constexpr double kMaxImagePixels = 64e6;
+constexpr double kMaxImagePixels = 32e6;
 
 QPushButton* Button(QWidget* parent, const char* name, const char* caption,
                     const char* accessible) {
