@@ -1,8 +1,10 @@
 // The entry editor on large files, with off-screen widgets: opening it on a file of many
-// entries, and showing another entry of a structure with many fields.
+// entries, showing another entry of a structure with many fields, and the tree graph of a
+// file of many entries.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QGraphicsView>
 #include <QTreeWidgetItem>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +17,7 @@
 #include "shell/EditingForms.h"
 #include "shell/frmMain.h"
 #include "textio/FileReference.h"
+#include "treegraph/frmTreeGraph.h"
 #include "widgets/ListView.h"
 #include "widgets/UserInterface.h"
 #include "windows/StandardWindows.h"
@@ -91,6 +94,34 @@ void BM_OpenEditorOn20000Entries(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_OpenEditorOn20000Entries)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The tree graph of 20,000 research entries: laying them out and building the scene, then
+// painting the whole graph fitted into the window (every box and arrow at once).
+void BM_TreeGraphOn20000Entries(benchmark::State& state) {
+  Session session("graph", "tree.str", [](const std::string& folder) {
+    GenerateProject(folder, ProjectSizes{20000, 0});
+    return std::string("bench.vep");
+  });
+  for (auto _ : state) {
+    frmTreeGraph graph(*session.main, *session.file);
+    benchmark::DoNotOptimize(graph.Layout().Nodes().data());
+  }
+}
+BENCHMARK(BM_TreeGraphOn20000Entries)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_PaintWholeTreeGraphOf20000Entries(benchmark::State& state) {
+  Session session("graphpaint", "tree.str", [](const std::string& folder) {
+    GenerateProject(folder, ProjectSizes{20000, 0});
+    return std::string("bench.vep");
+  });
+  frmTreeGraph graph(*session.main, *session.file);
+  graph.resize(1200, 800);
+  graph.show();
+  graph.Fit();
+  auto* view = graph.findChild<QGraphicsView*>(QStringLiteral("grfTree"));
+  for (auto _ : state) benchmark::DoNotOptimize(view->viewport()->grab());
+}
+BENCHMARK(BM_PaintWholeTreeGraphOf20000Entries)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // A structure of Fields fields of every family: compulsory and optional words, repeating
 // words and references to entries of the same file; Entries entries holding most of them.

@@ -1,6 +1,6 @@
 // Find, references and the problems list over a generated modder's project of 80,000
 // entries (20,000 in the research tree, 60,000 troops each holding a nested entry), already
-// imported: what a modder waits for after typing a search or opening an entry.
+// imported: what a modder waits for after typing a search, opening an entry or a tree graph.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -13,6 +13,7 @@
 #include "project/ProjectSearch.h"
 #include "project/References.h"
 #include "project/SettingsHost.h"
+#include "project/TreeLayout.h"
 #include "project/VarnProject.h"
 #include "textio/FileReference.h"
 #include "textio/Host.h"
@@ -97,6 +98,22 @@ void BM_Problems(benchmark::State& state) {
   state.counters["found"] = static_cast<double>(EntryProblems(*p.project).size());
 }
 BENCHMARK(BM_Problems)->Unit(benchmark::kMillisecond);
+
+// The tree graph's layout of the 20,000 research entries: layers, order within each layer,
+// links.
+void BM_TreeLayout(benchmark::State& state) {
+  auto& p = ImportedProject::Get();
+  const File& tree = *p.project->Files().Item("tree.str");
+  for (auto _ : state) benchmark::DoNotOptimize(TreeLayout(tree));
+  const TreeLayout layout(tree);
+  state.counters["entries"] = static_cast<double>(layout.Nodes().size());
+  state.counters["links"] = static_cast<double>(layout.Edges().size());
+  state.counters["layers"] = static_cast<double>(layout.Layers().size());
+  state.counters["entries/s"] = benchmark::Counter(
+      static_cast<double>(layout.Nodes().size()) * static_cast<double>(state.iterations()),
+      benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_TreeLayout)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace varn::bench

@@ -13,6 +13,7 @@ declare -A rank=(
   # The Qt user interface: shared widgets and the window host interface; the main window;
   # the window parts, side by side; and the module that registers every window part.
   [widgets]=5 [shell]=6 [projectwin]=7 [editor]=7 [massmodify]=7 [greatlibrarywin]=7 [toolwin]=7
+  [treegraph]=7
   [windows]=8
 )
 

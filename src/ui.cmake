@@ -1,6 +1,6 @@
 # The Qt user interface: every window of the editor, over the core. Headers are listed
 # too so that AUTOMOC finds every Q_OBJECT class.
-find_package(Qt6 REQUIRED COMPONENTS Widgets)
+find_package(Qt6 REQUIRED COMPONENTS Widgets Svg)
 
 add_library(varnui STATIC
   editor/EditorWindowFactories.cpp
@@ -47,6 +47,12 @@ add_library(varnui STATIC
   toolwin/frmFindInProject.h
   toolwin/frmProblems.cpp
   toolwin/frmProblems.h
+  treegraph/TreeGraphFactories.cpp
+  treegraph/TreeGraphFactories.h
+  treegraph/TreeGraphItem.cpp
+  treegraph/TreeGraphItem.h
+  treegraph/frmTreeGraph.cpp
+  treegraph/frmTreeGraph.h
   widgets/ChildWindow.cpp
   widgets/ChildWindow.h
   widgets/CodePageGuard.cpp
@@ -75,7 +81,7 @@ add_library(varnui STATIC
 )
 set_target_properties(varnui PROPERTIES AUTOMOC ON)
 target_include_directories(varnui PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(varnui PUBLIC varncore Qt6::Widgets)
+target_link_libraries(varnui PUBLIC varncore Qt6::Widgets Qt6::Svg)
 target_compile_definitions(varnui PUBLIC QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_FOREACH)
 
 # The version label of the status bar, fixed when the program is built.

@@ -27,6 +27,7 @@ add_executable(varnui_tests
   ui/frmMassModifyTest.cpp
   ui/frmProjectPropertiesTest.cpp
   ui/frmProjectTest.cpp
+  ui/frmTreeGraphTest.cpp
   ui/frmRestoreBackupTest.cpp
   ui/main.cpp
   support/SampleFolder.cpp

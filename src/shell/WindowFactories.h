@@ -10,6 +10,7 @@ namespace varn {
 
 class EditingForm;
 class Field;
+class File;
 class WindowHost;
 
 // How the main window makes the windows that live in other parts of the UI library
@@ -22,6 +23,7 @@ class WindowHost;
 //   greatlibrarywin/GreatLibraryWindowFactories.h
 //                                        void InstallGreatLibraryWindowFactories(WindowFactories&);
 //   toolwin/ToolWindowFactories.h        void InstallToolWindowFactories(WindowFactories&);
+//   treegraph/TreeGraphFactories.h       void InstallTreeGraphFactories(WindowFactories&);
 // A hook left empty means that window is not part of this build, and the main window says so
 // instead of pretending.
 // Tests may replace hooks on frmMain::Factories().
@@ -58,6 +60,9 @@ struct WindowFactories {
   std::function<void(QWidget*)> RefreshProblemsView;
   // The find in project window (Edit > Find in project), unparented, placed with ShowChild.
   std::function<QWidget*(WindowHost&)> CreateFindWindow;
+  // The tree graph of File, whose structure is a tree (View > Tree graph), unparented,
+  // placed with ShowChild.
+  std::function<QWidget*(WindowHost&, File&)> CreateTreeGraph;
 };
 
 }  // namespace varn

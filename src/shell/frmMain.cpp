@@ -100,6 +100,7 @@ frmMain::frmMain(std::unique_ptr<UserInterface> ui, QWidget* parent)
   session_.Closing = [this] {
     CloseAllWindows();
     SetEventFile(nullptr);
+    treeGraphs_.clear();
     documents_.clear();
   };
   session_.Closed = [this] {
@@ -252,6 +253,7 @@ void frmMain::BuildMenus() {
   connect(statusBarItem, &QAction::toggled, this,
           [this](bool shown) { statusBar()->setVisible(shown); });
   AddItem(view, "mnuViewProblems", Latin("&Problems"), [this] { ViewProblems(); });
+  AddItem(view, "mnuViewTreeGraph", Latin("Tree &graph"), [this] { ViewTreeGraph(); });
 
   QMenu* tools = bar->addMenu(Latin("&Tools"));
   tools->setObjectName(Latin("mnuTools"));
@@ -758,6 +760,34 @@ void frmMain::EditFindInProject() {
   }
   if (findWindow_ == nullptr) findWindow_ = factories_.CreateFindWindow(*this);
   ShowChild(findWindow_);
+}
+
+void frmMain::ViewTreeGraph() {
+  if (!factories_.CreateTreeGraph) {
+    Message("The tree graph is not part of this build.", MsgButtons::OK, MsgIcon::Exclamation);
+    return;
+  }
+  QWidget* active = ActiveChild();
+  for (const auto& [file, graph] : treeGraphs_) {
+    if (graph != nullptr && graph == active) {
+      ShowChild(graph);
+      return;
+    }
+  }
+  varn::File* file = nullptr;
+  for (const auto& form : *editingForms_) {
+    if (form->Widget() == active) file = form->File();
+  }
+  if (file == nullptr || !file->Structure() || !file->Structure()->Tree) {
+    Message(
+        "The tree graph shows a file whose entries have prerequisites. Bring the editing "
+        "window of such a file to the front first.",
+        MsgButtons::OK, MsgIcon::Information);
+    return;
+  }
+  QPointer<QWidget>& graph = treeGraphs_[file];
+  if (graph == nullptr) graph = factories_.CreateTreeGraph(*this, *file);
+  ShowChild(graph);
 }
 
 EditingForm* frmMain::EditingFormByFile(const varn::File* file) const {

@@ -138,6 +138,8 @@ class frmMain : public QMainWindow, public Host, public FileContentObserver, pub
   QDockWidget* ProblemsDock() const { return problemsDock_; }
   // Edit > Find in project: brings the find window forward, making it when needed.
   void EditFindInProject();
+  // View > Tree graph: the graph of the active editor's file, when its structure is a tree.
+  void ViewTreeGraph();
   // Deletes every editing window (registry cleared) and every other child window.
   void CloseAllWindows();
 
@@ -221,6 +223,8 @@ class frmMain : public QMainWindow, public Host, public FileContentObserver, pub
   QMdiArea* mdiArea_ = nullptr;
   QPointer<QWidget> projectWindow_;
   QPointer<QWidget> findWindow_;
+  // The tree graph of each file that has one open.
+  std::map<const varn::File*, QPointer<QWidget>> treeGraphs_;
   QDockWidget* problemsDock_ = nullptr;
   QMenu* mnuWindow_ = nullptr;
   QMenu* mnuRecent_ = nullptr;

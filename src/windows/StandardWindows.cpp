@@ -5,6 +5,7 @@
 #include "massmodify/MassModifyFactories.h"
 #include "projectwin/ProjectWindowFactories.h"
 #include "toolwin/ToolWindowFactories.h"
+#include "treegraph/TreeGraphFactories.h"
 
 namespace varn {
 
@@ -16,6 +17,7 @@ void InstallStandardWindows(WindowFactories& factories) {
   InstallMassModifyFactories(factories);
   InstallGreatLibraryWindowFactories(factories);
   InstallToolWindowFactories(factories);
+  InstallTreeGraphFactories(factories);
 }
 
 }  // namespace varn
