@@ -95,6 +95,10 @@ void File::Import(VarnProject* project) {
   FileAccess& source = *dataSource_;
   UnreadPastLine = 0;
   source.OpenFileForInput();
+  // From here the file's entries or text are being replaced: a read that stops part way
+  // leaves the file not imported, so that an export cannot write the part that was read
+  // over the whole file on disk.
+  Imported = false;
   bool completed = false;
   try {
     switch (structure_->Format()) {

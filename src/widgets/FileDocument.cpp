@@ -137,7 +137,15 @@ void FileDocument::MarkChanged() {
 }
 
 void FileDocument::Reimport(VarnProject* project) {
-  file_.Import(project);
+  try {
+    file_.Import(project);
+  } catch (...) {
+    // The read may have replaced some of the entries before it failed: windows showing
+    // the old ones must let them go all the same.
+    emit Reimported();
+    emit StateChanged();
+    throw;
+  }
   emit Reimported();
   emit StateChanged();
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "project/File.h"
 #include "project/FileTestKit.h"
 #include "project/Files.h"
@@ -127,6 +129,45 @@ TEST(FileImport, ImportingAgainReplacesTheEntries) {
   kit.Dir.Write("data.txt", "B { }");
   file->Import(nullptr);
   EXPECT_EQ(Keys(*file), "B/B ");
+}
+
+// A file imported once and read again after another program broke it must not be
+// exportable with the part read before the problem: that would cut the file on disk.
+TEST(FileImport, ImportingAgainThatStopsLeavesTheFileNotImported) {
+  struct Case {
+    const char* name;
+    std::string broken;
+  };
+  for (const Case& c : {Case{"Problem", "A { }\r\nB {\r\n  attack 5 }"},
+                        Case{"EarlyEnd", "A {\r\nV"}}) {
+    SCOPED_TRACE(c.name);
+    FileKit kit;
+    auto file = kit.Add(kUnnumbered, "A { }\r\nB { }\r\nC { }");
+    file->Import(nullptr);
+    ASSERT_TRUE(file->Imported);
+    kit.Dir.Write("data.txt", c.broken);
+    file->Import(nullptr);
+    EXPECT_FALSE(file->Imported);
+    ExpectVarnError(ErrorNumber::ExportBeforeImport, [&] { file->Export(nullptr); });
+    EXPECT_EQ(kit.Dir.Read("data.txt"), c.broken);
+  }
+  FileKit kit;
+  auto numbered = kit.Add(kNumbered, "1\r\nA { }");
+  numbered->Import(nullptr);
+  kit.Dir.Write("data.txt", "many\r\nA { }");
+  ExpectVarnError(ErrorNumber::NotANumber, [&] { numbered->Import(nullptr); });
+  EXPECT_FALSE(numbered->Imported);
+}
+
+// A data file that is gone leaves what was imported as it was.
+TEST(FileImport, ImportingAgainAMissingFileKeepsTheEntries) {
+  FileKit kit;
+  auto file = kit.Add(kUnnumbered, "A { }");
+  file->Import(nullptr);
+  std::filesystem::remove(kit.Dir.Path() + "/data.txt");
+  ExpectVarnError(ErrorNumber::FileNotFound, [&] { file->Import(nullptr); });
+  EXPECT_TRUE(file->Imported);
+  EXPECT_EQ(Keys(*file), "A/A ");
 }
 
 TEST(FileImport, CountThatIsNotANumberNamesTheFileAndLine) {
