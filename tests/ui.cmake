@@ -7,6 +7,7 @@ add_executable(varnui_tests
   ui/EditorTestKit.cpp
   ui/EntryReferencesTest.cpp
   ui/EditorTestKit.h
+  ui/EditUndoTest.cpp
   ui/EndToEndTest.cpp
   ui/FileDocumentTest.cpp
   ui/ProjectWindowsKit.cpp
@@ -17,6 +18,7 @@ add_executable(varnui_tests
   ui/ShellTestKit.cpp
   ui/ShellTestKit.h
   ui/TextCodecTest.cpp
+  ui/UndoTest.cpp
   ui/ToolWindowsTest.cpp
   ui/frmCheckFilesExistTest.cpp
   ui/frmEditingEntriesAndFieldsTest.cpp

@@ -25,6 +25,7 @@ class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QToolBar;
+class QUndoGroup;
 
 namespace varn {
 
@@ -131,6 +132,11 @@ class frmMain : public QMainWindow, public Host, public WindowHost {
   void ViewProblems();
   // The docked problems list, or null before View > Problems.
   QDockWidget* ProblemsDock() const { return problemsDock_; }
+  // View > Undo history: docks the steps of the active file's undo stack (made on first
+  // use) and shows it.
+  void ViewUndoHistory();
+  QDockWidget* UndoHistoryDock() const { return undoDock_; }
+  QUndoGroup* UndoGroup() const { return undoGroup_; }
   // Edit > Find in project: brings the find window forward, making it when needed.
   void EditFindInProject();
   // Deletes every editing window (registry cleared) and every other child window.
@@ -167,6 +173,8 @@ class frmMain : public QMainWindow, public Host, public WindowHost {
   QAction* AddItem(QMenu* menu, const char* name, const QString& caption,
                    const std::function<void()>& command);
   void FillWindowMenu();
+  // Edit > Undo and Redo, acting on the undo stack of the active editing window's file.
+  void AddUndoItems(QMenu* edit);
   // The active child window's menu commands, or null when it takes none.
   EntryEditorCommands* ActiveCommands() const;
   // Tools > Mass modify follows the child window just activated.
@@ -215,6 +223,8 @@ class frmMain : public QMainWindow, public Host, public WindowHost {
   QPointer<QWidget> projectWindow_;
   QPointer<QWidget> findWindow_;
   QDockWidget* problemsDock_ = nullptr;
+  QDockWidget* undoDock_ = nullptr;
+  QUndoGroup* undoGroup_ = nullptr;
   QMenu* mnuWindow_ = nullptr;
   QMenu* mnuRecent_ = nullptr;
   QMenu* mnuTree_ = nullptr;
