@@ -59,6 +59,8 @@ add_library(varnui STATIC
   widgets/CodePageGuard.h
   widgets/DesignedControls.cpp
   widgets/DesignedControls.h
+  widgets/DocumentChanges.cpp
+  widgets/DocumentChanges.h
   widgets/EditingForm.h
   widgets/EditingWindow.cpp
   widgets/EditingWindow.h
@@ -73,6 +75,8 @@ add_library(varnui STATIC
   widgets/TextCodec.h
   widgets/Twips.cpp
   widgets/Twips.h
+  widgets/UndoStep.cpp
+  widgets/UndoStep.h
   widgets/UserInterface.cpp
   widgets/UserInterface.h
   widgets/WindowHost.h

@@ -8,6 +8,7 @@ add_executable(varnui_tests
   ui/EditorTestKit.cpp
   ui/EntryReferencesTest.cpp
   ui/EditorTestKit.h
+  ui/EditUndoTest.cpp
   ui/EndToEndTest.cpp
   ui/FileDocumentTest.cpp
   ui/ProjectWindowsKit.cpp
@@ -18,6 +19,7 @@ add_executable(varnui_tests
   ui/ShellTestKit.cpp
   ui/ShellTestKit.h
   ui/TextCodecTest.cpp
+  ui/UndoTest.cpp
   ui/ToolWindowsTest.cpp
   ui/frmCheckFilesExistTest.cpp
   ui/frmEditingEntriesAndFieldsTest.cpp

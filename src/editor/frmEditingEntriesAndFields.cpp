@@ -22,6 +22,7 @@
 #include <QSignalBlocker>
 #include <QStatusTipEvent>
 #include <algorithm>
+#include <optional>
 #include <variant>
 
 #include "entries/DefaultEntry.h"
@@ -39,10 +40,12 @@
 #include "widgets/ChildWindow.h"
 #include "widgets/CodePageGuard.h"
 #include "widgets/DesignedControls.h"
+#include "widgets/DocumentChanges.h"
 #include "widgets/ListView.h"
 #include "widgets/ResizeMargins.h"
 #include "widgets/TextCodec.h"
 #include "widgets/Twips.h"
+#include "widgets/UndoStep.h"
 #include "widgets/UserInterface.h"
 #include "widgets/WindowHost.h"
 
@@ -444,6 +447,7 @@ bool frmEditingEntriesAndFields::RenameEntry(const std::shared_ptr<Entry>& entry
     return true;
   }
   if (entry == currentEntry_ && !updating_) SaveCurrentEntry(nullptr, false);
+  UndoStep step(*Document(), Latin("rename of ") + Q(entry->Name));
   if (!RenameEverywhereAsked(entry, name)) {
     EntryNames names = FileDocument::Names(*entry);
     names.Name = name;
@@ -474,6 +478,9 @@ void frmEditingEntriesAndFields::txtName_LostFocus() {
 }
 
 void frmEditingEntriesAndFields::AppendNewEntry() {
+  // What was typed into the entry shown is a step of its own.
+  SaveCurrentEntry(nullptr, true);
+  UndoStep step(*Document(), Latin("new entry"));
   AddEntry(kNewEntryName, nullptr);
   JumpToAndSelectName(kNewEntryName);
 }
@@ -529,6 +536,7 @@ void frmEditingEntriesAndFields::cmdAppend_Click() { AppendNewEntry(); }
 void frmEditingEntriesAndFields::cmdInsert_Click() {
   if (!currentEntry_) return;
   SaveCurrentEntry(nullptr, true);
+  UndoStep step(*Document(), Latin("new entry before ") + Q(currentEntry_->Name));
   AddEntry(kNewEntryName, currentEntry_);
   Update();
   JumpToAndSelectName(kNewEntryName);
@@ -536,14 +544,17 @@ void frmEditingEntriesAndFields::cmdInsert_Click() {
 
 void frmEditingEntriesAndFields::cmdDelete_Click() {
   if (!currentEntry_) return;
+  UndoStep step(*Document(), Latin("deletion of ") + Q(currentEntry_->Name));
   const std::shared_ptr<Entry> deleted = currentEntry_;
   RemoveCurrentEntry();
-  // Its values go; whatever still points at it keeps only its name.
-  deleted->Destroy();
+  // Its values go (through the document, so that undo brings them back); whatever still
+  // points at it keeps only its name.
+  ChangeValues(*File(), *deleted, {});
 }
 
 void frmEditingEntriesAndFields::cmdCut_Click() {
   if (!currentEntry_) return;
+  UndoStep step(*Document(), Latin("cut of ") + Q(currentEntry_->Name));
   CopyCurrentEntry();
   RemoveCurrentEntry();
 }
@@ -552,6 +563,7 @@ void frmEditingEntriesAndFields::cmdCopy_Click() { CopyCurrentEntry(); }
 
 void frmEditingEntriesAndFields::cmdPaste_Click() {
   if (!currentEntry_) return;
+  UndoStep step(*Document(), Latin("paste over ") + Q(currentEntry_->Name));
   const bool nameFree = !File()->Entries().ItemByName(clipboardEntry_->Name);
   // The clipboard entry takes the current entry's key and place; the current one goes.
   const std::shared_ptr<Entry> replaced = currentEntry_;
@@ -562,7 +574,7 @@ void frmEditingEntriesAndFields::cmdPaste_Click() {
     clipboardEntry_->Key = replaced->Key;
     Document()->InsertEntry(clipboardEntry_, position);
   }
-  replaced->Destroy();
+  ChangeValues(*File(), *replaced, {});
   SelectItemOf(*clipboardEntry_);
   ShowEntry(nullptr);
   CopyCurrentEntry();
@@ -787,6 +799,8 @@ void frmEditingEntriesAndFields::SaveCurrentEntry(const std::shared_ptr<Entry>& 
   // Entries of the file change through its document; the clipboard entry belongs to none.
   const bool inFile = File()->Entries().PositionOf(entry.get()) != 0 && Document() != nullptr;
   FlagScope changing(changing_);
+  std::optional<UndoStep> step;
+  if (inFile) step.emplace(*Document(), Latin("edit of ") + Q(entry->Name));
   if (saveName) {
     const EntryNames names{Bytes(txtName_->text()), Bytes(txtGLName_->text()),
                            Bytes(txtArticle_->text())};
@@ -816,6 +830,9 @@ void frmEditingEntriesAndFields::SaveCurrentEntry(const std::shared_ptr<Entry>& 
     }
   }
   ComposeFieldValues(*entry, nullptr, values);
+  // An entry the user did not change keeps its values in their order: writing them in the
+  // structure's order would change the file unasked (and make an undo step of it).
+  FileDocument::KeepOrder(FileDocument::FieldValues(*entry), values);
   if (inFile) {
     Document()->SetFieldValues(*entry, values);
   } else {
@@ -923,18 +940,25 @@ void frmEditingEntriesAndFields::ArrangeFieldControls() {
 
 void frmEditingEntriesAndFields::ChkFieldName_Click(QCheckBox* box) {
   if (updating_ || !currentEntry_) return;
+  UndoStep step(*Document(), Latin("edit of ") + Q(currentEntry_->Name));
   SaveCurrentEntry(nullptr, true);
   const FieldSlot* slot = slotOfControl_.at(box);
   if (box->isChecked() && slot->Parent == nullptr) {
-    // The field's values give way to one holding its default.
+    // The field's values give way to one holding its default, placed before the values of
+    // the fields that follow it in the structure.
     Entry defaults;
     defaults.SetStructure(currentEntry_->Structure());
     SetToDefault(*slot->Field, defaults);
+    const Fields& fields = currentEntry_->Structure()->Fields();
+    const std::size_t place = fields.PositionOf(slot->Field.get());
     EntryFieldValues values;
     for (const FieldValueRecord& record : FileDocument::FieldValues(*currentEntry_))
       if (record.Field != slot->Field) values.push_back(record);
-    for (const FieldValueRecord& record : FileDocument::FieldValues(defaults))
-      values.push_back(record);
+    const auto at = std::find_if(values.begin(), values.end(), [&](const FieldValueRecord& record) {
+      return fields.PositionOf(record.Field.get()) > place;
+    });
+    const EntryFieldValues added = FileDocument::FieldValues(defaults);
+    values.insert(at, added.begin(), added.end());
     ChangeValues(*File(), *currentEntry_, values);
   }
   UpdateEntryFields(currentEntry_, 0, nullptr, true, nullptr, 0);
@@ -1086,7 +1110,8 @@ void frmEditingEntriesAndFields::lstRefs_DblClick() {
 bool frmEditingEntriesAndFields::RenameEverywhereAsked(const std::shared_ptr<Entry>& entry,
                                                        const std::string& name) {
   if (Project() == nullptr || ReferencesTo(*Project(), *File(), *entry).empty()) return false;
-  RenameEverywhere rename(*Project(), *File(), entry, name);
+  auto renaming = std::make_shared<RenameEverywhere>(*Project(), *File(), entry, name);
+  const RenameEverywhere& rename = *renaming;
   // A reference linked to the entry writes its new name by itself; only references that
   // hold the name as text need the user's word.
   const auto& changes = rename.Changes();
@@ -1101,26 +1126,23 @@ bool frmEditingEntriesAndFields::RenameEverywhereAsked(const std::shared_ptr<Ent
       "Update the " + count(rename.ReferencesChanged(), "reference", "references") + " to " +
       rename.OldName() + " in " + count(rename.FilesChanged(), "file", "files") + "?";
   if (Ask(Q(question), MsgButtons::YesNo, MsgIcon::Question) != MsgAnswer::Yes) return false;
-  rename.Redo();
+  renaming->Redo();
   // Every window of a changed file follows its document's signals.
-  std::vector<std::pair<varn::File*, std::vector<Entry*>>> changedByFile;
+  RenameEverywhereChange::Referring changedByFile;
   for (const auto& change : rename.Changes()) {
-    varn::File* file = change.Reference.ReferringFile;
+    FileDocument* document = &Host().Document(*change.Reference.ReferringFile);
     auto found = std::find_if(changedByFile.begin(), changedByFile.end(),
-                              [file](const auto& each) { return each.first == file; });
-    if (found == changedByFile.end()) found = changedByFile.insert(found, {file, {}});
+                              [document](const auto& each) { return each.first == document; });
+    if (found == changedByFile.end()) found = changedByFile.insert(found, {document, {}});
     Entry* referring = change.Reference.ReferringEntry.get();
     if (std::find(found->second.begin(), found->second.end(), referring) == found->second.end())
       found->second.push_back(referring);
   }
-  {
-    FlagScope changing(changing_);
-    // The renamed entry's own names, through its document, so that its windows follow too.
-    EntryNames names = FileDocument::Names(*entry);
-    Document()->SetNames(*entry, names);
-  }
-  for (const auto& [file, entries] : changedByFile)
-    Host().Document(*file).NoteEntriesChanged(entries, {});
+  auto change = std::make_unique<RenameEverywhereChange>(*Document(), renaming, changedByFile);
+  // The renamed entry's documents and those of the referring entries tell their windows.
+  change->Signal();
+  // One step, on this file's stack, that puts back every file it changed.
+  UndoStep::Record(*Document(), std::move(change), Latin("rename of ") + Q(rename.OldName()));
   SetStatus(rename.Summary());
   return true;
 }
@@ -1159,6 +1181,7 @@ void frmEditingEntriesAndFields::mnuTreeConnect() {
   const std::string name = ToUpper(Bytes(AskText(Latin("Enter name of entry to connect to"))));
   if (name.empty()) return;
   SaveCurrentEntry(nullptr, true);
+  UndoStep step(*Document(), Latin("link of ") + Q(currentEntry_->Name));
   if (treeMenuList_ == lstPreq_) {
     // The name becomes the entry of that name in the file the prerequisite field names,
     // when there is one; otherwise it stays text.
@@ -1185,6 +1208,8 @@ void frmEditingEntriesAndFields::mnuTreeAddNew() {
   if (!currentEntry_ || treeMenuList_ == nullptr) return;
   const std::shared_ptr<Entry> current = currentEntry_;
   QListWidget* list = treeMenuList_;
+  SaveCurrentEntry(nullptr, true);
+  UndoStep step(*Document(), Latin("new entry linked to ") + Q(current->Name));
   AppendNewEntry();
   const std::shared_ptr<Entry> added = currentEntry_;
   if (!added || added == current) return;
@@ -1225,6 +1250,9 @@ void frmEditingEntriesAndFields::mnuTreeInsert() {
     Ask(Latin("Something went wrong, aborting."), MsgButtons::OK, MsgIcon::None);
     return;
   }
+  SaveCurrentEntry(nullptr, true);
+  UndoStep step(*Document(),
+                Latin("new entry between ") + Q(upper->Name) + Latin(" and ") + Q(lower->Name));
   AppendNewEntry();
   const std::shared_ptr<Entry> added = currentEntry_;
   if (!added) return;
@@ -1248,6 +1276,7 @@ void frmEditingEntriesAndFields::mnuTreeRemove() {
   QListWidgetItem* item = SelectedLink(treeMenuList_);
   if (!currentEntry_ || item == nullptr) return;
   const std::string text = Bytes(item->text());
+  UndoStep step(*Document(), Latin("removal of link ") + Q(text));
   if (treeMenuList_ == lstPreq_) {
     const Field* preq = File()->Structure()->PreqField().get();
     const auto& instances = currentEntry_->FieldInstances();
@@ -1334,6 +1363,8 @@ bool frmEditingEntriesAndFields::CanLinkMarkedEntry() {
 void frmEditingEntriesAndFields::mnuEntryPrerequisite() {
   if (!CanLinkMarkedEntry()) return;
   SaveCurrentEntry(nullptr, true);
+  UndoStep step(*Document(),
+                Latin("link of ") + Q(currentEntry_->Name) + Latin(" to ") + Q(markedEntry_->Name));
   AddLink(*currentEntry_, markedEntry_);
   ShowEntry(nullptr);
 }
@@ -1341,6 +1372,8 @@ void frmEditingEntriesAndFields::mnuEntryPrerequisite() {
 void frmEditingEntriesAndFields::mnuEntryConsequence() {
   if (!CanLinkMarkedEntry()) return;
   SaveCurrentEntry(nullptr, true);
+  UndoStep step(*Document(),
+                Latin("link of ") + Q(markedEntry_->Name) + Latin(" to ") + Q(currentEntry_->Name));
   AddLink(*markedEntry_, currentEntry_);
   ShowEntry(nullptr);
 }

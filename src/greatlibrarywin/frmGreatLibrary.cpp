@@ -12,6 +12,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QUndoStack>
 #include <algorithm>
 #include <set>
 #include <utility>
@@ -400,6 +401,19 @@ void frmGreatLibrary::lstEntries_ItemClick(QTreeWidgetItem* item) { ShowEntryPre
 
 void frmGreatLibrary::optGenerateOn_Click(int index) { generateOnSelected_ = index == 1; }
 
+bool frmGreatLibrary::UndoGivenUp(const char* what) {
+  std::string names;
+  for (File* file : {currentFile_, &generator_->IconFile()}) {
+    if (file == nullptr || host_.Document(*file).UndoStack()->count() == 0) continue;
+    const std::string name = file->DataSource().FileName();
+    if (names.find(name) == std::string::npos) names += (names.empty() ? "" : ", ") + name;
+  }
+  if (names.empty()) return true;
+  return host_.MessageBox(Latin(what) + Latin(" cannot be undone, and the undo history of ") +
+                              Q(names) + Latin(" will be cleared. Go on?"),
+                          MsgButtons::YesNo, MsgIcon::Question) == MsgAnswer::Yes;
+}
+
 void frmGreatLibrary::Change(const std::function<void()>& operation) {
   std::vector<std::pair<File*, Entry*>> changed;
   std::vector<std::pair<File*, Entry*>> added;
@@ -427,7 +441,10 @@ void frmGreatLibrary::Change(const std::function<void()>& operation) {
       for (const auto& [owner, entry] : changed) {
         if (owner == file && seen.insert(entry).second) fileChanged.push_back(entry);
       }
-      host_.Document(*file).NoteEntriesChanged(fileChanged, fileAdded);
+      FileDocument& document = host_.Document(*file);
+      document.NoteEntriesChanged(fileChanged, fileAdded);
+      // The older steps may not apply to what the change left.
+      document.ClearUndo();
     }
   };
   try {
@@ -451,6 +468,7 @@ void frmGreatLibrary::cmdSaveChanges_Click() {
   std::string article;
   QString refused;
   TextCodec::TryMultilineFromQString(txtCurrentGLEntry_->toPlainText(), article, refused);
+  if (!UndoGivenUp("Saving the Great Library entry")) return;
   Change([&] { generator_->Save(*currentFile_, *entry, Choices(), icon, article); });
   ShowEntryPreview(SelectedItem());
   lstEntries_->setFocus();
@@ -480,6 +498,7 @@ void frmGreatLibrary::cmdGenerateField_Click() {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   };
   const GreatLibraryChoices choices = Choices();
+  if (!UndoGivenUp("Generating the Great Library entries")) return;
   Change([&] { generator_->Generate(*currentFile_, choices, progress); });
   UpdateFileView();
 }

@@ -81,6 +81,9 @@ class frmGreatLibrary : public QDialog {
   // Runs an operation of the generator and then tells the documents of the changed files
   // what changed, also when the operation fails part way.
   void Change(const std::function<void()>& operation);
+  // What may be changed cannot be undone: asks whether to go on when the files it may
+  // change have steps to undo (cleared after the change). True to go on.
+  bool UndoGivenUp(const char* what);
   std::string TemplateText() const;
   FileDialogRequest TemplateDialog(const char* title) const;
 

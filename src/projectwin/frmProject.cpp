@@ -189,7 +189,8 @@ void frmProject::ImportTellingProblems(File& file, VarnProject& project) {
   const bool listened = file.Listener() != nullptr;
   if (!listened) file.SetListener(&collector);
   try {
-    file.Import(&project);
+    // Through the document: its undo steps hold entries the import replaces.
+    host_.Document(file).Reimport(&project);
   } catch (...) {
     if (!listened) file.SetListener(nullptr);
     host_.NoteFileStates();

@@ -13,6 +13,9 @@
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QUndoGroup>
+#include <QUndoStack>
+#include <QUndoView>
 
 #include "project/File.h"
 #include "project/VarnProject.h"
@@ -237,6 +240,8 @@ void frmMain::BuildMenus() {
   // this menu is reached by Alt or F10 and its item by Ctrl+Shift+F.
   QMenu* edit = bar->addMenu(Latin("Edit"));
   edit->setObjectName(Latin("mnuEdit"));
+  AddUndoItems(edit);
+  edit->addSeparator();
   AddItem(edit, "mnuEditFindInProject", Latin("&Find in project"), [this] {
     EditFindInProject();
   })->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
@@ -254,6 +259,7 @@ void frmMain::BuildMenus() {
           [this](bool shown) { statusBar()->setVisible(shown); });
   AddItem(view, "mnuViewProblems", Latin("&Problems"), [this] { ViewProblems(); });
   AddItem(view, "mnuViewTreeGraph", Latin("Tree &graph"), [this] { ViewTreeGraph(); });
+  AddItem(view, "mnuViewUndoHistory", Latin("&Undo history"), [this] { ViewUndoHistory(); });
 
   QMenu* tools = bar->addMenu(Latin("&Tools"));
   tools->setObjectName(Latin("mnuTools"));
@@ -366,6 +372,50 @@ void frmMain::ChildActivated() {
   const EntryEditorCommands* commands = ActiveCommands();
   MenuItem(Latin("mnuToolsMassModify"))
       ->setEnabled(commands != nullptr && commands->CanMassModify());
+  // Undo acts on the file of the editing window last activated: a tool window over it
+  // (mass modify, Great Library) leaves it so.
+  if (const auto* form = dynamic_cast<EditingForm*>(ActiveChild()); form && form->File()) {
+    undoGroup_->setActiveStack(Document(*form->File()).UndoStack());
+  }
+}
+
+void frmMain::AddUndoItems(QMenu* edit) {
+  undoGroup_ = new QUndoGroup(this);
+  // The group's own actions keep their text ("&Undo rename of X") and state; their command
+  // first saves what the active window shows, so that what was typed is undone first.
+  const auto add = [&](QAction* action, const char* name, const QKeySequence& keys,
+                       void (QUndoGroup::*command)()) {
+    action->setParent(edit);
+    action->setObjectName(Latin(name));
+    action->setShortcut(keys);
+    disconnect(action, &QAction::triggered, undoGroup_, command);
+    connect(action, &QAction::triggered, this, [this, command] {
+      Guard([&] {
+        if (auto* form = dynamic_cast<EditingForm*>(ActiveChild())) form->Save();
+        (undoGroup_->*command)();
+      });
+    });
+    edit->addAction(action);
+  };
+  add(undoGroup_->createUndoAction(edit, Latin("&Undo")), "mnuEditUndo", QKeySequence::Undo,
+      &QUndoGroup::undo);
+  add(undoGroup_->createRedoAction(edit, Latin("&Redo")), "mnuEditRedo",
+      QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), &QUndoGroup::redo);
+}
+
+void frmMain::ViewUndoHistory() {
+  if (undoDock_ == nullptr) {
+    undoDock_ = new QDockWidget(Latin("Undo history"), this);
+    undoDock_->setObjectName(Latin("dckUndoHistory"));
+    auto* view = new QUndoView(undoGroup_, undoDock_);
+    view->setObjectName(Latin("lstUndoHistory"));
+    view->setAccessibleName(Latin("Undo history"));
+    view->setEmptyLabel(Latin("<as imported or exported>"));
+    undoDock_->setWidget(view);
+    addDockWidget(Qt::RightDockWidgetArea, undoDock_);
+  }
+  undoDock_->show();
+  undoDock_->raise();
 }
 
 // --- Child windows ----------------------------------------------------------------------
@@ -714,7 +764,10 @@ void frmMain::DisplayEditingWindow(varn::File* file, const std::string& entryNam
 
 FileDocument& frmMain::Document(varn::File& file) {
   std::unique_ptr<FileDocument>& document = documents_[&file];
-  if (!document) document = std::make_unique<FileDocument>(file);
+  if (!document) {
+    document = std::make_unique<FileDocument>(file);
+    undoGroup_->addStack(document->UndoStack());
+  }
   return *document;
 }
 

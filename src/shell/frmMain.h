@@ -26,6 +26,7 @@ class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QToolBar;
+class QUndoGroup;
 
 namespace varn {
 
@@ -136,6 +137,11 @@ class frmMain : public QMainWindow, public Host, public FileContentObserver, pub
   void ViewProblems();
   // The docked problems list, or null before View > Problems.
   QDockWidget* ProblemsDock() const { return problemsDock_; }
+  // View > Undo history: docks the steps of the active file's undo stack (made on first
+  // use) and shows it.
+  void ViewUndoHistory();
+  QDockWidget* UndoHistoryDock() const { return undoDock_; }
+  QUndoGroup* UndoGroup() const { return undoGroup_; }
   // Edit > Find in project: brings the find window forward, making it when needed.
   void EditFindInProject();
   // View > Tree graph: the graph of the active editor's file, when its structure is a tree.
@@ -174,6 +180,8 @@ class frmMain : public QMainWindow, public Host, public FileContentObserver, pub
   QAction* AddItem(QMenu* menu, const char* name, const QString& caption,
                    const std::function<void()>& command);
   void FillWindowMenu();
+  // Edit > Undo and Redo, acting on the undo stack of the active editing window's file.
+  void AddUndoItems(QMenu* edit);
   // The active child window's menu commands, or null when it takes none.
   EntryEditorCommands* ActiveCommands() const;
   // Tools > Mass modify follows the child window just activated.
@@ -226,6 +234,8 @@ class frmMain : public QMainWindow, public Host, public FileContentObserver, pub
   // The tree graph of each file that has one open.
   std::map<const varn::File*, QPointer<QWidget>> treeGraphs_;
   QDockWidget* problemsDock_ = nullptr;
+  QDockWidget* undoDock_ = nullptr;
+  QUndoGroup* undoGroup_ = nullptr;
   QMenu* mnuWindow_ = nullptr;
   QMenu* mnuRecent_ = nullptr;
   QMenu* mnuTree_ = nullptr;

@@ -1,11 +1,68 @@
 #include "widgets/FileDocument.h"
 
+#include <QUndoStack>
+
 #include "entries/Entry.h"
 #include "project/File.h"
+#include "structure/Field.h"
+#include "textio/NumericText.h"
+#include "widgets/DocumentChanges.h"
+#include "widgets/TextCodec.h"
+#include "widgets/UndoStep.h"
 
 namespace varn {
 
-FileDocument::FileDocument(varn::File& file, QObject* parent) : QObject(parent), file_(file) {}
+namespace {
+
+bool SameWritten(const EntryFieldValues& a, const EntryFieldValues& b);
+
+// What a value of a field that is not nested writes: a value linked to an entry writes the
+// entry's name.
+std::string Written(const FieldValue& value) {
+  if (const auto* entry = std::get_if<std::shared_ptr<Entry>>(&value)) {
+    return *entry ? (*entry)->Name.str() : std::string();
+  }
+  if (const auto* text = std::get_if<std::string>(&value)) return *text;
+  if (const auto* number = std::get_if<double>(&value)) return NumberToText(*number);
+  return {};
+}
+
+bool SameWritten(const FieldValueRecord& a, const FieldValueRecord& b) {
+  if (a.Field != b.Field || a.Key != b.Key) return false;
+  if (a.Value == b.Value) return true;
+  if (a.Field && a.Field->ArgumentTypeType() == 2) {
+    // Nested entries write their own values.
+    const auto* nestedA = std::get_if<std::shared_ptr<Entry>>(&a.Value);
+    const auto* nestedB = std::get_if<std::shared_ptr<Entry>>(&b.Value);
+    return nestedA != nullptr && nestedB != nullptr && *nestedA && *nestedB &&
+           SameWritten(FileDocument::FieldValues(**nestedA), FileDocument::FieldValues(**nestedB));
+  }
+  return Written(a.Value) == Written(b.Value);
+}
+
+// Whether two sets of values of an entry write the same text, so that replacing one with the
+// other is no change to the file (a name typed as text and the entry it names, say).
+bool SameWritten(const EntryFieldValues& a, const EntryFieldValues& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (!SameWritten(a[i], b[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+FileDocument::FileDocument(varn::File& file, QObject* parent)
+    : QObject(parent), file_(file), undoStack_(new QUndoStack(this)) {
+  // Undo back to where the file was last imported or exported leaves it unchanged; any
+  // other step leaves it changed.
+  if (file_.Changed) undoStack_->resetClean();
+  connect(undoStack_, &QUndoStack::cleanChanged, this, [this](bool clean) {
+    if (file_.Changed == !clean) return;
+    file_.Changed = !clean;
+    emit StateChanged();
+  });
+}
 
 EntryFieldValues FileDocument::FieldValues(const Entry& entry) {
   EntryFieldValues values;
@@ -16,6 +73,21 @@ EntryFieldValues FileDocument::FieldValues(const Entry& entry) {
     values.push_back({instance->Field(), instances.KeyAt(position), instance->Value()});
   }
   return values;
+}
+
+void FileDocument::KeepOrder(const EntryFieldValues& stored, EntryFieldValues& values) {
+  if (stored.size() != values.size()) return;
+  EntryFieldValues ordered;
+  ordered.reserve(values.size());
+  std::vector<bool> taken(values.size(), false);
+  for (const FieldValueRecord& record : stored) {
+    std::size_t i = 0;
+    while (i < values.size() && (taken[i] || !SameWritten(record, values[i]))) ++i;
+    if (i == values.size()) return;
+    taken[i] = true;
+    ordered.push_back(values[i]);
+  }
+  values = std::move(ordered);
 }
 
 EntryFieldValues FileDocument::SetFieldValues(Entry& entry, const EntryFieldValues& after) {
@@ -32,7 +104,13 @@ EntryFieldValues FileDocument::SetFieldValues(Entry& entry, const EntryFieldValu
     instances.AddItem(replacement.Item(position), replacement.KeyAt(position));
   }
   emit FieldValuesChanged(&entry);
-  MarkChanged();
+  // Saving what the entry already holds, in any form, neither changes the file nor makes a
+  // step (one would take the place of what redo brings back).
+  if (!SameWritten(before, after)) {
+    MarkChanged();
+    Record(std::make_unique<FieldValuesChange>(*this, entry, before, after),
+           QStringLiteral("edit of ") + NameOf(entry));
+  }
   return before;
 }
 
@@ -47,7 +125,9 @@ EntriesValuesChange FileDocument::ChangeEntriesValues(const std::function<void()
       return each.After == each.Before;
     });
     for (const EntryValuesChange& each : changes) emit FieldValuesChanged(each.Entry.get());
-    if (!changes.empty()) MarkChanged();
+    if (changes.empty()) return;
+    MarkChanged();
+    Record(std::make_unique<ManyValuesChange>(*this, changes), QStringLiteral("mass modify"));
   };
   try {
     change();
@@ -75,15 +155,22 @@ EntryNames FileDocument::SetNames(Entry& entry, const EntryNames& after) {
   entry.GLName = after.GLName;
   entry.Article = after.Article;
   emit NamesChanged(&entry);
-  MarkChanged();
+  if (before != after) {
+    MarkChanged();
+    Record(std::make_unique<NamesChange>(*this, entry, before, after),
+           QStringLiteral("rename of ") + TextCodec::ToQString(before.Name));
+  }
   return before;
 }
 
 std::shared_ptr<Entry> FileDocument::AddEntry(const std::string& name, std::size_t before) {
   const std::shared_ptr<Entry> beforeEntry = before == 0 ? nullptr : file_.Entries().Item(before);
   std::shared_ptr<Entry> entry = file_.AddDefault(name, beforeEntry);
-  emit EntryAdded(entry.get(), file_.Entries().PositionOf(entry.get()));
+  const std::size_t position = file_.Entries().PositionOf(entry.get());
+  emit EntryAdded(entry.get(), position);
   MarkChanged();
+  Record(std::make_unique<EntryPlacement>(*this, entry, position, true),
+         QStringLiteral("new entry ") + NameOf(*entry));
   return entry;
 }
 
@@ -92,14 +179,19 @@ std::shared_ptr<Entry> FileDocument::RemoveEntry(std::size_t position) {
   file_.Entries().Remove(position);
   emit EntryRemoved(entry.get(), position);
   MarkChanged();
+  Record(std::make_unique<EntryPlacement>(*this, entry, position, false),
+         QStringLiteral("removal of ") + NameOf(*entry));
   return entry;
 }
 
 void FileDocument::InsertEntry(const std::shared_ptr<Entry>& entry, std::size_t position) {
   Entries& entries = file_.Entries();
   entries.AddItem(entry, entry->Key, position > entries.Count() ? 0 : position);
-  emit EntryAdded(entry.get(), entries.PositionOf(entry.get()));
+  const std::size_t placed = entries.PositionOf(entry.get());
+  emit EntryAdded(entry.get(), placed);
   MarkChanged();
+  Record(std::make_unique<EntryPlacement>(*this, entry, placed, true),
+         QStringLiteral("insertion of ") + NameOf(*entry));
 }
 
 void FileDocument::MoveEntry(std::size_t from, std::size_t to) {
@@ -113,6 +205,7 @@ void FileDocument::MoveEntry(std::size_t from, std::size_t to) {
   entries.AddItem(entry, key, to > entries.Count() ? 0 : to);
   emit EntryMoved(entry.get(), from, to);
   MarkChanged();
+  Record(std::make_unique<EntryMove>(*this, from, to), QStringLiteral("move of ") + NameOf(*entry));
 }
 
 std::string FileDocument::SetText(const std::string& after) {
@@ -120,6 +213,9 @@ std::string FileDocument::SetText(const std::string& after) {
   file_.FileAsString = after;
   emit TextChanged();
   MarkChanged();
+  if (before != after) {
+    Record(std::make_unique<TextChange>(*this, before, after), QStringLiteral("text change"));
+  }
   return before;
 }
 
@@ -136,16 +232,52 @@ void FileDocument::MarkChanged() {
   emit StateChanged();
 }
 
+void FileDocument::Record(std::unique_ptr<QUndoCommand> change, const QString& text) {
+  UndoStep::Record(*this, std::move(change), text);
+}
+
+QString FileDocument::NameOf(const Entry& entry) { return TextCodec::ToQString(entry.Name.str()); }
+
+void FileDocument::NoteStateChanged() {
+  // Just imported or exported: this is the step at which the file is unchanged.
+  if (!file_.Changed) undoStack_->setClean();
+  emit StateChanged();
+}
+
+void FileDocument::ClearUndo() {
+  for (const QPointer<FileDocument>& home : dependentStacks_) {
+    if (home) home->ClearOwnUndo();
+  }
+  dependentStacks_.clear();
+  ClearOwnUndo();
+}
+
+void FileDocument::ClearOwnUndo() {
+  const bool changed = file_.Changed;
+  undoStack_->clear();
+  // The steps that could lead back to the unchanged file are gone.
+  if (changed) undoStack_->resetClean();
+}
+
+void FileDocument::DependsOn(FileDocument& home) {
+  if (std::find(dependentStacks_.begin(), dependentStacks_.end(), &home) == dependentStacks_.end())
+    dependentStacks_.emplace_back(&home);
+  undoStack_->resetClean();
+}
+
 void FileDocument::Reimport(VarnProject* project) {
+  // Cleared first: an import that fails half way has replaced the entries all the same.
+  ClearUndo();
   try {
     file_.Import(project);
   } catch (...) {
-    // The read may have replaced some of the entries before it failed: windows showing
-    // the old ones must let them go all the same.
+    // Windows showing the old entries must let them go all the same.
     emit Reimported();
     emit StateChanged();
     throw;
   }
+  undoStack_->setClean();
+  if (file_.Changed) undoStack_->resetClean();
   emit Reimported();
   emit StateChanged();
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
+#include <QString>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -8,6 +10,9 @@
 #include <vector>
 
 #include "entries/FieldInstance.h"
+
+class QUndoCommand;
+class QUndoStack;
 
 namespace varn {
 
@@ -49,6 +54,10 @@ struct EntryNames {
 // signals what changed, and every window showing the file (and the link lists of other
 // files' editors) updates from the signal.
 //
+// Every change is also recorded on the file's undo stack (see UndoStep), unless it
+// changed nothing. Undo and redo keep the file's changed state true to its content: back at
+// the step where the file was last imported or exported, it is unchanged again.
+//
 // Positions are 1-based, as in the file's Entries. A change that cannot be made raises
 // the collection's error and changes nothing.
 class FileDocument : public QObject {
@@ -61,6 +70,9 @@ class FileDocument : public QObject {
 
   // The values of Entry, in order.
   static EntryFieldValues FieldValues(const Entry& entry);
+  // When Values write what Stored writes in another order (a name typed as text writes what
+  // the entry it names writes), puts them in Stored's order.
+  static void KeepOrder(const EntryFieldValues& stored, EntryFieldValues& values);
   // Replaces every value of Entry with After; returns the values it had.
   EntryFieldValues SetFieldValues(Entry& entry, const EntryFieldValues& after);
 
@@ -92,8 +104,19 @@ class FileDocument : public QObject {
   // Formats 0 and 2: replaces the file's whole text; returns the text it had.
   std::string SetText(const std::string& after);
 
-  // Reads the data file again, entries or text, replacing what the file held.
+  // Reads the data file again, entries or text, replacing what the file held. The undo
+  // stack is cleared: its steps hold entries that are gone.
   void Reimport(VarnProject* project);
+
+  // The file's undo stack.
+  QUndoStack* UndoStack() const { return undoStack_; }
+  // Forgets every step that changes this file, on its own stack and on the stacks of
+  // other files whose steps reached into it (after a change that cannot be undone, the
+  // older steps may no longer apply).
+  void ClearUndo();
+  // A step on Home's stack (another file's) changed this file: ClearUndo clears that
+  // stack too, and undo on this file's own stack no longer calls the file unchanged.
+  void DependsOn(FileDocument& home);
 
  signals:
   void FieldValuesChanged(varn::Entry* entry);
@@ -108,7 +131,7 @@ class FileDocument : public QObject {
 
  public:
   // Says that the file was imported or exported by other means (StateChanged).
-  void NoteStateChanged() { emit StateChanged(); }
+  void NoteStateChanged();
   // Says that an operation of the core changed the values of the Changed entries and put
   // the Added ones into the file: the signals a change through the document sends.
   void NoteEntriesChanged(const std::vector<Entry*>& changed, const std::vector<Entry*>& added);
@@ -116,8 +139,17 @@ class FileDocument : public QObject {
  private:
   // Every change: the file now differs from what its last import or export left.
   void MarkChanged();
+  void ClearOwnUndo();
+  // Records Change, made just now, on the undo stack as a step called Text unless a step
+  // is open.
+  void Record(std::unique_ptr<QUndoCommand> change, const QString& text);
+  // The entry's name, for the text of a step.
+  static QString NameOf(const Entry& entry);
 
   varn::File& file_;
+  QUndoStack* undoStack_;
+  // The documents whose stacks hold steps that changed this file.
+  std::vector<QPointer<FileDocument>> dependentStacks_;
 };
 
 }  // namespace varn

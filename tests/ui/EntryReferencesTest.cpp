@@ -1,5 +1,6 @@
 // The entry editor's referenced-by list, rename everywhere and entry filter, over a small project
 // where goods and units name entries of a lore file.
+#include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -10,6 +11,7 @@
 #include "entries/Entries.h"
 #include "entries/Entry.h"
 #include "project/File.h"
+#include "project/VarnProject.h"
 #include "structure/Structure.h"
 #include "ui/EditorTestKit.h"
 #include "widgets/FileDocument.h"
@@ -115,6 +117,31 @@ TEST_F(EntryReferencesTest, TheFilterNarrowsTheListAndSavesTheEntryShownFirst) {
     EXPECT_EQ(shown, each.Shown) << each.Text;
   }
   EXPECT_EQ(ValueOf(*EntryNamed("goods.str", "GOOD_B"), "COST"), "55");
+}
+
+TEST_F(EntryReferencesTest, RenameEverywhereIsOneStepThatUndoTakesBackInEveryFile) {
+  ClickEntry(Lore, "LORE_A");
+  Main->Project()->ExportAll();
+  const auto files = [this] {
+    return std::vector<std::string>{Read("game/goods.txt"), Read("game/units.txt"),
+                                    Read("game/lore.txt")};
+  };
+  const auto before = files();
+  Ui->Answers.push_back(MsgAnswer::Yes);
+  TypeInto(Child<QLineEdit>(Lore, "txtName"), QStringLiteral("LORE_NEW"));
+  Main->Project()->ExportAll();
+  const auto after = files();
+  ASSERT_NE(after[1], before[1]);
+  QAction* undo = Main->MenuItem(QStringLiteral("mnuEditUndo"));
+  EXPECT_EQ(undo->text(), QStringLiteral("&Undo rename of LORE_A"));
+
+  undo->trigger();
+  EXPECT_EQ(Referrers().size(), 3u) << "the entry shown is LORE_A again, and so are its referrers";
+  Main->Project()->ExportAll();
+  EXPECT_EQ(files(), before);
+  Main->MenuItem(QStringLiteral("mnuEditRedo"))->trigger();
+  Main->Project()->ExportAll();
+  EXPECT_EQ(files(), after);
 }
 
 // Renaming an entry that others refer to asks first; Yes renames the references too, No

@@ -553,7 +553,8 @@ TEST_F(SampleEditorTest, InsertBetweenPutsANewEntryIntoALink) {
   EXPECT_EQ(added->Name, "NewEntry");
   EXPECT_EQ(ValueOf(*added, "NEEDS"), "LORE_WEAVING");
   const auto silting = EntryNamed("lore.str", "LORE_SILTING");
-  EXPECT_EQ(silting->FieldInstances().Item(1)->ValueEntry(), added);
+  EXPECT_EQ(silting->FieldInstances().ItemByField(FieldOf("lore.str", "NEEDS"))->ValueEntry(),
+            added);
 
   // From the consequence side: LORE_TIDES needs SILTING; put another entry between.
   TypeInto(Child<QLineEdit>(lore, "txtName"), Q("LORE_MUD"));

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QUndoStack>
 #include <map>
 #include <memory>
 #include <set>
@@ -28,6 +29,7 @@
 #include "structure/Field.h"
 #include "textio/Host.h"
 #include "ui/EditorTestKit.h"
+#include "widgets/FileDocument.h"
 #include "widgets/ListView.h"
 #include "widgets/TextCodec.h"
 
@@ -295,6 +297,32 @@ TEST_F(GreatLibraryTest, NoToAGenerateQuestionChangesNothing) {
     EXPECT_TRUE(Window->isEnabled());
     EXPECT_FALSE(Box<QProgressBar>("prgBar")->isVisible());
   }
+}
+
+TEST_F(GreatLibraryTest, GeneratingAsksFirstWhenItWouldClearTheUndoHistory) {
+  Open("projects/demo.vep");
+  auto* loreEditor = OpenEditor("lore.str");
+  FileDocument& lore = Main->Document(FileOf("lore.str"));
+  lore.MoveEntry(1, 2);
+  ASSERT_EQ(lore.UndoStack()->count(), 1);
+  OpenWindow(loreEditor);
+  TypeTemplate(QStringLiteral("[.Name]!"));
+  const std::string library = Dir.Read("game/DEMO_library.txt");
+  Ui->ClearRecord();
+  Ui->Answers.push_back(MsgAnswer::No);
+  Click("cmdGenerateField");
+  ASSERT_EQ(Ui->Messages.size(), 1u);
+  EXPECT_EQ(Ui->Messages[0].Text,
+            QStringLiteral("Generating the Great Library entries cannot be undone, and the undo "
+                           "history of DEMO_lore.txt will be cleared. Go on?"));
+  EXPECT_EQ(Dir.Read("game/DEMO_library.txt"), library);
+  EXPECT_EQ(lore.UndoStack()->count(), 1);
+
+  Ui->Answers.push_back(MsgAnswer::Yes);
+  Click("cmdGenerateField");
+  EXPECT_NE(Dir.Read("game/DEMO_library.txt"), library);
+  EXPECT_EQ(lore.UndoStack()->count(), 0);
+  EXPECT_TRUE(FileOf("lore.str").Changed) << "the move is still in the file";
 }
 
 TEST_F(GreatLibraryTest, SaveWritesTheIconValueAndOnlyWithChangeTheGLTheArticle) {

@@ -427,6 +427,28 @@ TEST_F(MassModifyGoTest, TheEditorShowsTheNewValuesAndWhatWasTypedCounts) {
             Q("4 entries of goods.txt changed"));
 }
 
+TEST_F(MassModifyGoTest, GoIsOneStepThatEditUndoTakesBack) {
+  ClickEntry(Editor, "GOOD_A");
+  auto* cost = qobject_cast<QLineEdit*>(
+      Editor->ArgControlOf(FileOf("goods.str").Structure()->Fields().Item("COST").get()));
+  ASSERT_NE(cost, nullptr);
+  const std::string before = ValuesOf("COST");
+  FromTools();
+  Modify("COST", 2, "1");
+  Go();
+  const std::string after = ValuesOf("COST");
+  ASSERT_NE(after, before);
+  QAction* undo = Main->MenuItem(Q("mnuEditUndo"));
+  EXPECT_EQ(undo->text(), Q("&Undo mass modify"));
+  undo->trigger();
+  EXPECT_EQ(ValuesOf("COST"), before);
+  EXPECT_EQ(cost->text(), Q("10"));
+  EXPECT_FALSE(FileOf("goods.str").Changed);
+  Main->MenuItem(Q("mnuEditRedo"))->trigger();
+  EXPECT_EQ(ValuesOf("COST"), after);
+  EXPECT_EQ(cost->text(), Q("11"));
+}
+
 // The same choices through the window and through the command line give the same bytes.
 struct SameBytesCase {
   const char* Name;
