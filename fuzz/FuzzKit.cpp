@@ -97,7 +97,7 @@ void FuzzKit::Restore(const std::string& name) const {
 }
 
 std::shared_ptr<VarnProject> FuzzKit::Load(const std::string& name) {
-  auto project = std::shared_ptr<VarnProject>(new VarnProject(), [this](VarnProject* p) {
+  auto project = std::shared_ptr<VarnProject>(new VarnProject(), [](VarnProject* p) {
     p->Destroy();
     delete p;
   });
