@@ -167,16 +167,16 @@ class EntryChecker {
       if (strings == nullptr || strings->FileName().empty()) {
         namesReadable_ = false;
       } else {
-        std::vector<const File*> named;
+        std::vector<const File*> withNames;
         std::size_t count = 0;
         for (const auto& file : project_.Files()) {
           if (file->Imported && file->Structure()->HasGL && file->Structure()->GLField()) {
-            named.push_back(file.get());
+            withNames.push_back(file.get());
             count += file->Entries().Count();
           }
         }
         displayNames_->reserve(count);
-        for (const File* file : named) {
+        for (const File* file : withNames) {
           for (const auto& entry : file->Entries())
             displayNames_->try_emplace(entry->Name.str(), false);
         }
@@ -186,8 +186,8 @@ class EntryChecker {
           while (!strings->IsEnd(word)) {
             std::string next = strings->Read();
             if (!strings->IsEnd(next)) {
-              if (const auto named = displayNames_->find(word); named != displayNames_->end())
-                named->second = true;
+              if (const auto name = displayNames_->find(word); name != displayNames_->end())
+                name->second = true;
             }
             word = std::move(next);
           }
