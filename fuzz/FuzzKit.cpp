@@ -28,6 +28,22 @@ class FuzzKit::QuietHost : public SettingsHost {
   }
 };
 
+namespace {
+
+// Where the sample copy lives: a folder in memory when the system offers one (every input
+// is written, read and written again there, and a disk would make that the slowest part),
+// unless TMPDIR names another place.
+std::filesystem::path WorkFolder() {
+  std::error_code error;
+  if (std::getenv("TMPDIR") == nullptr && std::filesystem::is_directory("/dev/shm", error) &&
+      ::access("/dev/shm", W_OK) == 0) {
+    return "/dev/shm";
+  }
+  return std::filesystem::temp_directory_path();
+}
+
+}  // namespace
+
 FuzzKit& FuzzKit::Get() {
   static FuzzKit kit;
   return kit;
@@ -36,10 +52,8 @@ FuzzKit& FuzzKit::Get() {
 // The host lives as long as the process: readers may reach it until the very end.
 FuzzKit::FuzzKit() : host_(*new QuietHost()) {
   sample_ = VARN_SAMPLE;
-  folder_ = (std::filesystem::temp_directory_path() /
-             ("varn-fuzz-" + std::to_string(static_cast<long>(getpid()))))
-                .string() +
-            "/";
+  folder_ =
+      (WorkFolder() / ("varn-fuzz-" + std::to_string(static_cast<long>(getpid())))).string() + "/";
   std::filesystem::remove_all(folder_);
   std::filesystem::copy(sample_, folder_, std::filesystem::copy_options::recursive);
   SetHost(&host_);
@@ -83,7 +97,7 @@ void FuzzKit::Restore(const std::string& name) const {
 }
 
 std::shared_ptr<VarnProject> FuzzKit::Load(const std::string& name) {
-  auto project = std::shared_ptr<VarnProject>(new VarnProject(), [this](VarnProject* p) {
+  auto project = std::shared_ptr<VarnProject>(new VarnProject(), [](VarnProject* p) {
     p->Destroy();
     delete p;
   });
@@ -98,10 +112,14 @@ std::shared_ptr<VarnProject> FuzzKit::Load(const std::string& name) {
 }
 
 VarnProject& FuzzKit::Demo() {
-  if (!demo_) demo_ = Load("demo.vep");
   if (!demo_) {
-    std::fprintf(stderr, "the sample's project did not load\n");
-    std::abort();
+    demo_ = Load("demo.vep");
+    if (!demo_) {
+      std::fprintf(stderr, "the sample's project did not load\n");
+      std::abort();
+    }
+    // The backups are tested on their own; kept here, they would cost most of each input.
+    demo_->KeepBackups = false;
   }
   return *demo_;
 }

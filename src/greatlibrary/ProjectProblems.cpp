@@ -6,6 +6,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "entries/Entry.h"
 #include "greatlibrary/ArticleBatch.h"
@@ -116,8 +117,10 @@ class EntryChecker {
   }
 
   void CheckDisplayName(const File& file, const Entry& entry) {
-    const auto* names = DisplayNameWords();
-    if (names == nullptr || names->count(entry.Name) != 0) return;
+    const auto* names = DisplayNames();
+    if (names == nullptr) return;
+    if (const auto found = names->find(entry.Name.str()); found != names->end() && found->second)
+      return;
     Add(file, entry.Name, {}, "no display name in " + project_.GLStrFile()->FileName());
   }
 
@@ -152,22 +155,40 @@ class EntryChecker {
     return articlesReadable_ ? &*articleKeys_ : nullptr;
   }
 
-  // Every word of the strings file that a value follows, as importing the display names
-  // reads it: a name always comes before its quoted value, and a value never matches a
-  // name. Null when the strings file cannot be read, which the import reported.
-  const std::unordered_set<std::string>* DisplayNameWords() {
+  // The names of the entries that need a display name, each marked when it is one of the
+  // words of the strings file that a value follows, as importing the display names reads
+  // it: a name always comes before its quoted value, and a value never matches a name.
+  // Only these names are kept, not every word of the file. Null when the strings file
+  // cannot be read, which the import reported.
+  const std::unordered_map<std::string_view, bool>* DisplayNames() {
     if (!displayNames_) {
       displayNames_.emplace();
       FileAccess* strings = project_.GLStrFile();
       if (strings == nullptr || strings->FileName().empty()) {
         namesReadable_ = false;
       } else {
+        std::vector<const File*> withNames;
+        std::size_t count = 0;
+        for (const auto& file : project_.Files()) {
+          if (file->Imported && file->Structure()->HasGL && file->Structure()->GLField()) {
+            withNames.push_back(file.get());
+            count += file->Entries().Count();
+          }
+        }
+        displayNames_->reserve(count);
+        for (const File* file : withNames) {
+          for (const auto& entry : file->Entries())
+            displayNames_->try_emplace(entry->Name.str(), false);
+        }
         try {
           strings->OpenFileForInput();
           std::string word = strings->Read();
           while (!strings->IsEnd(word)) {
             std::string next = strings->Read();
-            if (!strings->IsEnd(next)) displayNames_->insert(std::move(word));
+            if (!strings->IsEnd(next)) {
+              if (const auto name = displayNames_->find(word); name != displayNames_->end())
+                name->second = true;
+            }
             word = std::move(next);
           }
           strings->CloseFile();
@@ -185,7 +206,8 @@ class EntryChecker {
   std::unordered_map<const File*, std::unordered_set<const Entry*>> members_;
   std::optional<std::unordered_set<std::string>> articleKeys_;
   bool articlesReadable_ = true;
-  std::optional<std::unordered_set<std::string>> displayNames_;
+  // Views of the entries' own names, which stay as they are while the checks run.
+  std::optional<std::unordered_map<std::string_view, bool>> displayNames_;
   bool namesReadable_ = true;
 };
 

@@ -215,7 +215,7 @@ void File::Export(VarnProject* project) {
   }
   BusyPointer busy;
   // The file being replaced is kept first; without a backup, nothing is written.
-  if (project != nullptr && project->ProjectFile() != nullptr) {
+  if (project != nullptr && project->KeepBackups && project->ProjectFile() != nullptr) {
     Backups::Keep(Backups::FolderFor(project->ProjectFile()->Path()), target.FullName(),
                   std::time(nullptr));
   }

@@ -1,5 +1,6 @@
 #include "project/GreatLibraryNames.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 #include "entries/Entries.h"
@@ -121,7 +122,12 @@ void GreatLibraryNames::ExportGLNames(Entries& entries) {
     noteOutside(entry->Name, entry->GLName);
     if (hasArticle) noteOutside(entry->Name + suffix, entry->Article);
   }
-  const auto replaced = [&](const std::string& line) {
+  const auto replaced = [&](const std::string& written) {
+    // Blanks before the first word do not count, as on import: an indented line of the
+    // group is still the group's, and left behind it would take the block's first name
+    // for its value when the file is read again.
+    const std::string line =
+        written.substr(std::min(written.find_first_not_of(" \t"), written.size()));
     if (VarnProject::LineMatchesGLPrefix(line, prefix, condition, delimiter)) return true;
     return !outside.empty() && outside.count(line.substr(0, line.find_first_of(delimiter))) != 0;
   };

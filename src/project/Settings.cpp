@@ -4,13 +4,45 @@
 #include "textio/FileSystem.h"
 #include "textio/Host.h"
 #include "textio/Useful.h"
+#include "textio/VarnError.h"
 
 namespace varn {
 
-std::string ExpandSettingsPath(const std::string& text, const Settings& settings) {
+namespace {
+
+constexpr const char* kSource = "VarnEditor.Settings";
+
+// The length of Text once each occurrence of Find, left to right, is replaced.
+std::size_t ReplacedLength(const std::string& text, const std::string& find,
+                           const std::string& replacement) {
+  std::size_t length = text.size();
+  for (auto at = text.find(find); at != std::string::npos; at = text.find(find, at + find.size()))
+    length = length - find.size() + replacement.size();
+  return length;
+}
+
+// The folder value of Key, just read, with its placeholders filled in.
+std::string ReadFolder(FileAccess& file, const std::string& key, const Settings& settings) {
+  const std::string value = file.Read();
+  if (auto expanded = ExpandSettingsPath(value, settings)) return std::move(*expanded);
+  throw VarnError(ErrorNumber::InvalidReadFormat, kSource,
+                  file.FileName() + ", line " + std::to_string(file.LineNumber()) + ": the " + key +
+                      " is longer than " + std::to_string(kLongestSettingsPath) +
+                      " characters once %c and %p are put in");
+}
+
+}  // namespace
+
+std::optional<std::string> ExpandSettingsPath(const std::string& text, const Settings& settings) {
   // Each occurrence is replaced once, left to right, and the inserted value is not searched
-  // again, so a folder that holds its own placeholder cannot make this loop.
-  return ReplaceAll(ReplaceAll(text, "%c", settings.VarnPath), "%p", settings.ProjectPath);
+  // again, so a folder that holds its own placeholder cannot make this loop. The lengths are
+  // known before anything is built: lines that each put the folder before them in several
+  // times would otherwise double it line after line.
+  if (ReplacedLength(text, "%c", settings.VarnPath) > kLongestSettingsPath) return std::nullopt;
+  std::string withGame = ReplaceAll(text, "%c", settings.VarnPath);
+  if (ReplacedLength(withGame, "%p", settings.ProjectPath) > kLongestSettingsPath)
+    return std::nullopt;
+  return ReplaceAll(withGame, "%p", settings.ProjectPath);
 }
 
 SettingsResult ReadSettings(Host& host, Settings& settings, const std::string& folder,
@@ -46,11 +78,11 @@ SettingsResult ReadSettings(Host& host, Settings& settings, const std::string& f
     } else if (key == "VarnPath") {
       settings.VarnPath = file.Read();
     } else if (key == "ProjectPath") {
-      settings.ProjectPath = ExpandSettingsPath(file.Read(), settings);
+      settings.ProjectPath = ReadFolder(file, key, settings);
     } else if (key == "StructurePath") {
-      settings.StructurePath = ExpandSettingsPath(file.Read(), settings);
+      settings.StructurePath = ReadFolder(file, key, settings);
     } else if (key == "TempPath") {
-      settings.TempPath = ExpandSettingsPath(file.Read(), settings);
+      settings.TempPath = ReadFolder(file, key, settings);
     } else if (key == "DefaultProject") {
       settings.DefaultProjectRef.Setup(settings.ProjectPath, file.Read());
       settings.ProjectPath = settings.DefaultProjectRef.Path();

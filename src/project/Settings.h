@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 
 #include "textio/FileReference.h"
@@ -18,9 +20,13 @@ struct Settings {
   FileReference DefaultProjectRef;
 };
 
+// The longest folder a settings value may name once expanded: the system's own limit.
+inline constexpr std::size_t kLongestSettingsPath = 4096;
+
 // Expands "%c" (game folder) and then "%p" (project folder) in a settings value, each
 // occurrence once, left to right, so a value that holds its own placeholder cannot loop.
-std::string ExpandSettingsPath(const std::string& text, const Settings& settings);
+// Empty when the result would be longer than kLongestSettingsPath.
+std::optional<std::string> ExpandSettingsPath(const std::string& text, const Settings& settings);
 
 enum class SettingsResult { Loaded, WrongVersion, NotFound };
 
@@ -28,7 +34,8 @@ enum class SettingsResult { Loaded, WrongVersion, NotFound };
 // host to locate it ("Please locate ini file") and says "File not found" after a choice
 // that names no file, then asks again. Cancelling the dialog is the way out: NotFound,
 // and the program ends. A wrong version word shows the warning and gives WrongVersion,
-// after which the program ends too. Unknown keys are reported and skipped.
+// after which the program ends too. Unknown keys are reported and skipped. A folder value
+// longer than kLongestSettingsPath once expanded raises InvalidReadFormat naming its line.
 SettingsResult ReadSettings(Host& host, Settings& settings, const std::string& folder = "",
                             const std::string& fileName = "VarnEd.ini");
 

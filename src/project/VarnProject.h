@@ -27,6 +27,10 @@ class VarnProject : public CrossRefResolver, public EntryResolver {
   VarnProject& operator=(const VarnProject&) = delete;
 
   bool OriginalGLStr = false;
+  // Whether an export first keeps the file it replaces in the backups folder beside the
+  // project file. Only a caller that exports the same files over and over for its own
+  // checks (the fuzz targets) turns it off.
+  bool KeepBackups = true;
   std::string Prefix;
   std::string Title;
 

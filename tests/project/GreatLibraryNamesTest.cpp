@@ -165,6 +165,10 @@ TEST(GreatLibraryNamesExportTest, BlockReplacesTheGroup) {
       {"entry outside the group", "ADV_A", false,
        CrLfLines({"H", "ADV_A\t\"old\"", "ADV_B\t\"old b\"", "F"}),
        CrLfLines({"H", "ADV_A\t\"Alpha\"", "ADV_B\t\"Beta\"", "F"})},
+      // The import reads past blanks before a name, so an indented line is the group's
+      // too; kept, a lone name there would take the block's first name as its value.
+      {"indented group lines", "ADV_", false, CrLfLines({"H", " ADV_OLD\t\"o\"", "\tADV_A", "F"}),
+       CrLfLines({"H", "ADV_A\t\"Alpha\"", "ADV_B\t\"Beta\"", "F"})},
       // Level 1 only: deeper lines stay where they are.
       {"level condition", "ADV_*<1", false,
        CrLfLines({"ADV_OLD\t\"o\"", "ADV_DEEP_LINE\t\"d\"", "ADV_OTHER\t\"x\""}),

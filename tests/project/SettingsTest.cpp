@@ -3,6 +3,7 @@
 #include "project/Settings.h"
 #include "support/ScriptedHost.h"
 #include "support/TempDir.h"
+#include "textio/VarnError.h"
 
 namespace varn {
 namespace {
@@ -72,6 +73,28 @@ TEST(SettingsTest, SelfReferringFolderDoesNotLoop) {
   TempDir dir;
   const auto loaded = Load(host, dir, "0.1\r\nVarnPath\ta%cb\\\r\nProjectPath\t%c%c\r\n");
   EXPECT_EQ(loaded.settings.ProjectPath, "a%cb\\a%cb\\");
+}
+
+// Each line that puts the folder before it in twice doubles it: the reader stops at the
+// system's limit on a folder name, with the line, instead of growing it past all memory.
+TEST(SettingsTest, FolderLongerThanTheSystemAllowsIsRefusedWithItsLine) {
+  ScriptedHost host;
+  TempDir dir;
+  // 8 characters on line 3, 16 on line 4, ... 4096 (the limit, accepted) on line 12.
+  std::string content = "0.1\r\nVarnPath\tabcdefgh\r\nProjectPath\t%c\r\n";
+  for (int line = 4; line <= 40; ++line) content += "ProjectPath\t%p%p\r\n";
+  dir.Write("VarnEd.ini", content);
+  Settings settings;
+  try {
+    ReadSettings(host, settings, dir.Path());
+    FAIL() << "a folder of 8192 characters was taken";
+  } catch (const VarnError& error) {
+    EXPECT_EQ(error.Number(), ErrorNumber::InvalidReadFormat);
+    EXPECT_EQ(error.Description(),
+              "VarnEd.ini, line 13: the ProjectPath is longer than 4096 characters once %c and "
+              "%p are put in");
+  }
+  EXPECT_EQ(settings.ProjectPath.size(), 4096u);
 }
 
 TEST(SettingsTest, UnknownKeysAreReportedAndSkipped) {
