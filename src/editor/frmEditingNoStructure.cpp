@@ -9,7 +9,6 @@
 #include <QStyle>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <algorithm>
 
 #include "project/File.h"
 #include "textio/FileAccess.h"
@@ -150,14 +149,8 @@ bool frmEditingNoStructure::SaveText() {
   if (!txtFile_->document()->isModified()) return true;
   std::string text;
   QString refused;
-  // The raw text keeps every character as typed (the plain text would make a no-break
-  // space an ordinary one); both kinds of separator between lines are line ends.
-  QString shown = txtFile_->document()->toRawText();
-  std::replace_if(
-      shown.begin(), shown.end(),
-      [](QChar c) { return c == QChar::ParagraphSeparator || c == QChar::LineSeparator; },
-      QLatin1Char('\n'));
-  if (!TextCodec::TryMultilineFromQString(shown, text, refused)) {
+  if (!TextCodec::TryMultilineFromQString(TextCodec::DocumentText(*txtFile_->document()), text,
+                                          refused)) {
     Host().MessageBox(TextCodec::RefusalMessage(refused), MsgButtons::OK, MsgIcon::Exclamation);
     return false;
   }

@@ -12,6 +12,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextDocument>
 #include <QUndoStack>
 #include <algorithm>
 #include <set>
@@ -328,7 +329,8 @@ std::string frmGreatLibrary::TemplateText() const {
   std::string text;
   QString refused;
   // The box's guard has taken out whatever the code page cannot hold.
-  TextCodec::TryMultilineFromQString(txtGLTemplate_->toPlainText(), text, refused);
+  TextCodec::TryMultilineFromQString(TextCodec::DocumentText(*txtGLTemplate_->document()), text,
+                                     refused);
   return text;
 }
 
@@ -467,7 +469,8 @@ void frmGreatLibrary::cmdSaveChanges_Click() {
   const std::string icon = TextCodec::FromQString(txtCurrentIconEntry_->text());
   std::string article;
   QString refused;
-  TextCodec::TryMultilineFromQString(txtCurrentGLEntry_->toPlainText(), article, refused);
+  TextCodec::TryMultilineFromQString(TextCodec::DocumentText(*txtCurrentGLEntry_->document()),
+                                     article, refused);
   if (!UndoGivenUp("Saving the Great Library entry")) return;
   Change([&] { generator_->Save(*currentFile_, *entry, Choices(), icon, article); });
   ShowEntryPreview(SelectedItem());

@@ -1,6 +1,8 @@
 #include "widgets/TextCodec.h"
 
 #include <QFile>
+#include <QTextDocument>
+#include <algorithm>
 #include <array>
 
 #include "textio/CodePage.h"
@@ -148,6 +150,15 @@ bool TextCodec::TryMultilineFromQString(const QString& text, std::string& bytes,
     }
   }
   return ok;
+}
+
+QString TextCodec::DocumentText(const QTextDocument& document) {
+  QString text = document.toRawText();
+  std::replace_if(
+      text.begin(), text.end(),
+      [](QChar c) { return c == QChar::ParagraphSeparator || c == QChar::LineSeparator; },
+      QLatin1Char('\n'));
+  return text;
 }
 
 }  // namespace varn

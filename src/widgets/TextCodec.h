@@ -3,6 +3,8 @@
 #include <QString>
 #include <string>
 
+class QTextDocument;
+
 namespace varn {
 
 // The one place where the core's 8-bit Windows-1252 text meets Qt's QString. Every
@@ -33,6 +35,10 @@ class TextCodec {
   // works with LF; a lone CR or LF in the core text comes back as CR LF.
   static QString MultilineToQString(const std::string& bytes);
   static bool TryMultilineFromQString(const QString& text, std::string& bytes, QString& refused);
+  // The text of a text box's document as typed, lines ending in LF. Unlike the document's
+  // plain text it keeps a no-break space as one; a line separator (Shift+Enter) ends a
+  // line like a paragraph does.
+  static QString DocumentText(const QTextDocument& document);
 };
 
 }  // namespace varn

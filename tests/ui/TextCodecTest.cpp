@@ -4,6 +4,8 @@
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include "textio/VarnError.h"
 #include "ui/ScriptedUserInterface.h"
@@ -65,6 +67,25 @@ TEST(TextCodecTest, MultilineTextUsesCrLfInTheCoreAndLfInTheBox) {
   QString refused;
   EXPECT_TRUE(TextCodec::TryMultilineFromQString(QStringLiteral("a\nb\r\nc"), bytes, refused));
   EXPECT_EQ(bytes, "a\r\nb\r\nc");
+}
+
+// A text box's plain text makes a no-break space (byte A0) an ordinary space, which
+// changed a template or an article on every save.
+TEST(TextCodecTest, TextBoxTextKeepsNoBreakSpacesAndEndsLinesAtEitherSeparator) {
+  QPlainTextEdit box;
+  box.setPlainText(
+      TextCodec::MultilineToQString("a\xA0"
+                                    "b\r\nc"));
+  QTextCursor cursor(box.document());
+  cursor.movePosition(QTextCursor::End);
+  cursor.insertText(QString(QChar::LineSeparator) + QStringLiteral("d"));
+  std::string bytes;
+  QString refused;
+  ASSERT_TRUE(
+      TextCodec::TryMultilineFromQString(TextCodec::DocumentText(*box.document()), bytes, refused));
+  EXPECT_EQ(bytes,
+            "a\xA0"
+            "b\r\nc\r\nd");
 }
 
 TEST(TextCodecTest, PathsUseTheOperatingSystemsSpelling) {
