@@ -383,24 +383,27 @@ void frmMain::AddUndoItems(QMenu* edit) {
   undoGroup_ = new QUndoGroup(this);
   // The group's own actions keep their text ("&Undo rename of X") and state; their command
   // first saves what the active window shows, so that what was typed is undone first.
-  const auto add = [&](QAction* action, const char* name, const QKeySequence& keys,
-                       void (QUndoGroup::*command)()) {
+  const auto add = [this, edit](QAction* action, const char* name, const QKeySequence& keys,
+                                bool undo) {
     action->setParent(edit);
     action->setObjectName(Latin(name));
     action->setShortcut(keys);
-    disconnect(action, &QAction::triggered, undoGroup_, command);
-    connect(action, &QAction::triggered, this, [this, command] {
-      Guard([&] {
+    disconnect(action, &QAction::triggered, undoGroup_, nullptr);
+    connect(action, &QAction::triggered, this, [this, undo] {
+      Guard([this, undo] {
         if (auto* form = dynamic_cast<EditingForm*>(ActiveChild())) form->Save();
-        (undoGroup_->*command)();
+        if (undo) {
+          undoGroup_->undo();
+        } else {
+          undoGroup_->redo();
+        }
       });
     });
     edit->addAction(action);
   };
-  add(undoGroup_->createUndoAction(edit, Latin("&Undo")), "mnuEditUndo", QKeySequence::Undo,
-      &QUndoGroup::undo);
+  add(undoGroup_->createUndoAction(edit, Latin("&Undo")), "mnuEditUndo", QKeySequence::Undo, true);
   add(undoGroup_->createRedoAction(edit, Latin("&Redo")), "mnuEditRedo",
-      QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), &QUndoGroup::redo);
+      QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), false);
 }
 
 void frmMain::ViewUndoHistory() {
