@@ -1393,17 +1393,7 @@ void frmEditingEntriesAndFields::ListenTo(FileDocument& document) {
   if (Project() == nullptr) return;
   // Any file of the project may hold a reference to the entry shown.
   for (const auto& file : Project()->Files()) {
-    FileDocument* watched = &Host().Document(*file);
-    const bool known = std::any_of(referringDocuments_.begin(), referringDocuments_.end(),
-                                   [watched](const auto& each) { return each == watched; });
-    if (known) continue;
-    referringDocuments_.push_back(watched);
-    const auto refresh = [this] { Run([this] { FillReferences(); }); };
-    connect(watched, &FileDocument::FieldValuesChanged, this, refresh);
-    connect(watched, &FileDocument::NamesChanged, this, refresh);
-    connect(watched, &FileDocument::EntryAdded, this, refresh);
-    connect(watched, &FileDocument::EntryRemoved, this, refresh);
-    connect(watched, &FileDocument::Reimported, this, refresh);
+    FollowEntryChanges(Host().Document(*file), referringDocuments_, [this] { FillReferences(); });
   }
   // The consequences shown come from the files whose fields point at this file's entries.
   for (const auto& crossRef : File()->Structure()->CrossRefs()) {
@@ -1414,18 +1404,22 @@ void frmEditingEntriesAndFields::ListenTo(FileDocument& document) {
       continue;  // a cross reference to a file the project lacks shows nothing
     }
     if (other == nullptr || other == File()) continue;
-    FileDocument* watched = &Host().Document(*other);
-    const bool known = std::any_of(watchedDocuments_.begin(), watchedDocuments_.end(),
-                                   [watched](const auto& each) { return each == watched; });
-    if (known) continue;
-    watchedDocuments_.push_back(watched);
-    const auto refresh = [this] { Run([this] { RefreshConsequences(); }); };
-    connect(watched, &FileDocument::FieldValuesChanged, this, refresh);
-    connect(watched, &FileDocument::NamesChanged, this, refresh);
-    connect(watched, &FileDocument::EntryAdded, this, refresh);
-    connect(watched, &FileDocument::EntryRemoved, this, refresh);
-    connect(watched, &FileDocument::Reimported, this, refresh);
+    FollowEntryChanges(Host().Document(*other), watchedDocuments_,
+                       [this] { RefreshConsequences(); });
   }
+}
+
+void frmEditingEntriesAndFields::FollowEntryChanges(FileDocument& document,
+                                                    std::vector<QPointer<FileDocument>>& followed,
+                                                    const std::function<void()>& refresh) {
+  if (std::find(followed.begin(), followed.end(), &document) != followed.end()) return;
+  followed.emplace_back(&document);
+  const auto run = [this, refresh] { Run(refresh); };
+  connect(&document, &FileDocument::FieldValuesChanged, this, run);
+  connect(&document, &FileDocument::NamesChanged, this, run);
+  connect(&document, &FileDocument::EntryAdded, this, run);
+  connect(&document, &FileDocument::EntryRemoved, this, run);
+  connect(&document, &FileDocument::Reimported, this, run);
 }
 
 void frmEditingEntriesAndFields::EntryAdded(Entry* entry, std::size_t position) {

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -127,6 +128,10 @@ class frmEditingEntriesAndFields : public EditingWindow, public EntryEditorComma
   QWidget* MainControl() const override;
   void BeforeHide() override;
   void ListenTo(FileDocument& document) override;
+  // Runs Refresh whenever Document adds, removes, renames, changes or re-reads entries,
+  // unless Document is already one of Followed.
+  void FollowEntryChanges(FileDocument& document, std::vector<QPointer<FileDocument>>& followed,
+                          const std::function<void()>& refresh);
   void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
