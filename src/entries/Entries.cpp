@@ -127,15 +127,19 @@ void Entries::IndexName(std::size_t position) const {
 }
 
 std::shared_ptr<Entry> Entries::ItemByName(const std::string& name) const {
+  const std::size_t position = PositionByName(name);
+  return position == 0 ? nullptr : Item(position);
+}
+
+std::size_t Entries::PositionByName(std::string_view name) const {
   if (!byNameCurrent_) {
     byName_.assign(std::max<std::size_t>(16, std::bit_ceil(2 * Count() + 1)), NameSlot{});
     namesIndexed_ = 0;
     for (std::size_t position = 1; position <= Count(); ++position) IndexName(position);
     byNameCurrent_ = true;
   }
-  if (byName_.empty()) return nullptr;
-  const NameSlot& slot = NameSlotOf(name, std::hash<std::string_view>()(name));
-  return slot.Position == 0 ? nullptr : Item(slot.Position);
+  if (byName_.empty()) return 0;
+  return NameSlotOf(name, std::hash<std::string_view>()(name)).Position;
 }
 
 std::string Entries::UnusedKey(const std::string& sample) const {

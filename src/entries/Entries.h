@@ -32,6 +32,8 @@ class Entries : public KeyedCollection<Entry> {
   std::shared_ptr<Entry> Add(std::shared_ptr<varn::Structure> structure, std::string& sKey);
   // The first entry named exactly Name, or null.
   std::shared_ptr<Entry> ItemByName(const std::string& name) const;
+  // The 1-based position of that entry, or 0.
+  std::size_t PositionByName(std::string_view name) const;
   std::string UnusedKey(const std::string& sample) const;
   void MoveToBeforeEntry(const std::shared_ptr<Entry>& moveThis,
                          const std::shared_ptr<Entry>& beforeThis);

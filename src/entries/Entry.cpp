@@ -19,21 +19,6 @@ std::string Where(const FileAccess& file) {
   return file.FileName() + ", line " + std::to_string(file.LineNumber());
 }
 
-// Why Word would not read back as the same single word from File, or "" when it would.
-std::string UnreadableWordReason(const FileAccess& file, const std::string& word) {
-  if (word.empty()) return "it is empty";
-  if (word.find_first_of(file.DelimiterChar()) != std::string::npos) {
-    return "it holds a delimiter (a space or tab where the file separates words)";
-  }
-  if (!file.CommentChar().empty() && word.find(file.CommentChar()) != std::string::npos) {
-    return "it holds the comment mark " + file.CommentChar();
-  }
-  if (word.find('\r') != std::string::npos) return "it holds a line break";
-  const auto edge = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-  if (edge(word.front()) || edge(word.back())) return "it begins or ends with white space";
-  return {};
-}
-
 }  // namespace
 
 void Entry::SetStructure(std::shared_ptr<varn::Structure> structure) {
@@ -62,7 +47,10 @@ bool Entry::ReadFromFile(FileAccess& file, int depth) {
     fieldInstances_.Reserve(structure_->Fields().Count());
     for (;;) {
       const std::string word = file.Read();
-      if (word == "}") return false;
+      if (word == "}") {
+        fieldInstances_.ShrinkToFit();
+        return false;
+      }
       if (file.IsEnd(word)) {
         if (listener_ != nullptr) listener_->EarlyEOF(file);
         return true;
@@ -107,25 +95,14 @@ bool Entry::ReadValue(const std::shared_ptr<varn::Field>& field, const std::stri
                     "The field " + field->Name + " may occur only once in an entry, and entry " +
                         Name + " has it twice (" + Where(file) + ")");
   }
-  // Listen to the value only while it reads.
-  struct ListenGuard {
-    Entry& entry;
-    FieldInstance& instance;
-    ~ListenGuard() {
-      instance.SetListener(nullptr);
-      entry.EventFieldInstance = nullptr;
-    }
-  } guard{*this, *instance};
-  instance->SetListener(this);
-  EventFieldInstance = instance.get();
-  return instance->ReadFromFile(file, depth);
+  return instance->ReadFromFile(file, depth, this);
 }
 
 void Entry::CheckWritable(const FileAccess& file, bool topLevel) const {
   // Written as it is, such a word would be read back as something else and shift every
   // word after it: the next import (and the game) would misread the rest of the file.
   if (topLevel) {
-    const std::string reason = UnreadableWordReason(file, Name);
+    const std::string reason = file.UnreadableWordReason(Name);
     if (!reason.empty()) {
       throw VarnError(ErrorNumber::InvalidWriteFormat, kSource,
                       "The entry name \"" + Excerpt(Name) + "\" cannot be written to " +
@@ -136,7 +113,7 @@ void Entry::CheckWritable(const FileAccess& file, bool topLevel) const {
     const auto& field = instance->Field();
     if (!field || !field->HasArg || field->ArgumentTypeType() == 2) continue;
     const std::string value = instance->ValueAsString();
-    const std::string reason = UnreadableWordReason(file, value);
+    const std::string reason = file.UnreadableWordReason(value);
     if (!reason.empty()) {
       throw VarnError(ErrorNumber::InvalidWriteFormat, kSource,
                       "The value \"" + Excerpt(value) + "\" of field " + field->Name +
@@ -174,7 +151,7 @@ void Entry::WriteToFile(FileAccess& file, const std::string& indent) const {
           // The default comes from the structure file, where a blank may stand inside
           // it; written here it would read back as two words.
           const std::string& value = field->DefaultValueText();
-          const std::string reason = UnreadableWordReason(file, value);
+          const std::string reason = file.UnreadableWordReason(value);
           if (!reason.empty()) {
             throw VarnError(ErrorNumber::InvalidWriteFormat, kSource,
                             "The entry " + Name + " has no value for field " + field->Name +

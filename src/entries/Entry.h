@@ -84,8 +84,6 @@ class Entry : private FieldInstanceListener {
   std::shared_ptr<Entry> GLEntry(const EntryResolver* project);
 
   void SetListener(EntryListener* listener) { listener_ = listener; }
-  // The value this entry listens to while it reads.
-  FieldInstance* EventFieldInstance = nullptr;
 
   void Destroy();
 

@@ -66,7 +66,7 @@ void FieldInstance::ValueToObject(const EntryResolver* project) {
   }
 }
 
-bool FieldInstance::ReadFromFile(FileAccess& file, int depth) {
+bool FieldInstance::ReadFromFile(FileAccess& file, int depth, FieldInstanceListener* listener) {
   if (!field_ || !field_->HasArg) return false;
   if (field_->ArgumentTypeType() == 2) {
     if (depth + 1 > kMaxNesting) {
@@ -78,7 +78,7 @@ bool FieldInstance::ReadFromFile(FileAccess& file, int depth) {
     entry->SetStructure(field_->ArgumentStructure());
     // The value keeps what the nested entry read before any problem.
     value_ = entry;
-    NestedEntryForwarder forwarder(listener_);
+    NestedEntryForwarder forwarder(listener);
     entry->SetListener(&forwarder);
     bool stop = false;
     try {
@@ -92,7 +92,7 @@ bool FieldInstance::ReadFromFile(FileAccess& file, int depth) {
   }
   const std::string word = file.Read();
   if (file.IsEnd(word)) {
-    if (listener_ != nullptr) listener_->EarlyEOF(file);
+    if (listener != nullptr) listener->EarlyEOF(file);
     return true;
   }
   value_ = word;

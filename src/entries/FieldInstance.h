@@ -25,11 +25,10 @@ class FieldInstanceListener {
   virtual void UnknownField(FileAccess&, const std::string&) {}
 };
 
-// One occurrence of a field in one entry, with its value.
+// One occurrence of a field in one entry, with its value. Its key is kept by the entry's
+// collection of values; a large project holds very many values, so each is kept small.
 class FieldInstance {
  public:
-  std::string Key;
-
   const std::shared_ptr<varn::Field>& Field() const { return field_; }
   void SetField(std::shared_ptr<varn::Field> field) { field_ = std::move(field); }
 
@@ -49,11 +48,10 @@ class FieldInstance {
 
   // Reads the value that follows the keyword; true means reading must stop, also when a
   // nested entry reported a problem. Depth is the nesting level of the entry that holds
-  // this value; a nested entry past kMaxNesting levels raises TooDeep.
-  bool ReadFromFile(FileAccess& file, int depth = 0);
+  // this value; a nested entry past kMaxNesting levels raises TooDeep. Listener, when
+  // given, hears the problems met (a nested entry's too).
+  bool ReadFromFile(FileAccess& file, int depth = 0, FieldInstanceListener* listener = nullptr);
   void WriteToFile(FileAccess& file, bool writeName, const std::string& indent) const;
-
-  void SetListener(FieldInstanceListener* listener) { listener_ = listener; }
 
   // Drops the value (destroying a nested entry, which the value owns) and the field.
   void Destroy();
@@ -61,7 +59,6 @@ class FieldInstance {
  private:
   std::shared_ptr<varn::Field> field_;
   FieldValue value_;
-  FieldInstanceListener* listener_ = nullptr;
 };
 
 }  // namespace varn

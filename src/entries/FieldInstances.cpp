@@ -7,7 +7,6 @@ namespace varn {
 std::shared_ptr<FieldInstance> FieldInstances::Add(std::shared_ptr<varn::Field> field,
                                                    const std::string& sKey) {
   auto instance = MakePooled<FieldInstance>();
-  instance->Key = sKey;
   instance->SetField(std::move(field));
   AddItem(instance, sKey);
   return instance;

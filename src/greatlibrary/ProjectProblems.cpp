@@ -10,6 +10,7 @@
 
 #include "entries/Entry.h"
 #include "greatlibrary/ArticleBatch.h"
+#include "project/GreatLibraryNames.h"
 #include "project/File.h"
 #include "project/VarnProject.h"
 #include "structure/Field.h"
@@ -117,11 +118,20 @@ class EntryChecker {
   }
 
   void CheckDisplayName(const File& file, const Entry& entry) {
-    const auto* names = DisplayNames();
-    if (names == nullptr) return;
-    if (const auto found = names->find(entry.Name.str()); found != names->end() && found->second)
+    FileAccess* strings = project_.GLStrFile();
+    if (strings == nullptr || strings->FileName().empty()) return;
+    const std::string reason = GreatLibraryNames::UnwritableNameReason(*strings, entry.Name);
+    if (!reason.empty()) {
+      Add(file, entry.Name, {},
+          "the name cannot be written to the strings file " + strings->FileName() + ": " +
+              reason);
       return;
-    Add(file, entry.Name, {}, "no display name in " + project_.GLStrFile()->FileName());
+    }
+    const auto* named = NamedEntries(file);
+    if (named == nullptr) return;
+    const std::size_t position = file.Entries().PositionByName(entry.Name.str());
+    if (position != 0 && (*named)[position - 1] != 0) return;
+    Add(file, entry.Name, {}, "no display name in " + strings->FileName());
   }
 
   // The key lines of the Great Library text file; null when the project names none. A
@@ -155,50 +165,31 @@ class EntryChecker {
     return articlesReadable_ ? &*articleKeys_ : nullptr;
   }
 
-  // The names of the entries that need a display name, each marked when it is one of the
-  // words of the strings file that a value follows, as importing the display names reads
-  // it: a name always comes before its quoted value, and a value never matches a name.
-  // Only these names are kept, not every word of the file. Null when the strings file
-  // cannot be read, which the import reported.
-  const std::unordered_map<std::string_view, bool>* DisplayNames() {
-    if (!displayNames_) {
-      displayNames_.emplace();
-      FileAccess* strings = project_.GLStrFile();
-      if (strings == nullptr || strings->FileName().empty()) {
-        namesReadable_ = false;
-      } else {
-        std::vector<const File*> withNames;
-        std::size_t count = 0;
-        for (const auto& file : project_.Files()) {
-          if (file->Imported && file->Structure()->HasGL && file->Structure()->GLField()) {
-            withNames.push_back(file.get());
-            count += file->Entries().Count();
-          }
-        }
-        displayNames_->reserve(count);
-        for (const File* file : withNames) {
-          for (const auto& entry : file->Entries())
-            displayNames_->try_emplace(entry->Name.str(), false);
-        }
-        try {
-          strings->OpenFileForInput();
-          std::string word = strings->Read();
-          while (!strings->IsEnd(word)) {
-            std::string next = strings->Read();
-            if (!strings->IsEnd(next)) {
-              if (const auto name = displayNames_->find(word); name != displayNames_->end())
-                name->second = true;
-            }
-            word = std::move(next);
-          }
-          strings->CloseFile();
-        } catch (const VarnError&) {
-          strings->CloseFile();
-          namesReadable_ = false;
-        }
-      }
+  // For each entry of File (by position), whether the strings file gives it a display
+  // name as importing the file reads it. Null when the strings file cannot be read, which
+  // the import reported.
+  const std::vector<char>* NamedEntries(const File& file) {
+    if (!namesReadable_) return nullptr;
+    const auto [at, added] = named_.try_emplace(&file);
+    if (!added) return &at->second;
+    std::vector<char>& named = at->second;
+    named.assign(file.Entries().Count(), 0);
+    FileAccess& strings = *project_.GLStrFile();
+    const Structure& structure = *file.Structure();
+    try {
+      strings.OpenFileForInput();
+      GreatLibraryNames::ReadPairs(
+          strings, file.Entries(), structure.HasArticle ? structure.ArticleSuffix() : "",
+          [&](std::size_t position, bool article, std::string&&) {
+            if (!article) named[position - 1] = 1;
+          });
+      strings.CloseFile();
+    } catch (const VarnError&) {
+      strings.CloseFile();
+      namesReadable_ = false;
+      return nullptr;
     }
-    return namesReadable_ ? &*displayNames_ : nullptr;
+    return &named;
   }
 
   VarnProject& project_;
@@ -206,8 +197,9 @@ class EntryChecker {
   std::unordered_map<const File*, std::unordered_set<const Entry*>> members_;
   std::optional<std::unordered_set<std::string>> articleKeys_;
   bool articlesReadable_ = true;
-  // Views of the entries' own names, which stay as they are while the checks run.
-  std::optional<std::unordered_map<std::string_view, bool>> displayNames_;
+  // Read from the strings file on disk, not taken from the import: the names may have
+  // changed since, and the check says what the file holds.
+  std::unordered_map<const File*, std::vector<char>> named_;
   bool namesReadable_ = true;
 };
 

@@ -18,11 +18,9 @@ namespace {
 
 constexpr const char* kSource = "VarnEditor.VarnProject";
 
-// A value word without its surrounding quotes. A word too short to hold both quotes
-// gives an empty value.
-std::string Unquoted(const std::string& word) {
-  if (word.size() < 2) return {};
-  return word.substr(1, word.size() - 2);
+// A value of the strings file is a word in double quotes.
+bool IsValueWord(const std::string& word) {
+  return word.size() >= 2 && word.front() == '"' && word.back() == '"';
 }
 
 FileAccess& StringsFileAccess(FileAccess* glStrFile) {
@@ -44,22 +42,11 @@ void GreatLibraryNames::ImportGLNames(Entries& entries) {
   FileAccess& strings = StringsFileAccess(project_.GLStrFile());
   strings.OpenFileForInput();
   try {
-    // A value follows each name; a name that is no entry's is passed over, and its value
-    // is then taken as the next candidate name (it never matches, quotes and all).
-    do {
-      const std::string name = strings.Read();
-      if (strings.IsEnd(name)) break;
-      if (const auto entry = entries.ItemByName(name)) {
-        const std::string value = strings.Read();
-        if (!strings.IsEnd(value)) entry->GLName = Unquoted(value);
-      }
-      if (hasArticle && !suffix.empty() && EndsWith(name, suffix)) {
-        if (const auto entry = entries.ItemByName(TextBefore(name, suffix))) {
-          const std::string value = strings.Read();
-          if (!strings.IsEnd(value)) entry->Article = Unquoted(value);
-        }
-      }
-    } while (!strings.EOfF());
+    ReadPairs(strings, entries, hasArticle ? suffix : std::string(),
+              [&](std::size_t position, bool article, std::string&& value) {
+                Entry& entry = *entries.Item(position);
+                (article ? entry.Article : entry.GLName) = std::move(value);
+              });
   } catch (...) {
     strings.CloseFile();
     throw;
@@ -71,6 +58,35 @@ void GreatLibraryNames::ImportGLNames(Entries& entries) {
   }
 }
 
+void GreatLibraryNames::ReadPairs(
+    FileAccess& strings, const Entries& entries, const std::string& suffix,
+    const std::function<void(std::size_t, bool, std::string&&)>& found) {
+  std::string name;
+  std::string next = strings.Read();
+  // Uses up the word after the name when it is a value, for the entry at Position.
+  const auto take = [&](std::size_t position, bool article) {
+    if (position == 0 || strings.IsEnd(next) || !IsValueWord(next)) return;
+    found(position, article, next.substr(1, next.size() - 2));
+    next = strings.Read();
+  };
+  while (!strings.IsEnd(next)) {
+    name = std::move(next);
+    next = strings.Read();
+    take(entries.PositionByName(name), false);
+    if (!suffix.empty() && EndsWith(name, suffix)) {
+      take(entries.PositionByName(TextBefore(name, suffix)), true);
+    }
+  }
+}
+
+std::string GreatLibraryNames::UnwritableNameReason(const FileAccess& strings,
+                                                    const std::string& name) {
+  std::string reason = strings.UnreadableWordReason(name);
+  // A word in quotes is read as a value, never as a name.
+  if (reason.empty() && name.front() == '"') reason = "it begins with a double quote";
+  return reason;
+}
+
 void GreatLibraryNames::ExportGLNames(Entries& entries) {
   if (entries.Count() == 0) return;
   FileAccess& strings = StringsFileAccess(project_.GLStrFile());
@@ -79,6 +95,22 @@ void GreatLibraryNames::ExportGLNames(Entries& entries) {
   const std::string glPrefix = structure ? structure->GLPrefix() : std::string();
   const bool hasArticle = structure && structure->HasArticle;
   const std::string suffix = structure ? structure->ArticleSuffix() : std::string();
+
+  // A name that would read back as another word (or none) would pair the names and values
+  // after it wrongly on the next import, and the file would be wrong from there on.
+  const auto checkName = [&](const std::string& name) {
+    const std::string reason = UnwritableNameReason(strings, name);
+    if (reason.empty()) return;
+    throw VarnError(ErrorNumber::InvalidWriteFormat, kSource,
+                    "The entry name \"" + Excerpt(name) + "\" cannot be written to the strings file " +
+                        strings.FileName() + ": " + reason +
+                        ". Please rename the entry; nothing was written.");
+  };
+  for (const auto& entry : entries) {
+    checkName(entry->Name);
+    if (hasArticle) checkName(entry->Name + suffix);
+  }
+
   std::string prefix = glPrefix;
   std::string condition;
   if (const auto star = glPrefix.find('*'); star != std::string::npos) {

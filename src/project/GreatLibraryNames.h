@@ -1,8 +1,13 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
+#include <string>
+
 namespace varn {
 
 class Entries;
+class FileAccess;
 class VarnProject;
 
 // The display names and articles of a data file's entries, kept in the project's Great
@@ -19,6 +24,20 @@ class GreatLibraryNames {
   // Rewrites the block of lines of Entries' Great Library prefix in the strings file.
   // Writing the game's original strings file asks first; "No" writes nothing.
   void ExportGLNames(Entries& entries);
+
+  // Walks the open strings file as the import reads it: each word is a candidate name;
+  // when the first entry of Entries with that name (or, for Suffix not empty, with that
+  // name less the suffix) is followed by a quoted word, Found gets that entry's position,
+  // whether it is the article, and the word without its quotes, and the word is used up.
+  // Any other word is the next candidate, so a name whose value is missing takes nothing
+  // from the next line.
+  static void ReadPairs(
+      FileAccess& strings, const Entries& entries, const std::string& suffix,
+      const std::function<void(std::size_t, bool, std::string&&)>& found);
+
+  // Why Name cannot stand in Strings as a name that reads back as itself (the reason is
+  // about the strings file, not the data file), or "" when it can.
+  static std::string UnwritableNameReason(const FileAccess& strings, const std::string& name);
 
  private:
   VarnProject& project_;

@@ -76,7 +76,7 @@ std::string ToLower(std::string text) {
   return text;
 }
 
-bool EqualsNoCase(const std::string& a, const std::string& b) {
+bool EqualsNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
     if (ToUpperChar(a[i]) != ToUpperChar(b[i])) return false;

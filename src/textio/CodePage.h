@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace varn {
 
@@ -22,6 +23,6 @@ std::string ToUpper(std::string text);
 std::string ToLower(std::string text);
 
 // True when the two texts are equal without regard to letter case.
-bool EqualsNoCase(const std::string& a, const std::string& b);
+bool EqualsNoCase(std::string_view a, std::string_view b);
 
 }  // namespace varn

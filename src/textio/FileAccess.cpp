@@ -183,6 +183,20 @@ std::string FileAccess::Read() {
   }
 }
 
+std::string FileAccess::UnreadableWordReason(const std::string& word) const {
+  if (word.empty()) return "it is empty";
+  if (word.find_first_of(delimiterChar_) != std::string::npos) {
+    return "it holds a delimiter (a space or tab where the file separates words)";
+  }
+  if (!commentChar_.empty() && word.find(commentChar_) != std::string::npos) {
+    return "it holds the comment mark " + commentChar_;
+  }
+  if (word.find_first_of("\r\n") != std::string::npos) return "it holds a line break";
+  const auto edge = [](char c) { return c == ' ' || c == '\t'; };
+  if (edge(word.front()) || edge(word.back())) return "it begins or ends with white space";
+  return {};
+}
+
 bool FileAccess::ReadBool() {
   const std::string word = Read();
   if (word.empty()) return true;

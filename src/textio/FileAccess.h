@@ -55,6 +55,10 @@ class FileAccess {
   bool EOfF() const;
   // True when Word is the end marker of this reader.
   bool IsEnd(const std::string& word) const { return word == commentChar_; }
+  // Why Word, written on a line of this file, would not read back as that one word (it is
+  // empty, holds a delimiter, the comment mark or a line break, or has blanks at an end);
+  // empty when it would.
+  std::string UnreadableWordReason(const std::string& word) const;
 
   void WriteWord(const std::string& word);
   void WriteLine(const std::string& line);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "textio/CodePage.h"
+#include "textio/CompactKey.h"
 #include "textio/VarnError.h"
 
 namespace varn {
@@ -28,7 +29,7 @@ class KeyedCollection {
   // A member and the key it was added under (empty when it has none).
   struct Slot {
     Ptr Item;
-    std::string Key;
+    CompactKey Key;
   };
 
  public:
@@ -90,6 +91,10 @@ class KeyedCollection {
 
   // Makes room for Count members in all, so that adding them allocates once.
   void Reserve(std::size_t count) { items_.reserve(count); }
+  // Gives back the room reserved beyond the members there are.
+  void ShrinkToFit() {
+    if (items_.capacity() > items_.size()) items_.shrink_to_fit();
+  }
 
   const Ptr& Item(std::size_t position) const {
     if (position < 1 || position > items_.size()) {
@@ -133,16 +138,16 @@ class KeyedCollection {
   }
 
   // The key under which the member at Position was added (empty when it has none).
-  const std::string& KeyAt(std::size_t position) const {
+  std::string KeyAt(std::size_t position) const {
     Item(position);
-    return items_[position - 1].Key;
+    return items_[position - 1].Key.str();
   }
 
   // Takes the member out without destroying it.
   void Remove(std::size_t position) {
     Item(position);
     const std::size_t at = position - 1;
-    if (index_ && !items_[at].Key.empty()) index_->erase(ToUpper(items_[at].Key));
+    if (index_ && !items_[at].Key.empty()) index_->erase(ToUpper(items_[at].Key.str()));
     items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(at));
   }
 
@@ -177,14 +182,15 @@ class KeyedCollection {
                       "No member at position " + std::to_string(before));
     }
     const auto at = before == 0 ? items_.size() : before - 1;
-    items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(at), Slot{std::move(item), key});
+    items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(at),
+                  Slot{std::move(item), CompactKey(key)});
   }
 
   void BuildIndex() {
     index_ = std::make_unique<std::unordered_map<std::string, Ptr>>();
     index_->reserve(items_.size() * 2);
     for (const Slot& slot : items_) {
-      if (!slot.Key.empty()) index_->emplace(ToUpper(slot.Key), slot.Item);
+      if (!slot.Key.empty()) index_->emplace(ToUpper(slot.Key.str()), slot.Item);
     }
   }
 

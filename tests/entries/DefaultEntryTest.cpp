@@ -37,7 +37,7 @@ TEST(SetToDefault, LeavesExactlyOneDefaultAtTheEnd) {
   EXPECT_EQ(entry.FieldInstances().Item(1)->Field(), hp);
   EXPECT_EQ(entry.FieldInstances().Item(2)->Field(), tag);
   EXPECT_EQ(entry.FieldInstances().Item(2)->ValueAsString(), "none");
-  EXPECT_EQ(entry.FieldInstances().Item(2)->Key, "");
+  EXPECT_EQ(entry.FieldInstances().KeyAt(2), "");
 
   // A single field is replaced under its key.
   SetToDefault(*hp, entry);
@@ -80,7 +80,7 @@ TEST(DefaultEntry, HoldsTheDefaultsInFieldOrder) {
   EXPECT_EQ(values.Item(1)->Field()->Name, "HP");
   EXPECT_EQ(values.Item(1)->ValueAsString(), "10");
   EXPECT_EQ(values.Item(2)->ValueAsString(), "ICON_NONE");
-  EXPECT_EQ(values.Item(3)->Key, "WEAPON");
+  EXPECT_EQ(values.KeyAt(3), "WEAPON");
 
   // The nested weapon is a default entry of its own structure.
   const auto weapon = values.Item(3)->ValueEntry();

@@ -96,7 +96,7 @@ TEST_F(EntryTest, RoundTripsKeepEveryValueInOrder) {
     seen += value->Field()->Name + "=" + value->ValueAsString() + ";";
   EXPECT_EQ(seen, "TAG=a;ATTACK=5;TAG=b;W=;FLAG=;TAG=c;V=;");
   // Repeated values have no key; single ones are under the field's key.
-  EXPECT_EQ(values.Item(1)->Key, "");
+  EXPECT_EQ(values.KeyAt(1), "");
   EXPECT_EQ(values.Item("ATTACK")->ValueAsString(), "5");
   const auto weapon = values.Item("W")->ValueEntry();
   ASSERT_NE(weapon, nullptr);
@@ -226,7 +226,7 @@ TEST_F(EntryTest, WordsThatWouldNotReadBackAreRefused) {
   for (const Case& c :
        {Case{"Long Bow", "5", "delimiter"}, Case{"", "5", "empty"}, Case{"BOW", "", "empty"},
         Case{"BOW", "5 6", "delimiter"}, Case{"BOW", "5;note", "comment mark"},
-        Case{"BOW", "a\rb", "line break"}, Case{"BOW", "5\n", "white space"}}) {
+        Case{"BOW", "a\rb", "line break"}, Case{"BOW", "5\n", "line break"}}) {
     Entry entry;
     entry.SetStructure(structure);
     entry.Name = c.name;

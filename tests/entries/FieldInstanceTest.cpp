@@ -83,8 +83,7 @@ TEST_F(FieldInstanceTest, ValueAtTheEndReportsEarlyEndOnce) {
   FieldInstance value;
   value.SetField(F("A"));
   value.SetValue(std::string("kept"));
-  value.SetListener(&counter);
-  EXPECT_TRUE(value.ReadFromFile(in.Access));
+  EXPECT_TRUE(value.ReadFromFile(in.Access, 0, &counter));
   EXPECT_EQ(counter.count, 1);
   EXPECT_EQ(value.ValueAsString(), "kept");
 
@@ -106,15 +105,15 @@ TEST_F(FieldInstanceTest, ClearFieldAndClearNonFieldKeepTheOthersInOrder) {
   EXPECT_EQ(kept->ValueAsString(), "1");
 
   FieldInstances copy;
-  for (const auto& v : values) copy.AddItem(v, v->Key);
+  for (std::size_t i = 1; i <= values.Count(); ++i) copy.AddItem(values.Item(i), values.KeyAt(i));
   copy.ClearNonField(F("B").get());
   ASSERT_EQ(copy.Count(), 2u);
   EXPECT_EQ(copy.Item(2)->ValueAsString(), "2");
 
   values.ClearField(F("B").get());
   ASSERT_EQ(values.Count(), 2u);
-  EXPECT_EQ(values.Item(1)->Key, "A");
-  EXPECT_EQ(values.Item(2)->Key, "F");
+  EXPECT_EQ(values.KeyAt(1), "A");
+  EXPECT_EQ(values.KeyAt(2), "F");
   EXPECT_EQ(values.ItemByField(F("B").get()), nullptr);
 
   values.ClearNonField(F("B").get());

@@ -63,6 +63,19 @@ TEST(ProjectProblemsTest, FindsWhatModdersTripOver) {
        },
        {"DEMO_lore.txt: LORE_TIDES: no display name in DEMO_gl_str.txt",
         "DEMO_units.txt: UNIT_PUNT: no display name in DEMO_gl_str.txt"}},
+      {"a line whose value is missing: the next line's name keeps its own",
+       [](DemoGame& g) {
+         g.Replace("game/DEMO_gl_str.txt", "LORE_TIDES\t\"Tide Reading\"", "LORE_TIDES");
+       },
+       {"DEMO_lore.txt: LORE_TIDES: no display name in DEMO_gl_str.txt"}},
+      {"an entry name the strings file cannot hold",
+       [](DemoGame& g) {
+         g.Replace("game/DEMO_lore.txt", "LORE_TIDES {", "LORE_#TIDES {");
+         g.Replace("game/DEMO_units.txt", "OBSOLETE LORE_TIDES", "OBSOLETE LORE_#TIDES");
+         g.Replace("game/DEMO_units.txt", "REQUIRES LORE_TIDES", "REQUIRES LORE_#TIDES");
+       },
+       {"DEMO_lore.txt: LORE_#TIDES: the name cannot be written to the strings file "
+        "DEMO_gl_str.txt: it holds the comment mark #"}},
   };
   for (const auto& c : cases) {
     DemoGame game(c.edit);

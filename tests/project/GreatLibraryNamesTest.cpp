@@ -114,6 +114,36 @@ TEST(GreatLibraryNamesImportTest, DamagedValuesDoNotStopTheImport) {
   }
 }
 
+// A name whose value is missing (a damaged line, or a line outside any file's block that
+// happens to end with an entry's name) takes nothing from the next line, whose name keeps
+// its own value: a value is a word in quotes.
+TEST(GreatLibraryNamesImportTest, NameWithoutValueLeavesTheNextLineItsOwn) {
+  struct Case {
+    std::string text;
+    std::string a, b;
+  };
+  for (const Case& c : {
+           Case{"HEADER\tADV_A\r\nADV_B\t\"Beta\"\r\n", "ADV_A", "Beta"},
+           Case{"ADV_A\r\nADV_B\t\"Beta\"\r\n", "ADV_A", "Beta"},
+           Case{"ADV_A\tADV_B\t\"Beta\"\r\n", "ADV_A", "Beta"},
+           Case{"ADV_A\t\"Alpha\r\nADV_B\t\"Beta\"\r\n", "ADV_A", "Beta"},
+           // A value on the line after its name still counts: the file is a stream of words.
+           Case{"ADV_A\r\n\"Alpha\"\r\nADV_B\t\"Beta\"\r\n", "Alpha", "Beta"},
+           Case{"ADV_A\t\"Alpha\"\tADV_B\t\"Beta\"\r\n", "Alpha", "Beta"},
+       }) {
+    GameKit kit;
+    kit.Dir.Write(kStrings, c.text);
+    auto project = kit.Load();
+    const auto structure = NamesStructure(kit, "ADV_", false);
+    Entries entries;
+    AddEntries(entries, structure, {{"ADV_A", "", ""}, {"ADV_B", "", ""}});
+    GreatLibraryNames(*project).ImportGLNames(entries);
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(entries.Item("ADV_A")->GLName, c.a);
+    EXPECT_EQ(entries.Item("ADV_B")->GLName, c.b);
+  }
+}
+
 TEST(GreatLibraryNamesImportTest, MissingStringsFileRaises1069) {
   GameKit kit;
   auto project = kit.Load();
@@ -306,6 +336,31 @@ TEST(GreatLibraryNamesExportTest, PrefixThatWouldTakeEveryLineIsRefused) {
   ExpectVarnError(ErrorNumber::InvalidWriteFormat,
                   [&] { GreatLibraryNames(*project).ExportGLNames(entries); });
   EXPECT_EQ(kit.Dir.Read(kStrings), text);
+}
+
+// Written as it is, such a name would read back as another word (or as a value), and every
+// name after it would pair with the wrong value on the next import.
+TEST(GreatLibraryNamesExportTest, NameTheStringsFileCannotHoldIsRefused) {
+  GameKit kit;
+  kit.Dir.Write("prj/strings.txt", CrLfLines({"\"other.txt\""}));
+  const std::string text = CrLfLines({"ADV_OLD\t\"old\"", "OTHER\t\"o\""});
+  kit.Dir.Write(kStrings, text);
+  auto project = kit.Load();
+  const std::string comment = project->GLStrFile()->CommentChar();
+  ASSERT_FALSE(comment.empty());
+  const auto structure = NamesStructure(kit, "ADV_", true);
+  struct Case {
+    std::string name, reason;
+  };
+  for (const Case& c : {Case{"ADV_" + comment + "B", "comment mark"},
+                        Case{"ADV_\tB", "delimiter"}, Case{"\"ADV_B\"", "double quote"}}) {
+    Entries entries;
+    AddEntries(entries, structure, {{"ADV_A", "Alpha", ""}, {c.name, "Beta", ""}});
+    const VarnError error = ExpectVarnError(
+        ErrorNumber::InvalidWriteFormat, [&] { GreatLibraryNames(*project).ExportGLNames(entries); });
+    EXPECT_NE(error.Description().find(c.reason), std::string::npos) << error.Description();
+    EXPECT_EQ(kit.Dir.Read(kStrings), text);
+  }
 }
 
 TEST(GreatLibraryNamesExportTest, MissingStringsFileIsNotCreated) {
