@@ -72,6 +72,8 @@ void GreatLibraryNames::ReadPairs(
   while (!strings.IsEnd(next)) {
     name = std::move(next);
     next = strings.Read();
+    // A word in quotes is a value that no name took, never a name itself.
+    if (name.front() == '"') continue;
     take(entries.PositionByName(name), false);
     if (!suffix.empty() && EndsWith(name, suffix)) {
       take(entries.PositionByName(TextBefore(name, suffix)), true);

@@ -30,7 +30,7 @@ class GreatLibraryNames {
   // name less the suffix) is followed by a quoted word, Found gets that entry's position,
   // whether it is the article, and the word without its quotes, and the word is used up.
   // Any other word is the next candidate, so a name whose value is missing takes nothing
-  // from the next line.
+  // from the next line; a word that begins with a quote is never a name.
   static void ReadPairs(
       FileAccess& strings, const Entries& entries, const std::string& suffix,
       const std::function<void(std::size_t, bool, std::string&&)>& found);

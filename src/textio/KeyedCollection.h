@@ -1,14 +1,18 @@
 #pragma once
 
+#include <algorithm>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <memory>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 #include "textio/CodePage.h"
 #include "textio/CompactKey.h"
+#include "textio/SmallObjectPool.h"
 #include "textio/VarnError.h"
 
 namespace varn {
@@ -71,21 +75,13 @@ class KeyedCollection {
 
   // AddItem, except that a key already in use adds nothing and gives false.
   bool TryAddItem(Ptr item, const std::string& key = {}, std::size_t before = 0) {
-    if (index_ && !key.empty()) {
-      // One look-up both tests the key and takes it.
-      const auto [at, added] = index_->try_emplace(ToUpper(key), item);
-      if (!added) return false;
-      try {
-        Insert(before, std::move(item), key);
-      } catch (...) {
-        index_->erase(at);
-        throw;
-      }
-      return true;
-    }
-    if (FindPtr(key) != nullptr) return false;
+    if (FindPosition(key) != 0) return false;
     Insert(before, std::move(item), key);
-    if (!index_ && items_.size() > kScanLimit) BuildIndex();
+    if (before == 0 && indexCurrent_) {
+      if (!key.empty()) Enter(items_.size());
+    } else {
+      indexCurrent_ = false;
+    }
     return true;
   }
 
@@ -129,13 +125,7 @@ class KeyedCollection {
     return 0;
   }
 
-  std::size_t PositionOfKey(const std::string& key) const {
-    if (index_) {
-      const T* item = Find(key);
-      return item == nullptr ? 0 : PositionOf(item);
-    }
-    return FindPosition(key);
-  }
+  std::size_t PositionOfKey(const std::string& key) const { return FindPosition(key); }
 
   // The key under which the member at Position was added (empty when it has none).
   std::string KeyAt(std::size_t position) const {
@@ -146,9 +136,8 @@ class KeyedCollection {
   // Takes the member out without destroying it.
   void Remove(std::size_t position) {
     Item(position);
-    const std::size_t at = position - 1;
-    if (index_ && !items_[at].Key.empty()) index_->erase(ToUpper(items_[at].Key.str()));
-    items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(at));
+    items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(position - 1));
+    indexCurrent_ = false;
   }
 
   void Remove(const std::string& key) {
@@ -161,9 +150,10 @@ class KeyedCollection {
   // collection. The members leave the collection before any is destroyed, so a Destroy
   // that looks at the collection finds it already empty.
   void Clear() {
-    std::vector<Slot> members;
+    decltype(items_) members;
     members.swap(items_);
-    index_.reset();
+    index_.clear();
+    indexCurrent_ = false;
     if constexpr (requires(T & t) { t.Destroy(); }) {
       for (const Slot& member : members) member.Item->Destroy();
     }
@@ -173,8 +163,10 @@ class KeyedCollection {
   iterator end() const { return iterator(items_.data() + items_.size()); }
 
  private:
-  // Up to this many members, a key is found by scanning.
+  // Up to kScanLimit members a key is found by scanning, and so it is past kMaxIndexed,
+  // which a position in the index cannot hold.
   static constexpr std::size_t kScanLimit = 8;
+  static constexpr std::size_t kMaxIndexed = 0x7FFFFFFF;
 
   void Insert(std::size_t before, Ptr item, const std::string& key) {
     if (before > items_.size()) {
@@ -186,36 +178,89 @@ class KeyedCollection {
                   Slot{std::move(item), CompactKey(key)});
   }
 
-  void BuildIndex() {
-    index_ = std::make_unique<std::unordered_map<std::string, Ptr>>();
-    index_->reserve(items_.size() * 2);
-    for (const Slot& slot : items_) {
-      if (!slot.Key.empty()) index_->emplace(ToUpper(slot.Key.str()), slot.Item);
+  // The 1-based position of the member under Key, or 0.
+  std::size_t FindPosition(std::string_view key) const {
+    if (key.empty()) return 0;
+    if (items_.size() <= kScanLimit || items_.size() > kMaxIndexed) {
+      for (std::size_t i = 0; i < items_.size(); ++i) {
+        if (EqualsNoCase(items_[i].Key, key)) return i + 1;
+      }
+      return 0;
+    }
+    if (!indexCurrent_) BuildIndex();
+    const std::uint32_t hash = KeyHash(key);
+    const std::size_t mask = index_.size() - 1;
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+      const IndexSlot& slot = index_[at];
+      if (slot.Position == 0) return 0;
+      if (slot.Hash == hash && EqualsNoCase(items_[slot.Position - 1].Key, key)) {
+        return slot.Position;
+      }
     }
   }
 
-  // The 1-based position of the member under Key by scanning the keys, or 0.
-  std::size_t FindPosition(const std::string& key) const {
-    if (key.empty()) return 0;
-    for (std::size_t i = 0; i < items_.size(); ++i) {
-      if (!items_[i].Key.empty() && EqualsNoCase(items_[i].Key, key)) return i + 1;
+  // Hashes the key as its upper-case form, so that letter case does not count.
+  static std::uint32_t KeyHash(std::string_view key) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char c : key) {
+      hash ^= static_cast<unsigned char>(ToUpperChar(c));
+      hash *= 1099511628211ull;
     }
-    return 0;
+    hash ^= hash >> 29;
+    hash *= 0xbf58476d1ce4e5b9ull;
+    hash ^= hash >> 32;
+    return static_cast<std::uint32_t>(hash);
+  }
+
+  // Builds the index of every keyed member, with room to grow.
+  void BuildIndex() const {
+    index_.assign(std::max<std::size_t>(16, std::bit_ceil(2 * items_.size() + 2)), IndexSlot{});
+    indexed_ = 0;
+    indexCurrent_ = true;
+    for (std::size_t position = 1; position <= items_.size(); ++position) {
+      if (!items_[position - 1].Key.empty()) Place(position);
+    }
+  }
+
+  // Enters the member just appended at Position; a full table is built again, larger.
+  void Enter(std::size_t position) {
+    if (2 * (indexed_ + 1) > index_.size()) {
+      BuildIndex();
+    } else {
+      Place(position);
+    }
+  }
+
+  void Place(std::size_t position) const {
+    const std::size_t mask = index_.size() - 1;
+    const std::uint32_t hash = KeyHash(items_[position - 1].Key);
+    std::size_t at = hash & mask;
+    while (index_[at].Position != 0) at = (at + 1) & mask;
+    index_[at] = {hash, static_cast<std::uint32_t>(position)};
+    ++indexed_;
   }
 
   const Ptr* FindPtr(const std::string& key) const {
-    if (key.empty()) return nullptr;
-    if (index_) {
-      const auto it = index_->find(ToUpper(key));
-      return it == index_->end() ? nullptr : &it->second;
-    }
     const std::size_t position = FindPosition(key);
     return position == 0 ? nullptr : &items_[position - 1].Item;
   }
 
-  std::vector<Slot> items_;
-  // Upper-cased keys, once the collection has grown past kScanLimit members.
-  std::unique_ptr<std::unordered_map<std::string, Ptr>> index_;
+  // The values of one entry are a short array each, and a project has very many: they
+  // come from the pool.
+  std::vector<Slot, SmallObjectAllocator<Slot>> items_;
+  // The index of the keys, once the collection has grown past kScanLimit members: an
+  // open-addressed table (its size a power of two, at most half full) of the keyed
+  // members' positions. A member added at the end is entered at once; an insertion before
+  // the end or a removal shifts the positions, so the table is built again at the next
+  // look-up. A table is lighter and quicker than a map of nodes: a file may hold 100,000
+  // entries.
+  struct IndexSlot {
+    std::uint32_t Hash = 0;
+    std::uint32_t Position = 0;  // 1-based; 0 for a free slot
+  };
+  mutable std::vector<IndexSlot> index_;
+  mutable std::size_t indexed_ = 0;
+  mutable bool indexCurrent_ = false;
 };
 
 }  // namespace varn

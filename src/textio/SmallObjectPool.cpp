@@ -18,6 +18,7 @@ struct SizeClass {
   void* Returned = nullptr;
   char* Rest = nullptr;
   std::size_t RestBytes = 0;
+  std::size_t Blocks = 0;
 };
 
 std::array<SizeClass, kLargest / kAlign + 1>& Classes() {
@@ -25,8 +26,8 @@ std::array<SizeClass, kLargest / kAlign + 1>& Classes() {
   return classes;
 }
 
-// A new block of kBlock bytes on a kBlock boundary, offered large pages.
-char* NewBlock() {
+// A new block of kBlock bytes on a kBlock boundary, offered large pages when LargePages.
+char* NewBlock(bool largePages) {
   void* mapped =
       ::mmap(nullptr, 2 * kBlock, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (mapped == MAP_FAILED) throw std::bad_alloc();
@@ -39,7 +40,7 @@ char* NewBlock() {
   if (end > tail) ::munmap(reinterpret_cast<void*>(tail), end - tail);
   auto* block = reinterpret_cast<char*>(aligned);
   // Only a hint: without large pages the block is used as it is.
-  ::madvise(block, kBlock, MADV_HUGEPAGE);
+  if (largePages) ::madvise(block, kBlock, MADV_HUGEPAGE);
   return block;
 }
 
@@ -53,7 +54,11 @@ void* Take(std::size_t size) {
     return memory;
   }
   if (sizeClass.RestBytes < size) {
-    sizeClass.Rest = NewBlock();
+    // A large page is taken whole at the first touch, so a size that only a few objects
+    // have keeps to small pages, which come as they are used; only a size that has filled
+    // a block already is given large ones.
+    sizeClass.Rest = NewBlock(sizeClass.Blocks > 0);
+    ++sizeClass.Blocks;
     sizeClass.RestBytes = kBlock;
   }
   void* memory = sizeClass.Rest;

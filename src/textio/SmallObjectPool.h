@@ -42,7 +42,8 @@ inline constexpr bool kEnabled = true;
 
 }  // namespace pool
 
-// A standard allocator over the pool, for std::allocate_shared.
+// A standard allocator over the pool, for std::allocate_shared and for the short arrays of
+// a collection's members; a longer array comes from the general heap.
 template <class T>
 class SmallObjectAllocator {
  public:
@@ -53,13 +54,13 @@ class SmallObjectAllocator {
   SmallObjectAllocator(const SmallObjectAllocator<U>&) noexcept {}
 
   T* allocate(std::size_t n) {
-    if (Pooled(n)) return static_cast<T*>(pool::Take(pool::Rounded(sizeof(T))));
+    if (Pooled(n)) return static_cast<T*>(pool::Take(pool::Rounded(n * sizeof(T))));
     return std::allocator<T>().allocate(n);
   }
 
   void deallocate(T* memory, std::size_t n) noexcept {
     if (Pooled(n)) {
-      pool::Give(memory, pool::Rounded(sizeof(T)));
+      pool::Give(memory, pool::Rounded(n * sizeof(T)));
     } else {
       std::allocator<T>().deallocate(memory, n);
     }
@@ -72,7 +73,8 @@ class SmallObjectAllocator {
 
  private:
   static bool Pooled(std::size_t n) {
-    return pool::kEnabled && n == 1 && sizeof(T) <= pool::kLargest && alignof(T) <= pool::kAlign;
+    return pool::kEnabled && n >= 1 && n <= pool::kLargest / sizeof(T) &&
+           alignof(T) <= pool::kAlign;
   }
 };
 
