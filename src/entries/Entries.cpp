@@ -96,7 +96,12 @@ void Entries::Clear() {
   KeyedCollection<Entry>::Clear();
 }
 
-Entries::NameSlot& Entries::NameSlotOf(std::string_view name, std::size_t hash) const {
+std::uint32_t Entries::NameHash(std::string_view name) {
+  const std::size_t hash = std::hash<std::string_view>()(name);
+  return static_cast<std::uint32_t>(hash ^ (hash >> 32));
+}
+
+Entries::NameSlot& Entries::NameSlotOf(std::string_view name, std::uint32_t hash) const {
   const std::size_t mask = byName_.size() - 1;
   for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
     NameSlot& slot = byName_[at];
@@ -119,10 +124,10 @@ void Entries::IndexName(std::size_t position) const {
     }
   }
   const std::string& name = Item(position)->Name.str();
-  const std::size_t hash = std::hash<std::string_view>()(name);
+  const std::uint32_t hash = NameHash(name);
   NameSlot& slot = NameSlotOf(name, hash);
   if (slot.Position != 0) return;
-  slot = {hash, position};
+  slot = {hash, static_cast<std::uint32_t>(position)};
   ++namesIndexed_;
 }
 
@@ -139,7 +144,7 @@ std::size_t Entries::PositionByName(std::string_view name) const {
     byNameCurrent_ = true;
   }
   if (byName_.empty()) return 0;
-  return NameSlotOf(name, std::hash<std::string_view>()(name)).Position;
+  return NameSlotOf(name, NameHash(name)).Position;
 }
 
 std::string Entries::UnusedKey(const std::string& sample) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -34,6 +35,8 @@ class Entries : public KeyedCollection<Entry> {
   std::shared_ptr<Entry> ItemByName(const std::string& name) const;
   // The 1-based position of that entry, or 0.
   std::size_t PositionByName(std::string_view name) const;
+  // Whether Entry is one of this collection's (and not one taken out of it since).
+  bool Holds(const Entry& entry) const { return entry.Name.owner_ == this; }
   std::string UnusedKey(const std::string& sample) const;
   void MoveToBeforeEntry(const std::shared_ptr<Entry>& moveThis,
                          const std::shared_ptr<Entry>& beforeThis);
@@ -52,16 +55,18 @@ class Entries : public KeyedCollection<Entry> {
   void NameChanged() { byNameCurrent_ = false; }
   void Release(Entry& entry);
 
-  // One name of the index: its hash and the 1-based position of the first entry with it
-  // (0 for a free slot).
+  // One name of the index: part of its hash and the 1-based position of the first entry
+  // with it (0 for a free slot). Small, so that more of the table stays in the cache: a
+  // strings file looks up every name it holds.
   struct NameSlot {
-    std::size_t Hash = 0;
-    std::size_t Position = 0;
+    std::uint32_t Hash = 0;
+    std::uint32_t Position = 0;
   };
   // Makes the index hold Position's name, unless an earlier entry has it already.
   void IndexName(std::size_t position) const;
   // The slot of Name, or of the free slot where it would go.
-  NameSlot& NameSlotOf(std::string_view name, std::size_t hash) const;
+  NameSlot& NameSlotOf(std::string_view name, std::uint32_t hash) const;
+  static std::uint32_t NameHash(std::string_view name);
 
   // The name index: an open-addressed table (its size a power of two, at most half full)
   // whose names are compared with the entries' own. A table is quicker here than a map of

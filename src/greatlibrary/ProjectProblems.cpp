@@ -3,7 +3,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -31,10 +30,10 @@ class EntryChecker {
   std::vector<Problem> Run() {
     for (const auto& file : project_.Files()) {
       if (!file->Imported) continue;
-      std::unordered_set<std::string_view> names;
+      std::size_t position = 0;
       for (const auto& entry : file->Entries()) {
         const std::string& name = entry->Name;
-        if (!names.insert(name).second) {
+        if (file->Entries().PositionByName(name) != ++position) {
           Add(*file, name, {},
               "an earlier entry has the same name; values that name it refer to the earlier one");
         }
@@ -78,22 +77,12 @@ class EntryChecker {
       if (!other->Imported) continue;  // its own problems were reported already
       instance->ValueToObject(&project_);
       const auto referred = instance->ValueEntry();
-      if (!referred || !Holds(*other, *referred)) {
+      if (!referred || !other->Entries().Holds(*referred)) {
         Add(file, entryName, field->Name,
             "no entry named " + instance->ValueAsString() + " in " +
                 other->DataSource().FileName());
       }
     }
-  }
-
-  // Whether Entry is one of File's entries (and not one taken out of it since it was named).
-  bool Holds(const File& file, const Entry& entry) {
-    if (file.Entries().ItemByName(entry.Name).get() == &entry) return true;
-    auto [at, added] = members_.try_emplace(&file);
-    if (added) {
-      for (const auto& member : file.Entries()) at->second.insert(member.get());
-    }
-    return at->second.count(&entry) != 0;
   }
 
   void CheckArticle(const File& file, Entry& entry) {
@@ -194,7 +183,6 @@ class EntryChecker {
 
   VarnProject& project_;
   std::vector<Problem> problems_;
-  std::unordered_map<const File*, std::unordered_set<const Entry*>> members_;
   std::optional<std::unordered_set<std::string>> articleKeys_;
   bool articlesReadable_ = true;
   // Read from the strings file on disk, not taken from the import: the names may have
