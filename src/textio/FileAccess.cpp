@@ -94,6 +94,8 @@ void FileAccess::OpenFileForOutput() {
   FileSystem::CheckWritable(ref_->FullName());
   outputTarget_ = ref_->FullName();
   output_.clear();
+  // The new text is mostly about as long as the old, so it seldom has to grow.
+  output_.reserve(FileSystem::SizeOf(outputTarget_));
   isOpen_ = true;
   writing_ = true;
 }

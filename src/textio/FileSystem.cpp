@@ -168,19 +168,31 @@ bool IsFolder(const std::string& fullName) {
   return !name.empty() && IsDirectory(name);
 }
 
+std::size_t SizeOf(const std::string& fullName) {
+  struct stat status {};
+  if (::stat(Resolve(fullName).c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return 0;
+  return static_cast<std::size_t>(status.st_size);
+}
+
 std::string ReadAll(const std::string& fullName) {
   const std::string name = Resolve(fullName);
   const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) Fail("Cannot read the file", fullName);
+  // Read straight into the text, sized once from the file's length, so that a large file
+  // is neither copied through a buffer nor as it grows; a file that grew meanwhile is still
+  // read whole.
   std::string content;
-  // Sized once from the file's length, so a large file is not copied as it grows.
   struct stat status {};
   if (::fstat(fd, &status) == 0 && status.st_size > 0) {
-    content.reserve(static_cast<std::size_t>(status.st_size));
+    content.resize(static_cast<std::size_t>(status.st_size));
   }
-  char buffer[65536];
+  std::size_t size = 0;
+  char probe[4096];
   for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    // Once the expected length is in, a small read tells whether there is more.
+    const bool full = size == content.size();
+    char* const into = full ? probe : content.data() + size;
+    const ssize_t got = ::read(fd, into, full ? sizeof probe : content.size() - size);
     if (got < 0) {
       if (errno == EINTR) continue;
       const int saved = errno;
@@ -189,8 +201,10 @@ std::string ReadAll(const std::string& fullName) {
       Fail("Cannot read the file", fullName);
     }
     if (got == 0) break;
-    content.append(buffer, static_cast<std::size_t>(got));
+    if (full) content.append(probe, static_cast<std::size_t>(got));
+    size += static_cast<std::size_t>(got);
   }
+  content.resize(size);
   ::close(fd);
   TellFileContentSeen(name, content);
   return content;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,9 @@ bool MatchesPattern(const std::string& name, const std::string& pattern);
 
 // True when FullName names a folder (after Resolve).
 bool IsFolder(const std::string& fullName);
+
+// The size in bytes of the ordinary file FullName, or 0 when there is none. Never raises.
+std::size_t SizeOf(const std::string& fullName);
 
 // Reads a whole file. Raises FileSystem on failure.
 std::string ReadAll(const std::string& fullName);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -40,6 +41,24 @@ TEST(FileSystemTest, PatternMatching) {
 TEST(FileSystemTest, ListingAMissingFolderFails) {
   TempDir dir;
   EXPECT_THROW(FileSystem::ListFolder(dir.Path() + "nope/", "*"), VarnError);
+}
+
+// The reader sizes its text from the file's length: a file whose length says nothing (as
+// the kernel's own files) or one of many times the first guess is still read whole, and an
+// empty one gives an empty text.
+TEST(FileSystemTest, ReadAllReadsWholeWhateverTheLengthSays) {
+  TempDir dir;
+  const std::string big(300000, 'x');
+  dir.Write("big.txt", big);
+  dir.Write("empty.txt", "");
+  EXPECT_EQ(FileSystem::ReadAll(dir.Path() + "big.txt"), big);
+  EXPECT_EQ(FileSystem::ReadAll(dir.Path() + "empty.txt"), "");
+  EXPECT_EQ(FileSystem::SizeOf(dir.Path() + "big.txt"), big.size());
+  EXPECT_EQ(FileSystem::SizeOf(dir.Path() + "missing.txt"), 0u);
+  EXPECT_EQ(FileSystem::SizeOf(dir.Path()), 0u);  // a folder
+  const std::string status = FileSystem::ReadAll("/proc/self/status");
+  EXPECT_NE(status.find("Name:"), std::string::npos);
+  EXPECT_EQ(status.back(), '\n');
 }
 
 TEST(FileSystemTest, WriteAllSafelyReplacesWholeAndLeavesNoTemporaryFile) {
