@@ -28,18 +28,18 @@ void Entry::SetStructure(std::shared_ptr<varn::Structure> structure) {
   structure_ = std::move(structure);
 }
 
-bool Entry::ReadFromFile(FileAccess& file, int depth) {
+bool Entry::ReadFromFile(FileAccess& file, int depth, EntryListener* listener) {
   fieldInstances_.Clear();
   const int format = structure_ ? structure_->Format() : 0;
   if (format == 1) {
     const std::string brace = file.Read();
     if (file.IsEnd(brace)) {
       // The file ended between the name and its body.
-      if (listener_ != nullptr) listener_->EarlyEOF(file);
+      if (listener != nullptr) listener->EarlyEOF(file);
       return true;
     }
     if (brace != "{") {
-      if (listener_ != nullptr) listener_->Unexpected(file, brace, "{");
+      if (listener != nullptr) listener->Unexpected(file, brace, "{");
       return true;
     }
     // Most entries hold each field at most once; a file holds many entries, so their
@@ -52,7 +52,7 @@ bool Entry::ReadFromFile(FileAccess& file, int depth) {
         return false;
       }
       if (file.IsEnd(word)) {
-        if (listener_ != nullptr) listener_->EarlyEOF(file);
+        if (listener != nullptr) listener->EarlyEOF(file);
         return true;
       }
       std::shared_ptr<varn::Field> field;
@@ -63,10 +63,10 @@ bool Entry::ReadFromFile(FileAccess& file, int depth) {
         }
       }
       if (!field) {
-        if (listener_ != nullptr) listener_->UnknownField(file, word);
+        if (listener != nullptr) listener->UnknownField(file, word);
         return true;
       }
-      if (ReadValue(field, field->AllowMultiple ? std::string() : field->Key, file, depth)) {
+      if (ReadValue(field, field->AllowMultiple ? std::string() : field->Key, file, depth, listener)) {
         return true;
       }
     }
@@ -78,14 +78,14 @@ bool Entry::ReadFromFile(FileAccess& file, int depth) {
                           Where(file) + ")");
     }
     const auto& field = structure_->Fields().Item(1);
-    return ReadValue(field, field->Key, file, depth);
+    return ReadValue(field, field->Key, file, depth, listener);
   }
   throw VarnError(ErrorNumber::InvalidReadFormat, kSource,
                   "Invalid file format in sub ReadFromFile (" + Where(file) + ")");
 }
 
 bool Entry::ReadValue(const std::shared_ptr<varn::Field>& field, const std::string& key,
-                      FileAccess& file, int depth) {
+                      FileAccess& file, int depth, EntryListener* listener) {
   std::shared_ptr<FieldInstance> instance;
   try {
     instance = fieldInstances_.Add(field, key);
@@ -95,7 +95,7 @@ bool Entry::ReadValue(const std::shared_ptr<varn::Field>& field, const std::stri
                     "The field " + field->Name + " may occur only once in an entry, and entry " +
                         Name + " has it twice (" + Where(file) + ")");
   }
-  return instance->ReadFromFile(file, depth, this);
+  return instance->ReadFromFile(file, depth, listener);
 }
 
 void Entry::CheckWritable(const FileAccess& file, bool topLevel) const {
@@ -185,17 +185,6 @@ std::shared_ptr<Entry> Entry::GLEntry(const EntryResolver* project) {
   return instance->ValueEntry();
 }
 
-void Entry::EarlyEOF(FileAccess& file) {
-  if (listener_ != nullptr) listener_->EarlyEOF(file);
-}
-
-void Entry::Unexpected(FileAccess& file, const std::string& found, const std::string& sought) {
-  if (listener_ != nullptr) listener_->Unexpected(file, found, sought);
-}
-
-void Entry::UnknownField(FileAccess& file, const std::string& field) {
-  if (listener_ != nullptr) listener_->UnknownField(file, field);
-}
 
 void Entry::Destroy() { fieldInstances_.Clear(); }
 

@@ -42,19 +42,9 @@ class EntryName {
   Entries* owner_ = nullptr;  // the collection that holds the entry, if any
 };
 
-// Receives the problems an entry reports while it is read.
-class EntryListener {
- public:
-  virtual ~EntryListener() = default;
-  virtual void EarlyEOF(FileAccess& file) = 0;
-  virtual void Unexpected(FileAccess& file, const std::string& found,
-                          const std::string& sought) = 0;
-  virtual void UnknownField(FileAccess& file, const std::string& field) = 0;
-};
-
 // One record of a data file: a name and its field values, laid out as its structure says,
 // with its Great Library display name and article.
-class Entry : private FieldInstanceListener {
+class Entry {
  public:
   std::string Key;
   EntryName Name;
@@ -69,8 +59,9 @@ class Entry : private FieldInstanceListener {
   const varn::FieldInstances& FieldInstances() const { return fieldInstances_; }
 
   // Reads the body (the name was read by the caller). True means a problem was reported
-  // and reading must stop. Depth is this entry's nesting level (0 for a top-level entry).
-  bool ReadFromFile(FileAccess& file, int depth = 0);
+  // (to Listener, when given) and reading must stop. Depth is this entry's nesting level
+  // (0 for a top-level entry).
+  bool ReadFromFile(FileAccess& file, int depth = 0, EntryListener* listener = nullptr);
   // Writes name and body. A format-3 entry without its value is written with the field's
   // default, so the file reads back in step; a default that would not read back as one
   // word raises 1061. A name (of a top-level entry, Indent empty)
@@ -83,22 +74,16 @@ class Entry : private FieldInstanceListener {
   // still a name).
   std::shared_ptr<Entry> GLEntry(const EntryResolver* project);
 
-  void SetListener(EntryListener* listener) { listener_ = listener; }
 
   void Destroy();
 
  private:
-  // Problems of the value being read (and of entries nested in it), passed on.
-  void EarlyEOF(FileAccess& file) override;
-  void Unexpected(FileAccess& file, const std::string& found, const std::string& sought) override;
-  void UnknownField(FileAccess& file, const std::string& field) override;
   void CheckWritable(const FileAccess& file, bool topLevel) const;
   bool ReadValue(const std::shared_ptr<varn::Field>& field, const std::string& key,
-                 FileAccess& file, int depth);
+                 FileAccess& file, int depth, EntryListener* listener);
 
   std::shared_ptr<varn::Structure> structure_;
   varn::FieldInstances fieldInstances_;
-  EntryListener* listener_ = nullptr;
 };
 
 }  // namespace varn

@@ -16,24 +16,6 @@ namespace {
 
 constexpr const char* kSource = "VarnEditor.FieldInstance";
 
-// Passes the problems of a nested entry on to the listener of the value that holds it.
-class NestedEntryForwarder : public EntryListener {
- public:
-  explicit NestedEntryForwarder(FieldInstanceListener* target) : target_(target) {}
-  void EarlyEOF(FileAccess& file) override {
-    if (target_ != nullptr) target_->EarlyEOF(file);
-  }
-  void Unexpected(FileAccess& file, const std::string& found, const std::string& sought) override {
-    if (target_ != nullptr) target_->Unexpected(file, found, sought);
-  }
-  void UnknownField(FileAccess& file, const std::string& field) override {
-    if (target_ != nullptr) target_->UnknownField(file, field);
-  }
-
- private:
-  FieldInstanceListener* target_;
-};
-
 std::string Delimiter(const FileAccess& file) { return file.DelimiterChar().substr(0, 1); }
 
 }  // namespace
@@ -66,7 +48,7 @@ void FieldInstance::ValueToObject(const EntryResolver* project) {
   }
 }
 
-bool FieldInstance::ReadFromFile(FileAccess& file, int depth, FieldInstanceListener* listener) {
+bool FieldInstance::ReadFromFile(FileAccess& file, int depth, EntryListener* listener) {
   if (!field_ || !field_->HasArg) return false;
   if (field_->ArgumentTypeType() == 2) {
     if (depth + 1 > kMaxNesting) {
@@ -78,17 +60,7 @@ bool FieldInstance::ReadFromFile(FileAccess& file, int depth, FieldInstanceListe
     entry->SetStructure(field_->ArgumentStructure());
     // The value keeps what the nested entry read before any problem.
     value_ = entry;
-    NestedEntryForwarder forwarder(listener);
-    entry->SetListener(&forwarder);
-    bool stop = false;
-    try {
-      stop = entry->ReadFromFile(file, depth + 1);
-    } catch (...) {
-      entry->SetListener(nullptr);
-      throw;
-    }
-    entry->SetListener(nullptr);
-    return stop;
+    return entry->ReadFromFile(file, depth + 1, listener);
   }
   const std::string word = file.Read();
   if (file.IsEnd(word)) {

@@ -15,14 +15,15 @@ class FileAccess;
 // owns, or a referred entry of another file).
 using FieldValue = std::variant<std::monostate, std::string, double, std::shared_ptr<Entry>>;
 
-// Receives the problems a value reports while it is read. A nested entry (kind 2) reports
-// its own problems through the value that holds it, so the outer entry hears them too.
-class FieldInstanceListener {
+// Receives the problems met while an entry or one of its values is read. A nested entry
+// (kind 2) reports its own problems to the listener of the entry that holds it.
+class EntryListener {
  public:
-  virtual ~FieldInstanceListener() = default;
+  virtual ~EntryListener() = default;
   virtual void EarlyEOF(FileAccess& file) = 0;
-  virtual void Unexpected(FileAccess&, const std::string&, const std::string&) {}
-  virtual void UnknownField(FileAccess&, const std::string&) {}
+  virtual void Unexpected(FileAccess& file, const std::string& found,
+                          const std::string& sought) = 0;
+  virtual void UnknownField(FileAccess& file, const std::string& field) = 0;
 };
 
 // One occurrence of a field in one entry, with its value. Its key is kept by the entry's
@@ -50,7 +51,7 @@ class FieldInstance {
   // nested entry reported a problem. Depth is the nesting level of the entry that holds
   // this value; a nested entry past kMaxNesting levels raises TooDeep. Listener, when
   // given, hears the problems met (a nested entry's too).
-  bool ReadFromFile(FileAccess& file, int depth = 0, FieldInstanceListener* listener = nullptr);
+  bool ReadFromFile(FileAccess& file, int depth = 0, EntryListener* listener = nullptr);
   void WriteToFile(FileAccess& file, bool writeName, const std::string& indent) const;
 
   // Drops the value (destroying a nested entry, which the value owns) and the field.

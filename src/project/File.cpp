@@ -172,15 +172,7 @@ bool File::ImportEntries(VarnProject* project) {
     entry->Name = word;
     if (writtenLength != 0 && word.size() != writtenLength) NameTaken(source, asWritten, word);
     EventEntry = entry.get();
-    entry->SetListener(this);
-    bool stop = false;
-    try {
-      stop = entry->ReadFromFile(source);
-    } catch (...) {
-      entry->SetListener(nullptr);
-      throw;
-    }
-    entry->SetListener(nullptr);
+    const bool stop = entry->ReadFromFile(source, 0, this);
     EventEntry = nullptr;
     ++i;
     if (stop) return false;

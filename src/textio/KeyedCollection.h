@@ -77,10 +77,10 @@ class KeyedCollection {
   bool TryAddItem(Ptr item, const std::string& key = {}, std::size_t before = 0) {
     if (FindPosition(key) != 0) return false;
     Insert(before, std::move(item), key);
-    if (before == 0 && indexCurrent_) {
+    if (before == 0 && IndexCurrent()) {
       if (!key.empty()) Enter(items_.size());
     } else {
-      indexCurrent_ = false;
+      Outdate();
     }
     return true;
   }
@@ -137,7 +137,7 @@ class KeyedCollection {
   void Remove(std::size_t position) {
     Item(position);
     items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(position - 1));
-    indexCurrent_ = false;
+    Outdate();
   }
 
   void Remove(const std::string& key) {
@@ -152,8 +152,7 @@ class KeyedCollection {
   void Clear() {
     decltype(items_) members;
     members.swap(items_);
-    index_.clear();
-    indexCurrent_ = false;
+    index_.reset();
     if constexpr (requires(T & t) { t.Destroy(); }) {
       for (const Slot& member : members) member.Item->Destroy();
     }
@@ -187,11 +186,12 @@ class KeyedCollection {
       }
       return 0;
     }
-    if (!indexCurrent_) BuildIndex();
+    if (!IndexCurrent()) BuildIndex();
     const std::uint32_t hash = KeyHash(key);
-    const std::size_t mask = index_.size() - 1;
+    const std::vector<IndexSlot>& table = index_->Slots;
+    const std::size_t mask = table.size() - 1;
     for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
-      const IndexSlot& slot = index_[at];
+      const IndexSlot& slot = table[at];
       if (slot.Position == 0) return 0;
       if (slot.Hash == hash && EqualsNoCase(items_[slot.Position - 1].Key, key)) {
         return slot.Position;
@@ -214,9 +214,11 @@ class KeyedCollection {
 
   // Builds the index of every keyed member, with room to grow.
   void BuildIndex() const {
-    index_.assign(std::max<std::size_t>(16, std::bit_ceil(2 * items_.size() + 2)), IndexSlot{});
-    indexed_ = 0;
-    indexCurrent_ = true;
+    if (!index_) index_ = std::make_unique<Index>();
+    index_->Slots.assign(std::max<std::size_t>(16, std::bit_ceil(2 * items_.size() + 2)),
+                         IndexSlot{});
+    index_->Entered = 0;
+    index_->Current = true;
     for (std::size_t position = 1; position <= items_.size(); ++position) {
       if (!items_[position - 1].Key.empty()) Place(position);
     }
@@ -224,7 +226,7 @@ class KeyedCollection {
 
   // Enters the member just appended at Position; a full table is built again, larger.
   void Enter(std::size_t position) {
-    if (2 * (indexed_ + 1) > index_.size()) {
+    if (2 * (index_->Entered + 1) > index_->Slots.size()) {
       BuildIndex();
     } else {
       Place(position);
@@ -232,12 +234,13 @@ class KeyedCollection {
   }
 
   void Place(std::size_t position) const {
-    const std::size_t mask = index_.size() - 1;
+    std::vector<IndexSlot>& table = index_->Slots;
+    const std::size_t mask = table.size() - 1;
     const std::uint32_t hash = KeyHash(items_[position - 1].Key);
     std::size_t at = hash & mask;
-    while (index_[at].Position != 0) at = (at + 1) & mask;
-    index_[at] = {hash, static_cast<std::uint32_t>(position)};
-    ++indexed_;
+    while (table[at].Position != 0) at = (at + 1) & mask;
+    table[at] = {hash, static_cast<std::uint32_t>(position)};
+    ++index_->Entered;
   }
 
   const Ptr* FindPtr(const std::string& key) const {
@@ -258,9 +261,18 @@ class KeyedCollection {
     std::uint32_t Hash = 0;
     std::uint32_t Position = 0;  // 1-based; 0 for a free slot
   };
-  mutable std::vector<IndexSlot> index_;
-  mutable std::size_t indexed_ = 0;
-  mutable bool indexCurrent_ = false;
+  // Kept apart, so that the many small collections (each entry's values) stay small.
+  struct Index {
+    std::vector<IndexSlot> Slots;
+    std::size_t Entered = 0;
+    bool Current = false;
+  };
+  mutable std::unique_ptr<Index> index_;
+
+  bool IndexCurrent() const { return index_ && index_->Current; }
+  void Outdate() {
+    if (index_) index_->Current = false;
+  }
 };
 
 }  // namespace varn

@@ -35,8 +35,7 @@ class EntryTest : public ::testing::Test {
     auto entry = std::make_shared<Entry>();
     entry->SetStructure(structure);
     entry->Name = in.Access.Read();
-    entry->SetListener(&listener);
-    const bool stop = entry->ReadFromFile(in.Access);
+    const bool stop = entry->ReadFromFile(in.Access, 0, &listener);
     if (stopped != nullptr) *stopped = stop;
     return entry;
   }

@@ -75,9 +75,11 @@ TEST_F(FieldInstanceTest, WritesOneLine) {
 }
 
 TEST_F(FieldInstanceTest, ValueAtTheEndReportsEarlyEndOnce) {
-  struct Counter : FieldInstanceListener {
+  struct Counter : EntryListener {
     int count = 0;
     void EarlyEOF(FileAccess&) override { ++count; }
+    void Unexpected(FileAccess&, const std::string&, const std::string&) override {}
+    void UnknownField(FileAccess&, const std::string&) override {}
   } counter;
   EntryText in(dir, "; nothing but a comment");
   FieldInstance value;
