@@ -66,9 +66,8 @@ bool Entry::ReadFromFile(FileAccess& file, int depth, EntryListener* listener) {
         if (listener != nullptr) listener->UnknownField(file, word);
         return true;
       }
-      if (ReadValue(field, field->AllowMultiple ? std::string() : field->Key, file, depth, listener)) {
-        return true;
-      }
+      const std::string& key = field->AllowMultiple ? std::string() : field->Key;
+      if (ReadValue(field, key, file, depth, listener)) return true;
     }
   }
   if (format == 3) {
@@ -184,7 +183,6 @@ std::shared_ptr<Entry> Entry::GLEntry(const EntryResolver* project) {
   instance->ValueToObject(project);
   return instance->ValueEntry();
 }
-
 
 void Entry::Destroy() { fieldInstances_.Clear(); }
 

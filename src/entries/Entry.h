@@ -74,7 +74,6 @@ class Entry {
   // still a name).
   std::shared_ptr<Entry> GLEntry(const EntryResolver* project);
 
-
   void Destroy();
 
  private:

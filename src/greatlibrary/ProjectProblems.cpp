@@ -9,8 +9,8 @@
 
 #include "entries/Entry.h"
 #include "greatlibrary/ArticleBatch.h"
-#include "project/GreatLibraryNames.h"
 #include "project/File.h"
+#include "project/GreatLibraryNames.h"
 #include "project/VarnProject.h"
 #include "structure/Field.h"
 #include "structure/Structure.h"

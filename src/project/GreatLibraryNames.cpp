@@ -104,8 +104,8 @@ void GreatLibraryNames::ExportGLNames(Entries& entries) {
     const std::string reason = UnwritableNameReason(strings, name);
     if (reason.empty()) return;
     throw VarnError(ErrorNumber::InvalidWriteFormat, kSource,
-                    "The entry name \"" + Excerpt(name) + "\" cannot be written to the strings file " +
-                        strings.FileName() + ": " + reason +
+                    "The entry name \"" + Excerpt(name) + "\" cannot be written to the strings " +
+                        "file " + strings.FileName() + ": " + reason +
                         ". Please rename the entry; nothing was written.");
   };
   for (const auto& entry : entries) {

@@ -62,7 +62,7 @@ class CompactKey {
   }
   void Assign(std::string_view text) {
     if (text.size() < kTag + 1) {
-      std::memcpy(bytes_, text.data(), text.size());
+      if (!text.empty()) std::memcpy(bytes_, text.data(), text.size());
       bytes_[kTag] = static_cast<char>(text.size());
       return;
     }
