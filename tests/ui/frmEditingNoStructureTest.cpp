@@ -36,7 +36,7 @@ namespace {
 std::vector<std::string> ManyLines(int count) {
   std::vector<std::string> lines;
   for (int i = 1; i <= count; ++i) {
-    char number[16];
+    char number[24];
     std::snprintf(number, sizeof number, "Line %05d ", i);
     std::string line = number;
     if (i % 7 == 0) line.clear();
