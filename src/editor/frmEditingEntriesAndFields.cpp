@@ -760,7 +760,7 @@ std::shared_ptr<FieldInstance> frmEditingEntriesAndFields::FillMultipleCombo(
     bool& showsEmpty) {
   std::vector<std::shared_ptr<FieldInstance>> values;
   for (const auto& each : entry.FieldInstances())
-    if (each->Field() == field) values.push_back(each);
+    if (each->Field() == field.get()) values.push_back(each);
   // A shown entry offers at least one value of each repeating field; an empty one is
   // dropped again when the panel is saved, so the entry itself is not changed for it.
   const int count = static_cast<int>(values.size()) + (addEmpty || values.empty() ? 1 : 0);
@@ -826,7 +826,7 @@ void frmEditingEntriesAndFields::SaveCurrentEntry(const std::shared_ptr<Entry>& 
           value = text;
         }
       }
-      values.push_back({preq, std::string(), value});
+      values.push_back({preq.get(), std::string(), value});
     }
   }
   ComposeFieldValues(*entry, nullptr, values);
@@ -860,7 +860,7 @@ void frmEditingEntriesAndFields::ComposeFieldValues(const Entry& source, const F
     // controls, are kept as they are.
     if (slot == nullptr || (field->AllowMultiple && kind == 2)) {
       for (const FieldValueRecord& record : stored)
-        if (record.Field == field) values.push_back(record);
+        if (record.Field == field.get()) values.push_back(record);
       continue;
     }
     if (field->AllowMultiple) {
@@ -875,7 +875,7 @@ void frmEditingEntriesAndFields::ComposeFieldValues(const Entry& source, const F
                                                             : combo->itemText(i));
         if (text.empty()) continue;
         values.push_back(
-            {field, std::string(), kind == 1 ? ReferredValue(*field, text) : FieldValue(text)});
+            {field.get(), std::string(), kind == 1 ? ReferredValue(*field, text) : FieldValue(text)});
       }
       continue;
     }
@@ -888,7 +888,7 @@ void frmEditingEntriesAndFields::ComposeFieldValues(const Entry& source, const F
       nested->SetStructure(field->ArgumentStructure());
       std::shared_ptr<Entry> nestedSource;
       for (const FieldValueRecord& record : stored) {
-        if (record.Field != field) continue;
+        if (record.Field != field.get()) continue;
         if (const auto* held = std::get_if<std::shared_ptr<Entry>>(&record.Value))
           nestedSource = *held;
         break;
@@ -902,7 +902,7 @@ void frmEditingEntriesAndFields::ComposeFieldValues(const Entry& source, const F
       const std::string text = Bytes(ControlText(slot->ArgControl));
       value = kind == 1 ? ReferredValue(*field, text) : FieldValue(text);
     }
-    values.push_back({field, field->Key, value});
+    values.push_back({field.get(), field->Key, value});
   }
 }
 
@@ -953,9 +953,9 @@ void frmEditingEntriesAndFields::ChkFieldName_Click(QCheckBox* box) {
     const std::size_t place = fields.PositionOf(slot->Field.get());
     EntryFieldValues values;
     for (const FieldValueRecord& record : FileDocument::FieldValues(*currentEntry_))
-      if (record.Field != slot->Field) values.push_back(record);
+      if (record.Field != slot->Field.get()) values.push_back(record);
     const auto at = std::find_if(values.begin(), values.end(), [&](const FieldValueRecord& record) {
-      return fields.PositionOf(record.Field.get()) > place;
+      return fields.PositionOf(record.Field) > place;
     });
     const EntryFieldValues added = FileDocument::FieldValues(defaults);
     values.insert(at, added.begin(), added.end());
@@ -1012,7 +1012,7 @@ void frmEditingEntriesAndFields::LinkPrerequisites(
   const Field* preq = entry.Structure()->PreqField().get();
   if (preq == nullptr) return;
   for (const auto& instance : entry.FieldInstances()) {
-    if (instance->Field().get() != preq || instance->ValueEntry()) continue;
+    if (instance->Field() != preq || instance->ValueEntry()) continue;
     const auto found = byName.find(instance->ValueAsString());
     if (found != byName.end()) instance->SetValue(found->second);
   }
@@ -1023,7 +1023,7 @@ void frmEditingEntriesAndFields::FillLinkLists() {
   const Field* preq = structure->PreqField().get();
   lstPreq_->clear();
   for (const auto& instance : currentEntry_->FieldInstances())
-    if (instance->Field().get() == preq) lstPreq_->addItem(Q(instance->ValueAsString()));
+    if (instance->Field() == preq) lstPreq_->addItem(Q(instance->ValueAsString()));
   FillConsequences();
 }
 
@@ -1036,7 +1036,7 @@ void frmEditingEntriesAndFields::FillConsequences() {
     if (file == nullptr || field == nullptr) continue;
     for (const auto& other : file->Entries()) {
       for (const auto& instance : other->FieldInstances()) {
-        if (instance->Field().get() != field) continue;
+        if (instance->Field() != field) continue;
         ConvertValue(*instance);
         if (instance->ValueEntry() == currentEntry_)
           lstSubs_->addItem(Q(other->Name + " " + crossRef->TagString));
@@ -1049,7 +1049,7 @@ void frmEditingEntriesAndFields::AddLink(Entry& from, const std::shared_ptr<Entr
   const auto& preq = from.Structure()->PreqField();
   if (!preq) return;
   EntryFieldValues values = FileDocument::FieldValues(from);
-  values.push_back({preq, std::string(), FieldValue(to)});
+  values.push_back({preq.get(), std::string(), FieldValue(to)});
   ChangeValues(*File(), from, values);
 }
 
@@ -1187,11 +1187,11 @@ void frmEditingEntriesAndFields::mnuTreeConnect() {
     // when there is one; otherwise it stays text.
     const auto& preq = currentEntry_->Structure()->PreqField();
     FieldInstance link;
-    link.SetField(preq);
+    link.SetField(preq.get());
     link.SetValue(name);
     ConvertValue(link);
     EntryFieldValues values = FileDocument::FieldValues(*currentEntry_);
-    values.push_back({preq, std::string(), link.Value()});
+    values.push_back({preq.get(), std::string(), link.Value()});
     ChangeValues(*File(), *currentEntry_, values);
   } else {
     const auto target = File()->Entries().ItemByName(name);
@@ -1260,9 +1260,9 @@ void frmEditingEntriesAndFields::mnuTreeInsert() {
   // Lower's first link to Upper, by the entry itself or by its name, now goes to the new one.
   EntryFieldValues values = FileDocument::FieldValues(*lower);
   for (FieldValueRecord& record : values) {
-    if (record.Field.get() != linkField) continue;
+    if (record.Field != linkField) continue;
     const auto* entry = std::get_if<std::shared_ptr<Entry>>(&record.Value);
-    const auto* text = std::get_if<std::string>(&record.Value);
+    const auto* text = std::get_if<CompactText>(&record.Value);
     if ((entry != nullptr && *entry == upper) || (text != nullptr && *text == upper->Name)) {
       record.Value = added;
       ChangeValues(*lowerFile, *lower, values);
@@ -1282,7 +1282,7 @@ void frmEditingEntriesAndFields::mnuTreeRemove() {
     const auto& instances = currentEntry_->FieldInstances();
     for (std::size_t i = 1; i <= instances.Count(); ++i) {
       const auto& instance = instances.Item(i);
-      if (instance->Field().get() == preq && instance->ValueAsString() == text) {
+      if (instance->Field() == preq && instance->ValueAsString() == text) {
         EntryFieldValues values = FileDocument::FieldValues(*currentEntry_);
         values.erase(values.begin() + static_cast<std::ptrdiff_t>(i - 1));
         ChangeValues(*File(), *currentEntry_, values);
@@ -1302,7 +1302,7 @@ void frmEditingEntriesAndFields::mnuTreeRemove() {
       const auto& instances = entry->FieldInstances();
       for (std::size_t i = 1; i <= instances.Count(); ++i) {
         const auto& instance = instances.Item(i);
-        if (instance->Field().get() != field) continue;
+        if (instance->Field() != field) continue;
         ConvertValue(*instance);
         if (instance->ValueEntry() != currentEntry_) continue;
         EntryFieldValues values = FileDocument::FieldValues(*entry);

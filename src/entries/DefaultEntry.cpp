@@ -43,14 +43,14 @@ void SetToDefault(Field& field, Entry& entry, int depth) {
   FieldInstances& instances = entry.FieldInstances();
   std::size_t position = 1;
   while (position <= instances.Count()) {
-    if (instances.Item(position)->Field().get() == &field) {
+    if (instances.Item(position)->Field() == &field) {
       instances.Remove(position);
     } else {
       ++position;
     }
   }
   auto instance =
-      instances.Add(field.shared_from_this(), field.AllowMultiple ? std::string() : field.Key);
+      instances.Add(&field, field.AllowMultiple ? std::string() : field.Key);
   instance->SetValue(std::move(value));
 }
 

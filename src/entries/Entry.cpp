@@ -55,10 +55,10 @@ bool Entry::ReadFromFile(FileAccess& file, int depth, EntryListener* listener) {
         if (listener != nullptr) listener->EarlyEOF(file);
         return true;
       }
-      std::shared_ptr<varn::Field> field;
+      varn::Field* field = nullptr;
       for (const auto& candidate : structure_->Fields()) {
         if (candidate->Name == word) {
-          field = candidate;
+          field = candidate.get();
           break;
         }
       }
@@ -77,13 +77,13 @@ bool Entry::ReadFromFile(FileAccess& file, int depth, EntryListener* listener) {
                           Where(file) + ")");
     }
     const auto& field = structure_->Fields().Item(1);
-    return ReadValue(field, field->Key, file, depth, listener);
+    return ReadValue(field.get(), field->Key, file, depth, listener);
   }
   throw VarnError(ErrorNumber::InvalidReadFormat, kSource,
                   "Invalid file format in sub ReadFromFile (" + Where(file) + ")");
 }
 
-bool Entry::ReadValue(const std::shared_ptr<varn::Field>& field, const std::string& key,
+bool Entry::ReadValue(varn::Field* field, const std::string& key,
                       FileAccess& file, int depth, EntryListener* listener) {
   std::shared_ptr<FieldInstance> instance;
   try {
@@ -142,7 +142,7 @@ void Entry::WriteToFile(FileAccess& file, const std::string& indent) const {
       // read as this entry's value.
       FieldInstance standIn;
       const auto& field = structure_->Fields().Item(1);
-      standIn.SetField(field);
+      standIn.SetField(field.get());
       if (field->HasArg) {
         if (field->ArgumentTypeType() == 2) {
           standIn.SetValue(DefaultEntry(*field));

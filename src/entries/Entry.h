@@ -78,7 +78,7 @@ class Entry {
 
  private:
   void CheckWritable(const FileAccess& file, bool topLevel) const;
-  bool ReadValue(const std::shared_ptr<varn::Field>& field, const std::string& key,
+  bool ReadValue(varn::Field* field, const std::string& key,
                  FileAccess& file, int depth, EntryListener* listener);
 
   std::shared_ptr<varn::Structure> structure_;

@@ -29,7 +29,7 @@ std::string FieldInstance::ValueAsString() const {
   if (const auto* entry = std::get_if<std::shared_ptr<Entry>>(&value_)) {
     return *entry ? (*entry)->Name : std::string();
   }
-  if (const auto* text = std::get_if<std::string>(&value_)) return *text;
+  if (const auto* text = std::get_if<CompactText>(&value_)) return text->str();
   if (const auto* number = std::get_if<double>(&value_)) return NumberToText(*number);
   return {};
 }
@@ -92,7 +92,7 @@ void FieldInstance::Destroy() {
     if (auto entry = ValueEntry()) entry->Destroy();
   }
   value_ = std::monostate{};
-  field_.reset();
+  field_ = nullptr;
 }
 
 }  // namespace varn

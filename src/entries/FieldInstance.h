@@ -4,6 +4,8 @@
 #include <string>
 #include <variant>
 
+#include "textio/CompactText.h"
+
 namespace varn {
 
 class Entry;
@@ -12,8 +14,9 @@ class Field;
 class FileAccess;
 
 // A field value: nothing, a text, a number, or an entry (a nested entry that the value
-// owns, or a referred entry of another file).
-using FieldValue = std::variant<std::monostate, std::string, double, std::shared_ptr<Entry>>;
+// owns, or a referred entry of another file). A project holds very many values, nearly all
+// short texts, so the text is kept compact.
+using FieldValue = std::variant<std::monostate, CompactText, double, std::shared_ptr<Entry>>;
 
 // Receives the problems met while an entry or one of its values is read. A nested entry
 // (kind 2) reports its own problems to the listener of the entry that holds it.
@@ -28,10 +31,14 @@ class EntryListener {
 
 // One occurrence of a field in one entry, with its value. Its key is kept by the entry's
 // collection of values; a large project holds very many values, so each is kept small.
+//
+// The field is not owned: it belongs to the structure of the entry that holds the value,
+// and an entry keeps its structure, so the field lives as long as that entry. A value
+// made on its own must be given a field that outlives it.
 class FieldInstance {
  public:
-  const std::shared_ptr<varn::Field>& Field() const { return field_; }
-  void SetField(std::shared_ptr<varn::Field> field) { field_ = std::move(field); }
+  varn::Field* Field() const { return field_; }
+  void SetField(varn::Field* field) { field_ = field; }
 
   const FieldValue& Value() const { return value_; }
   void SetValue(FieldValue newValue) { value_ = std::move(newValue); }
@@ -58,7 +65,7 @@ class FieldInstance {
   void Destroy();
 
  private:
-  std::shared_ptr<varn::Field> field_;
+  varn::Field* field_ = nullptr;
   FieldValue value_;
 };
 

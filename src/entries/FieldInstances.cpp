@@ -4,17 +4,17 @@
 
 namespace varn {
 
-std::shared_ptr<FieldInstance> FieldInstances::Add(std::shared_ptr<varn::Field> field,
+std::shared_ptr<FieldInstance> FieldInstances::Add(varn::Field* field,
                                                    const std::string& sKey) {
   auto instance = MakePooled<FieldInstance>();
-  instance->SetField(std::move(field));
+  instance->SetField(field);
   AddItem(instance, sKey);
   return instance;
 }
 
 std::shared_ptr<FieldInstance> FieldInstances::ItemByField(const varn::Field* field) const {
   for (const auto& instance : *this) {
-    if (instance->Field().get() == field) return instance;
+    if (instance->Field() == field) return instance;
   }
   return nullptr;
 }
@@ -23,7 +23,7 @@ void FieldInstances::ClearField(const varn::Field* field) {
   std::size_t position = 1;
   while (position <= Count()) {
     const auto instance = Item(position);
-    if (instance->Field().get() == field) {
+    if (instance->Field() == field) {
       instance->Destroy();
       Remove(position);
     } else {
@@ -36,7 +36,7 @@ void FieldInstances::ClearNonField(const varn::Field* field) {
   std::size_t position = 1;
   while (position <= Count()) {
     const auto instance = Item(position);
-    if (instance->Field().get() != field) {
+    if (instance->Field() != field) {
       instance->Destroy();
       Remove(position);
     } else {

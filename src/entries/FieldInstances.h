@@ -12,7 +12,8 @@ namespace varn {
 // fields have no key.
 class FieldInstances : public KeyedCollection<FieldInstance> {
  public:
-  std::shared_ptr<FieldInstance> Add(std::shared_ptr<varn::Field> field, const std::string& sKey);
+  // Field must be one of the holding entry's structure (a value does not own its field).
+  std::shared_ptr<FieldInstance> Add(varn::Field* field, const std::string& sKey);
   // The first value of that very field, or null.
   std::shared_ptr<FieldInstance> ItemByField(const varn::Field* field) const;
   // Destroys and removes every value of Field.

@@ -279,7 +279,7 @@ class TemplateExpander {
     if (field == nullptr) return;
     std::vector<std::shared_ptr<FieldInstance>> values;
     for (const std::shared_ptr<FieldInstance>& instance : entry.FieldInstances()) {
-      if (instance->Field().get() == field) values.push_back(instance);
+      if (instance->Field() == field) values.push_back(instance);
     }
     for (const std::shared_ptr<FieldInstance>& instance : values) {
       Spend();
@@ -355,7 +355,7 @@ class TemplateExpander {
     ReferenceIndex index;
     for (const std::shared_ptr<Entry>& referring : file.Entries()) {
       for (const std::shared_ptr<FieldInstance>& instance : referring->FieldInstances()) {
-        if (instance->Field().get() != field) continue;
+        if (instance->Field() != field) continue;
         Resolve(*instance, project_);
         if (const std::shared_ptr<Entry> referred = instance->ValueEntry()) {
           index[referred.get()].push_back(referring);

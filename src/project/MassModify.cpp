@@ -26,7 +26,7 @@ constexpr const char* kSource = "VarnEditor.frmMassModify";
 std::vector<std::string> WrittenValues(const Entry& entry, const Field* field) {
   std::vector<std::string> values;
   for (const auto& instance : entry.FieldInstances()) {
-    if (instance->Field().get() == field) values.push_back(instance->ValueAsString());
+    if (instance->Field() == field) values.push_back(instance->ValueAsString());
   }
   return values;
 }
@@ -35,7 +35,7 @@ std::vector<std::string> WrittenValues(const Entry& entry, const Field* field) {
 // entry, an empty value and other texts hold none.
 std::optional<double> NumberOf(const FieldValue& value) {
   if (const auto* number = std::get_if<double>(&value)) return *number;
-  if (const auto* text = std::get_if<std::string>(&value)) return ParseNumber(*text);
+  if (const auto* text = std::get_if<CompactText>(&value)) return ParseNumber(text->str());
   return std::nullopt;
 }
 
@@ -261,7 +261,7 @@ MassModifyResult MassModify::Go(const MassModifyChoices& choices) {
       double number = modification == Modification::MultiplyBy ? 1.0 : 0.0;
       if (const auto operand = ParseNumber(choices.Operand)) number = *operand;
       for (const auto& instance : entry->FieldInstances()) {
-        if (instance->Field().get() != &target) continue;
+        if (instance->Field() != &target) continue;
         switch (modification) {
           case Modification::SetTo:
             instance->SetValue(choices.Operand);

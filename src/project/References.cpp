@@ -55,7 +55,7 @@ class ReferenceFinder {
     if (const auto* entry = std::get_if<std::shared_ptr<Entry>>(&value)) {
       return entry->get() == &target_;
     }
-    if (const auto* text = std::get_if<std::string>(&value)) {
+    if (const auto* text = std::get_if<CompactText>(&value)) {
       return foundByName_ && *text == target_.Name.str();
     }
     return false;

@@ -54,7 +54,7 @@ void TreeLayout::Link(const Entries& entries, const Field* preqField) {
   for (std::size_t to = 0; to < nodes_.size(); ++to) {
     Node& node = nodes_[to];
     for (const auto& instance : node.Entry->FieldInstances()) {
-      if (instance->Field().get() != preqField) continue;
+      if (instance->Field() != preqField) continue;
       std::size_t from = kNone;
       if (const auto linked = instance->ValueEntry()) {
         const auto found = byEntry.find(linked.get());

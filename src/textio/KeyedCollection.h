@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "textio/CodePage.h"
-#include "textio/CompactKey.h"
+#include "textio/CompactText.h"
 #include "textio/SmallObjectPool.h"
 #include "textio/VarnError.h"
 
@@ -33,7 +33,7 @@ class KeyedCollection {
   // A member and the key it was added under (empty when it has none).
   struct Slot {
     Ptr Item;
-    CompactKey Key;
+    CompactText Key;
   };
 
  public:
@@ -174,7 +174,7 @@ class KeyedCollection {
     }
     const auto at = before == 0 ? items_.size() : before - 1;
     items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(at),
-                  Slot{std::move(item), CompactKey(key)});
+                  Slot{std::move(item), CompactText(key)});
   }
 
   // The 1-based position of the member under Key, or 0.

@@ -22,7 +22,7 @@ std::string Written(const FieldValue& value) {
   if (const auto* entry = std::get_if<std::shared_ptr<Entry>>(&value)) {
     return *entry ? (*entry)->Name.str() : std::string();
   }
-  if (const auto* text = std::get_if<std::string>(&value)) return *text;
+  if (const auto* text = std::get_if<CompactText>(&value)) return text->str();
   if (const auto* number = std::get_if<double>(&value)) return NumberToText(*number);
   return {};
 }

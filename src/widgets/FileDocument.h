@@ -23,7 +23,7 @@ class VarnProject;
 // One value of an entry as it stands: its field, its key in the entry's values and the
 // value. A nested entry (kind 2) is held by the value, so a record shares it.
 struct FieldValueRecord {
-  std::shared_ptr<varn::Field> Field;
+  varn::Field* Field = nullptr;
   std::string Key;
   FieldValue Value;
   bool operator==(const FieldValueRecord&) const = default;

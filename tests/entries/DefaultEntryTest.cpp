@@ -28,14 +28,14 @@ TEST(SetToDefault, LeavesExactlyOneDefaultAtTheEnd) {
   auto tag = s->Fields().Item("TAG");
   auto hp = s->Fields().Item("HP");
   for (const char* value : {"a", "b"})
-    entry.FieldInstances().Add(tag, "")->SetValue(std::string(value));
-  entry.FieldInstances().Add(hp, "HP")->SetValue(std::string("3"));
-  entry.FieldInstances().Add(tag, "")->SetValue(std::string("c"));
+    entry.FieldInstances().Add(tag.get(), "")->SetValue(std::string(value));
+  entry.FieldInstances().Add(hp.get(), "HP")->SetValue(std::string("3"));
+  entry.FieldInstances().Add(tag.get(), "")->SetValue(std::string("c"));
 
   SetToDefault(*tag, entry);
   ASSERT_EQ(entry.FieldInstances().Count(), 2u);
-  EXPECT_EQ(entry.FieldInstances().Item(1)->Field(), hp);
-  EXPECT_EQ(entry.FieldInstances().Item(2)->Field(), tag);
+  EXPECT_EQ(entry.FieldInstances().Item(1)->Field(), hp.get());
+  EXPECT_EQ(entry.FieldInstances().Item(2)->Field(), tag.get());
   EXPECT_EQ(entry.FieldInstances().Item(2)->ValueAsString(), "none");
   EXPECT_EQ(entry.FieldInstances().KeyAt(2), "");
 
@@ -43,7 +43,7 @@ TEST(SetToDefault, LeavesExactlyOneDefaultAtTheEnd) {
   SetToDefault(*hp, entry);
   ASSERT_EQ(entry.FieldInstances().Count(), 2u);
   EXPECT_EQ(entry.FieldInstances().Item("HP")->ValueAsString(), "10");
-  EXPECT_EQ(entry.FieldInstances().Item(2)->Field(), hp);
+  EXPECT_EQ(entry.FieldInstances().Item(2)->Field(), hp.get());
 }
 
 TEST(NestedStructure, DefaultValueIsANewEntryEachTime) {

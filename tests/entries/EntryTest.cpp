@@ -229,7 +229,7 @@ TEST_F(EntryTest, WordsThatWouldNotReadBackAreRefused) {
     Entry entry;
     entry.SetStructure(structure);
     entry.Name = c.name;
-    entry.FieldInstances().Add(structure->Fields().Item("ATTACK"), "ATTACK")->SetValue(c.value);
+    entry.FieldInstances().Add(structure->Fields().Item("ATTACK").get(), "ATTACK")->SetValue(c.value);
     SCOPED_TRACE(std::string(c.name) + "/" + c.value);
     const VarnError error =
         test::ExpectVarnError(ErrorNumber::InvalidWriteFormat, [&] { WrittenText(dir, entry); });
@@ -241,7 +241,7 @@ TEST_F(EntryTest, WordsThatWouldNotReadBackAreRefused) {
   spaced.SetStructure(structure);
   spaced.Name = "Long Bow";
   spaced.FieldInstances()
-      .Add(structure->Fields().Item("ATTACK"), "ATTACK")
+      .Add(structure->Fields().Item("ATTACK").get(), "ATTACK")
       ->SetValue(std::string("5 6"));
   EXPECT_EQ(WrittenText(dir, spaced, "\t"), "Long Bow\t{\r\n\tATTACK\t5 6\r\n}\r\n\r\n");
 }

@@ -65,12 +65,12 @@ class FieldInstanceTest : public ::testing::Test {
 
 TEST_F(FieldInstanceTest, WritesOneLine) {
   FieldInstance value;
-  value.SetField(F("A"));
+  value.SetField(F("A").get());
   value.SetValue(5.0);
   EXPECT_EQ(Written(value, true, " "), " A 5\r\n");
   EXPECT_EQ(Written(value, false, " "), " 5\r\n");
   FieldInstance flag;
-  flag.SetField(F("F"));
+  flag.SetField(F("F").get());
   EXPECT_EQ(Written(flag, true, ""), "F\r\n");
 }
 
@@ -83,7 +83,7 @@ TEST_F(FieldInstanceTest, ValueAtTheEndReportsEarlyEndOnce) {
   } counter;
   EntryText in(dir, "; nothing but a comment");
   FieldInstance value;
-  value.SetField(F("A"));
+  value.SetField(F("A").get());
   value.SetValue(std::string("kept"));
   EXPECT_TRUE(value.ReadFromFile(in.Access, 0, &counter));
   EXPECT_EQ(counter.count, 1);
@@ -92,17 +92,17 @@ TEST_F(FieldInstanceTest, ValueAtTheEndReportsEarlyEndOnce) {
   // A field without value reads nothing.
   EntryText next(dir, "word");
   FieldInstance flag;
-  flag.SetField(F("F"));
+  flag.SetField(F("F").get());
   EXPECT_FALSE(flag.ReadFromFile(next.Access));
   EXPECT_EQ(next.Access.Read(), "word");
 }
 
 TEST_F(FieldInstanceTest, ClearFieldAndClearNonFieldKeepTheOthersInOrder) {
   FieldInstances values;
-  values.Add(F("B"), "")->SetValue(std::string("1"));
-  values.Add(F("A"), "A");
-  values.Add(F("B"), "")->SetValue(std::string("2"));
-  values.Add(F("F"), "F");
+  values.Add(F("B").get(), "")->SetValue(std::string("1"));
+  values.Add(F("A").get(), "A");
+  values.Add(F("B").get(), "")->SetValue(std::string("2"));
+  values.Add(F("F").get(), "F");
   auto kept = values.ItemByField(F("B").get());
   EXPECT_EQ(kept->ValueAsString(), "1");
 
@@ -141,7 +141,7 @@ class ValueToObjectTest : public ::testing::Test {
 
   FieldInstance Value(const char* field, const std::string& text) {
     FieldInstance value;
-    value.SetField(army->Fields().Item(field));
+    value.SetField(army->Fields().Item(field).get());
     value.SetValue(text);
     return value;
   }

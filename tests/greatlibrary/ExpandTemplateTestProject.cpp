@@ -172,7 +172,7 @@ void ExpandTemplateTestProject::AddValue(Entry& entry, const std::string& fieldK
                                          const std::string& value) {
   const std::shared_ptr<Field> field = entry.Structure()->Fields().Item(fieldKey);
   const std::shared_ptr<FieldInstance> instance =
-      entry.FieldInstances().Add(field, field->AllowMultiple ? "" : field->Key);
+      entry.FieldInstances().Add(field.get(), field->AllowMultiple ? "" : field->Key);
   if (field->HasArg) instance->SetValue(value);
 }
 
@@ -181,7 +181,7 @@ void ExpandTemplateTestProject::AddBonus(Entry& entry, const std::string& amount
   auto nested = std::make_shared<Entry>();
   nested->SetStructure(bonus->ArgumentStructure());
   AddValue(*nested, "AMOUNT", amount);
-  entry.FieldInstances().Add(bonus, "")->SetValue(nested);
+  entry.FieldInstances().Add(bonus.get(), "")->SetValue(nested);
 }
 
 Entry& ExpandTemplateTestProject::Adv(const std::string& name) {

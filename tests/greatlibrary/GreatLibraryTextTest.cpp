@@ -164,7 +164,7 @@ TEST(GreatLibraryTextTest, EntryGLEntryFollowsTheGreatLibraryField) {
     const auto unit = unitsFile->Entries().Add(unitsFile->Structure(), key);
     unit->Name = name;
     if (glValue != nullptr) {
-      unit->FieldInstances().Add(glField, glField->Key)->SetValue(*glValue);
+      unit->FieldInstances().Add(glField.get(), glField->Key)->SetValue(*glValue);
     }
     return unit;
   };

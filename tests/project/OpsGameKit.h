@@ -71,7 +71,7 @@ class OpsGame {
     std::string text;
     bool first = true;
     for (const auto& instance : entry.FieldInstances()) {
-      if (instance->Field().get() != &field) continue;
+      if (instance->Field() != &field) continue;
       if (!first) text += "|";
       text += instance->ValueAsString();
       first = false;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "textio/CodePage.h"
-#include "textio/CompactKey.h"
+#include "textio/CompactText.h"
 #include "textio/KeyedCollection.h"
 #include "textio/VarnError.h"
 
@@ -137,18 +137,18 @@ TEST(KeyedCollectionIndexTest, StaysRightThroughEveryChange) {
   for (std::size_t i = 1; i <= model.size(); ++i) EXPECT_EQ(collection.KeyAt(i), model[i - 1]);
 }
 
-TEST(CompactKeyTest, KeepsShortAndLongTextsThroughCopiesAndMoves) {
+TEST(CompactTextTest, KeepsShortAndLongTextsThroughCopiesAndMoves) {
   for (const std::string& text : {std::string(), std::string("KEY"), std::string(15, 'x'),
                                  std::string(16, 'y'), std::string(1000, 'z')}) {
-    CompactKey key(text);
+    CompactText key(text);
     EXPECT_EQ(key.view(), text);
-    CompactKey copy(key);
-    CompactKey moved(std::move(key));
+    CompactText copy(key);
+    CompactText moved(std::move(key));
     EXPECT_EQ(copy.str(), text);
     EXPECT_EQ(moved.str(), text);
-    copy = CompactKey("other");
+    copy = CompactText("other");
     EXPECT_EQ(copy.view(), "other");
-    const CompactKey& same = moved;
+    const CompactText& same = moved;
     moved = same;  // a self-assignment keeps the text
     EXPECT_EQ(moved.str(), text);
     copy = moved;

@@ -58,14 +58,14 @@ struct UndoSession {
       record.Value = std::move(value);
       return values;
     }
-    values.push_back({entry.Structure()->Fields().Item(key), key, std::move(value)});
+    values.push_back({entry.Structure()->Fields().Item(key).get(), key, std::move(value)});
     return values;
   }
   // Entry's values with every value of the field keyed Key added once more, linked to To.
   static EntryFieldValues LinkedTo(const Entry& entry, const std::string& fieldKey,
                                    const std::shared_ptr<Entry>& to) {
     EntryFieldValues values = FileDocument::FieldValues(entry);
-    values.push_back({entry.Structure()->Fields().Item(fieldKey), std::string(), FieldValue(to)});
+    values.push_back({entry.Structure()->Fields().Item(fieldKey).get(), std::string(), FieldValue(to)});
     return values;
   }
 };

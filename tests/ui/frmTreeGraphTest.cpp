@@ -152,7 +152,7 @@ TEST_F(TreeGraphTest, FollowsLinksAndEntriesMadeThroughTheDocument) {
   const auto poling = EntryNamed("lore.str", "LORE_POLING");
   const auto silting = EntryNamed("lore.str", "LORE_SILTING");
   EntryFieldValues values = FileDocument::FieldValues(*poling);
-  values.push_back({FileOf("lore.str").Structure()->PreqField(), "", FieldValue(silting)});
+  values.push_back({FileOf("lore.str").Structure()->PreqField().get(), "", FieldValue(silting)});
   document.SetFieldValues(*poling, values);
   document.AddEntry("LORE_ASH", 0);
   QCoreApplication::processEvents();

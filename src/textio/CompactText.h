@@ -8,26 +8,30 @@
 
 namespace varn {
 
-// A key text in 16 bytes, half the size of a std::string: a collection keeps one per member,
-// and a large project has very many members. Up to 15 characters are kept in place (nearly
-// every key); a longer text is kept on the heap with its length in front.
-class CompactKey {
+// A text in 16 bytes, half the size of a std::string: a collection keeps one key per member
+// and a value keeps its text in one, and a large project has very many of both. Up to 15
+// characters are kept in place (nearly every key and value); a longer text is kept on the
+// heap with its length in front. It holds any bytes, a zero byte too.
+class CompactText {
  public:
-  CompactKey() noexcept { bytes_[kTag] = 0; }
-  CompactKey(std::string_view text) { Assign(text); }  // NOLINT: converts like a string
-  CompactKey(const CompactKey& other) { Assign(other.view()); }
-  CompactKey(CompactKey&& other) noexcept {
+  CompactText() noexcept { bytes_[kTag] = 0; }
+  // Converts like a string does.
+  CompactText(std::string_view text) { Assign(text); }      // NOLINT
+  CompactText(const std::string& text) { Assign(text); }    // NOLINT
+  CompactText(const char* text) { Assign(text); }           // NOLINT
+  CompactText(const CompactText& other) { Assign(other.view()); }
+  CompactText(CompactText&& other) noexcept {
     std::memcpy(bytes_, other.bytes_, sizeof bytes_);
     other.bytes_[kTag] = 0;
   }
-  CompactKey& operator=(const CompactKey& other) {
+  CompactText& operator=(const CompactText& other) {
     if (this != &other) {
-      CompactKey copy(other);
+      CompactText copy(other);
       *this = std::move(copy);
     }
     return *this;
   }
-  CompactKey& operator=(CompactKey&& other) noexcept {
+  CompactText& operator=(CompactText&& other) noexcept {
     if (this != &other) {
       Free();
       std::memcpy(bytes_, other.bytes_, sizeof bytes_);
@@ -35,7 +39,7 @@ class CompactKey {
     }
     return *this;
   }
-  ~CompactKey() { Free(); }
+  ~CompactText() { Free(); }
 
   std::string_view view() const noexcept {
     if (!OnHeap()) {
@@ -49,6 +53,20 @@ class CompactKey {
   operator std::string_view() const noexcept { return view(); }  // NOLINT
   std::string str() const { return std::string(view()); }
   bool empty() const noexcept { return view().empty(); }
+  std::size_t size() const noexcept { return view().size(); }
+
+  friend bool operator==(const CompactText& a, const CompactText& b) noexcept {
+    return a.view() == b.view();
+  }
+  friend bool operator==(const CompactText& a, std::string_view b) noexcept {
+    return a.view() == b;
+  }
+  friend bool operator==(const CompactText& a, const std::string& b) noexcept {
+    return a.view() == b;
+  }
+  friend bool operator==(const CompactText& a, const char* b) noexcept {
+    return a.view() == b;
+  }
 
  private:
   static constexpr std::size_t kTag = 15;  // the length in place, or kHeap
