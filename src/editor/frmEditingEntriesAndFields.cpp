@@ -397,8 +397,8 @@ void frmEditingEntriesAndFields::ShowEntry(QTreeWidgetItem* item) {
   if (item->text(0) != Q(entry->Name)) lstEntries_->SetItemText(item, Q(entry->Name));
   const bool editable = File()->Editable;
   txtName_->setText(Q(entry->Name));
-  txtGLName_->setText(Q(entry->GLName));
-  txtArticle_->setText(Q(entry->Article));
+  txtGLName_->setText(Q(entry->GLName.str()));
+  txtArticle_->setText(Q(entry->Article.str()));
   for (QLineEdit* box : {txtName_, txtGLName_, txtArticle_}) {
     box->setEnabled(editable);
     box->setCursorPosition(0);
@@ -1458,8 +1458,8 @@ void frmEditingEntriesAndFields::NamesChanged(Entry* entry) {
   if (found != itemOfKey_.end()) lstEntries_->SetItemText(found->second, Q(entry->Name));
   if (!changing_ && entry == currentEntry_.get()) {
     txtName_->setText(Q(entry->Name));
-    txtGLName_->setText(Q(entry->GLName));
-    txtArticle_->setText(Q(entry->Article));
+    txtGLName_->setText(Q(entry->GLName.str()));
+    txtArticle_->setText(Q(entry->Article.str()));
   }
   RefreshConsequences();
 }

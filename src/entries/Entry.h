@@ -48,8 +48,9 @@ class Entry {
  public:
   std::string Key;
   EntryName Name;
-  std::string GLName;
-  std::string Article;
+  // The display name and article name of the strings file; a nested entry has neither.
+  CompactText GLName;
+  CompactText Article;
 
   const std::shared_ptr<varn::Structure>& Structure() const { return structure_; }
   // Set once; a second set raises 1024.

@@ -156,8 +156,12 @@ bool File::ImportEntries(VarnProject* project) {
         UnreadPastLine = source.LineNumber();
         LateEOF(source);
       }
-      if (structure_->HasGL && project != nullptr)
+      if (structure_->HasGL && project != nullptr) {
+        // The data file's text is read through; letting it go first keeps it and the
+        // strings file out of memory together. Its line count stays for the messages.
+        source.CloseFile();
         GreatLibraryNames(*project).ImportGLNames(entries_);
+      }
       Imported = true;
       return true;
     }
@@ -255,8 +259,9 @@ std::shared_ptr<Entry> File::AddDefault(const std::string& entryName,
 }
 
 void File::Destroy() {
-  structure_->Destroy();
+  // The entries' values point at the structure's fields, so they go first.
   entries_.Clear();
+  structure_->Destroy();
 }
 
 void File::EarlyEOF(FileAccess& file) {

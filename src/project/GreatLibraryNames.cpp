@@ -1,6 +1,7 @@
 #include "project/GreatLibraryNames.h"
 
 #include <algorithm>
+#include <string_view>
 #include <unordered_set>
 
 #include "entries/Entries.h"
@@ -54,7 +55,7 @@ void GreatLibraryNames::ImportGLNames(Entries& entries) {
   strings.CloseFile();
 
   for (const auto& entry : entries) {
-    if (entry->GLName.empty()) entry->GLName = entry->Name;
+    if (entry->GLName.empty()) entry->GLName = entry->Name.str();
   }
 }
 
@@ -143,11 +144,14 @@ void GreatLibraryNames::ExportGLNames(Entries& entries) {
   // word: an entry whose name lies outside the group (another prefix, or more levels than
   // the condition allows) still gets its line, and its old line
   // must go like a group line, or each export would add another copy of it.
-  const auto lineOf = [&](const std::string& first, const std::string& value) {
-    return first + delimiter + "\"" + value + "\"";
+  const auto lineOf = [&](const std::string& first, std::string_view value) {
+    std::string line = first + delimiter + "\"";
+    line += value;
+    line += '"';
+    return line;
   };
   std::unordered_set<std::string> outside;
-  const auto noteOutside = [&](const std::string& first, const std::string& value) {
+  const auto noteOutside = [&](const std::string& first, std::string_view value) {
     if (!VarnProject::LineMatchesGLPrefix(lineOf(first, value), prefix, condition, delimiter)) {
       outside.insert(first);
     }

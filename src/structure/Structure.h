@@ -39,6 +39,8 @@ class Structure : public std::enable_shared_from_this<Structure> {
   // structure is kept.
   void LoadFromFile(FileAccess& file);
 
+  // Lets the fields go (breaking the circle of a structure nested in itself). The values
+  // of entries point at the fields without owning them: destroy the entries first.
   void Destroy();
 
  private:

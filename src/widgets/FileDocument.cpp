@@ -146,7 +146,7 @@ void FileDocument::ApplyEntriesValues(const EntriesValuesChange& changes, bool a
 }
 
 EntryNames FileDocument::Names(const Entry& entry) {
-  return {entry.Name, entry.GLName, entry.Article};
+  return {entry.Name, entry.GLName.str(), entry.Article.str()};
 }
 
 EntryNames FileDocument::SetNames(Entry& entry, const EntryNames& after) {

@@ -242,7 +242,7 @@ TEST(UndoTest, AFileChangedByAnotherFilesStepStaysChangedThroughItsOwnUndo) {
   ASSERT_TRUE(units.Changed);
   // An edit of the troops and its undo: the rename still stands in the troop file.
   Entry& punt = *s.Game.EntryOf("units.str", "UNIT_PUNT");
-  s.Doc("units.str").SetNames(punt, {"UNIT_RAFT", punt.GLName, punt.Article});
+  s.Doc("units.str").SetNames(punt, {"UNIT_RAFT", punt.GLName.str(), punt.Article.str()});
   s.Stack("units.str").undo();
   EXPECT_TRUE(units.Changed);
   EXPECT_EQ(s.Stack("lore.str").count(), 1);
@@ -254,7 +254,7 @@ TEST(UndoTest, AReimportForgetsTheStepsThatHoldTheFilesEntries) {
   FileDocument& units = s.Doc("units.str");
   s.SetLore("LORE_FIRE", "COST", 11.0);
   Entry& scout = *s.Game.EntryOf("units.str", "UNIT_SCOUT");
-  units.SetNames(scout, {"UNIT_SPY", scout.GLName, scout.Article});
+  units.SetNames(scout, {"UNIT_SPY", scout.GLName.str(), scout.Article.str()});
   // A lore step that reached into the troop file.
   RenameEverywhereInOneStep(s, "LORE_FIRE", "LORE_EMBER");
   ASSERT_EQ(s.Stack("lore.str").count(), 2);
