@@ -135,18 +135,18 @@ std::string Keep(const std::string& folder, const std::string& targetFullName, s
       throw VarnError(ErrorNumber::FileSystem, kSource,
                       "Cannot make the folder " + folder + ": " + error.message());
     }
-    const std::string content = FileSystem::ReadAll(targetFullName);
     std::vector<Backup> versions = List(folder);
     std::erase_if(versions, [&](const Backup& backup) { return backup.fileName != fileName; });
     // A file exported again unchanged is kept once, so that repeated exports do not push
     // the versions that differ out of the folder.
-    if (!versions.empty() && FileSystem::ReadAll(folder + versions.front().backupName) == content)
+    if (!versions.empty() &&
+        FileSystem::SameBytes(folder + versions.front().backupName, targetFullName))
       return {};
     const std::string stamp = StampOf(when);
     int sequence = 1;
     while (Exists(folder + NameOf(fileName, stamp, sequence))) ++sequence;
     const std::string backupName = NameOf(fileName, stamp, sequence);
-    FileSystem::WriteAllSafely(folder + backupName, content);
+    FileSystem::CopyOver(targetFullName, folder + backupName);
 
     std::size_t seen = 0;
     for (const Backup& backup : List(folder)) {

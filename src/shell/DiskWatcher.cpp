@@ -6,10 +6,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <functional>
+#include <string_view>
 
 #include "project/File.h"
 #include "project/VarnProject.h"
+#include "textio/ContentHash.h"
 #include "textio/FileAccess.h"
 #include "textio/FileSystem.h"
 #include "textio/Host.h"
@@ -21,8 +22,6 @@
 namespace varn {
 
 namespace {
-
-std::size_t HashOf(std::string_view bytes) { return std::hash<std::string_view>{}(bytes); }
 
 void ShowStatus(const std::string& text) {
   if (HasHost()) TheHost().Status(text);
@@ -56,13 +55,15 @@ DiskWatcher::Content DiskWatcher::ContentOf(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return {};
   const QByteArray bytes = file.readAll();
-  return {true, static_cast<std::size_t>(bytes.size()),
-          HashOf(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))};
+  return {true, static_cast<std::uint64_t>(bytes.size()),
+          ContentHash::Of(
+              std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))};
 }
 
-void DiskWatcher::NoteContent(const std::string& fullName, std::string_view content) {
+void DiskWatcher::NoteContent(const std::string& fullName, std::uint64_t size,
+                              std::uint64_t hash) {
   const QString path = Normalised(fullName);
-  known_[path] = {true, content.size(), HashOf(content)};
+  known_[path] = {true, size, hash};
   if (watched_.contains(path)) looks_[path] = LookAt(path);
 }
 

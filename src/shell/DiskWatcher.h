@@ -5,10 +5,10 @@
 #include <QString>
 #include <QTimer>
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
-#include <string_view>
 
 namespace varn {
 
@@ -34,8 +34,9 @@ class DiskWatcher : public QObject {
  public:
   explicit DiskWatcher(WindowHost& host, QObject* parent = nullptr);
 
-  // The program has just read or written the whole of FullName, which now holds Content.
-  void NoteContent(const std::string& fullName, std::string_view content);
+  // The program has just read or written the whole of FullName, which now holds Size bytes
+  // with that fingerprint (ContentHash).
+  void NoteContent(const std::string& fullName, std::uint64_t size, std::uint64_t hash);
   // Watches the imported data files of the open project, and only those: called after
   // files were imported and when the project was given up.
   void Follow();
@@ -53,8 +54,8 @@ class DiskWatcher : public QObject {
   // What the program last knew a file's bytes to be.
   struct Content {
     bool Exists = false;
-    std::size_t Size = 0;
-    std::size_t Hash = 0;
+    std::uint64_t Size = 0;
+    std::uint64_t Hash = 0;
     bool operator==(const Content&) const = default;
   };
   // How a file looked on disk when it was last looked at, to tell which files of a folder

@@ -179,8 +179,9 @@ std::string frmMain::ChooseFileToOpen(const std::string& title, const std::strin
   return TextCodec::PathFromQString(ui_->OpenFileDialog(request));
 }
 
-void frmMain::FileContentSeen(const std::string& fullName, std::string_view content) {
-  diskWatcher_->NoteContent(fullName, content);
+void frmMain::FileContentSeen(const std::string& fullName, std::uint64_t size,
+                              std::uint64_t hash) {
+  diskWatcher_->NoteContent(fullName, size, hash);
 }
 
 bool frmMain::FileAbsent(const std::string& path, const std::string& fileName) const {

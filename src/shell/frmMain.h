@@ -76,7 +76,8 @@ class frmMain : public QMainWindow, public Host, public FileContentObserver, pub
                                const std::string& initialFolder) override;
   // Passed on to the watcher of the files on disk, so the program's own reads and writes
   // ask nothing.
-  void FileContentSeen(const std::string& fullName, std::string_view content) override;
+  void FileContentSeen(const std::string& fullName, std::uint64_t size,
+                       std::uint64_t hash) override;
 
   // --- Settings and files ----------------------------------------------------------
   const varn::Settings& Settings() const { return settings_; }

@@ -1,5 +1,6 @@
 #include "textio/FileAccess.h"
 
+#include <algorithm>
 #include <exception>
 #include <string_view>
 
@@ -78,11 +79,41 @@ void FileAccess::OpenFileForInput() {
     throw VarnError(ErrorNumber::FileNotFound, "VarnEditor.FileReference",
                     std::string("Path or file not found:") + kCrLf + ref_->FullName());
   }
-  content_ = FileSystem::ReadAll(ref_->FullName());
+  input_ = std::make_unique<FileSystem::InputFile>(ref_->FullName());
+  content_.clear();
   position_ = 0;
+  more_ = true;
   isOpen_ = true;
   writing_ = false;
   lineNumber_ = 0;
+  Fill(0);
+}
+
+std::size_t FileAccess::Fill(std::size_t keepFrom) {
+  // What is read already goes, except from KeepFrom on and the unread words of the
+  // current line.
+  std::size_t keep = std::min(keepFrom, position_);
+  if (pendingBegin_ < pendingEnd_) keep = std::min(keep, pendingBegin_);
+  content_.erase(0, keep);
+  position_ -= keep;
+  if (pendingBegin_ < pendingEnd_) {
+    pendingBegin_ -= keep;
+    pendingEnd_ -= keep;
+  } else {
+    pendingBegin_ = pendingEnd_ = 0;
+  }
+  const std::size_t had = content_.size();
+  content_.resize(had + kPieceSize);
+  std::size_t got = 0;
+  try {
+    got = input_->Read(content_.data() + had, kPieceSize);
+  } catch (...) {
+    content_.resize(had);
+    throw;
+  }
+  content_.resize(had + got);
+  if (got == 0) more_ = false;
+  return keep;
 }
 
 void FileAccess::OpenFileForOutput() {
@@ -94,8 +125,9 @@ void FileAccess::OpenFileForOutput() {
   FileSystem::CheckWritable(ref_->FullName());
   outputTarget_ = ref_->FullName();
   output_.clear();
-  // The new text is mostly about as long as the old, so it seldom has to grow.
-  output_.reserve(FileSystem::SizeOf(outputTarget_));
+  output_.reserve(kPieceSize);
+  // A file that cannot be written fails now, before anything is written.
+  outputFile_ = std::make_unique<FileSystem::OutputFile>(outputTarget_);
   isOpen_ = true;
   writing_ = true;
 }
@@ -107,11 +139,22 @@ void FileAccess::CloseFile() {
   content_.clear();
   content_.shrink_to_fit();
   position_ = 0;
+  if (input_) {
+    // A watching host hears of the whole file, also when reading stopped part way.
+    std::unique_ptr<FileSystem::InputFile> input = std::move(input_);
+    try {
+      input->Finish();
+    } catch (const VarnError&) {
+      // The file could be read as far as it was needed; only the host is not told.
+    }
+  }
   if (writing_) {
     writing_ = false;
+    std::unique_ptr<FileSystem::OutputFile> output = std::move(outputFile_);
     std::string text;
     text.swap(output_);
-    FileSystem::WriteAllSafely(outputTarget_, text);
+    output->Write(text);
+    output->Commit();
   }
 }
 
@@ -119,15 +162,24 @@ void FileAccess::AbortOutput() {
   if (!isOpen_ || !writing_) return;
   writing_ = false;
   output_.clear();
+  outputFile_.reset();  // removes what was written so far
   CloseFile();
 }
 
 bool FileAccess::NextLine(std::size_t& begin, std::size_t& end) {
-  if (!isOpen_ || writing_ || position_ >= content_.size()) return false;
-  // A line ends at CR LF, at a lone CR or at a lone LF, whichever comes first.
-  const char* const text = content_.data();
+  if (!isOpen_ || writing_) return false;
+  // A line ends at CR LF, at a lone CR or at a lone LF, whichever comes first. The file
+  // comes in pieces: a line that runs past the piece in hand waits for the next, and so
+  // does a CR at the very end of it, which an LF may follow.
   std::size_t stop = position_;
-  while (stop < content_.size() && text[stop] != '\r' && text[stop] != '\n') ++stop;
+  for (;;) {
+    const char* const text = content_.data();
+    while (stop < content_.size() && text[stop] != '\r' && text[stop] != '\n') ++stop;
+    const bool known = stop < content_.size() && (text[stop] == '\n' || stop + 1 < content_.size());
+    if (known || !more_) break;
+    stop -= Fill(position_);
+  }
+  if (position_ >= content_.size()) return false;
   begin = position_;
   if (stop == content_.size()) {
     end = position_ = content_.size();
@@ -138,10 +190,19 @@ bool FileAccess::NextLine(std::size_t& begin, std::size_t& end) {
       ++position_;
     }
   }
+  // Whether the file has more is known at once: the next piece is read when this one is
+  // used up. The line found stays.
+  if (position_ >= content_.size() && more_) {
+    const std::size_t moved = Fill(begin);
+    begin -= moved;
+    end -= moved;
+  }
   return true;
 }
 
-bool FileAccess::EOfF() const { return !isOpen_ || writing_ || position_ >= content_.size(); }
+bool FileAccess::EOfF() const {
+  return !isOpen_ || writing_ || (position_ >= content_.size() && !more_);
+}
 
 std::string FileAccess::Read() {
   if (!isOpen_) {
@@ -215,9 +276,15 @@ std::string FileAccess::ReadLine() {
 }
 
 std::string FileAccess::ReadRest() {
-  if (!isOpen_ || writing_ || position_ >= content_.size()) return {};
+  if (EOfF()) return {};
   std::string rest = content_.substr(position_);
-  position_ = content_.size();
+  content_.clear();
+  position_ = 0;
+  pendingBegin_ = pendingEnd_ = 0;
+  if (more_) {
+    input_->ReadRestInto(rest);
+    more_ = false;
+  }
   return rest;
 }
 
@@ -226,11 +293,19 @@ void FileAccess::WriteWord(const std::string& word) {
     throw VarnError(ErrorNumber::ReadBeforeOpen, kSource, "Attempted file write before file open");
   }
   output_ += word;
+  Flush();
 }
 
 void FileAccess::WriteLine(const std::string& line) {
   WriteWord(line);
   output_ += kCrLf;
+}
+
+void FileAccess::Flush() {
+  // The text goes to the file in pieces, so a large file is never whole in memory.
+  if (output_.size() < kPieceSize) return;
+  outputFile_->Write(output_);
+  output_.clear();
 }
 
 void FileAccess::CopyInto(FileAccess& into) {

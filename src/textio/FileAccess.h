@@ -5,6 +5,7 @@
 #include <string>
 
 #include "textio/FileReference.h"
+#include "textio/FileSystem.h"
 
 namespace varn {
 
@@ -12,12 +13,17 @@ namespace varn {
 // lines. It carries the file's comment string (the end marker of the word reader) and its
 // delimiter set, and counts the lines it has read, for messages.
 //
+// A file is read and written in pieces, so that a large one is never whole in memory.
+//
 // Output is safe: an opened output goes to a temporary file beside the target, and
 // CloseFile renames it over the target. AbortOutput (or destroying the object while a
 // write is in progress after an error) drops the temporary file and leaves the target as
 // it was.
 class FileAccess {
  public:
+  // The size of a piece of a file read or written at a time.
+  static constexpr std::size_t kPieceSize = 256 * 1024;
+
   FileAccess();
   ~FileAccess();
   FileAccess(const FileAccess&) = delete;
@@ -69,6 +75,12 @@ class FileAccess {
  private:
   // The range of the next line in the content, without its line end; false at the end.
   bool NextLine(std::size_t& begin, std::size_t& end);
+  // Reads the next piece of the file after what is still needed of the present one (from
+  // KeepFrom or the current line's unread words on), which moves to the front; gives how
+  // far it moved.
+  std::size_t Fill(std::size_t keepFrom);
+  // Passes the text written so far on to the file once there is a piece of it.
+  void Flush();
 
   std::string commentChar_;
   std::string delimiterChar_;
@@ -80,13 +92,18 @@ class FileAccess {
   bool writing_ = false;
   long lineNumber_ = 0;
 
-  // Input: the whole file, the position of the next unread byte, and the range of the
-  // current line that the word reader has not used yet.
+  // Input: the file, the piece of it in hand (from the current line on), the position of
+  // the next unread byte there, the range of the current line that the word reader has
+  // not used yet, and whether the file has more.
+  std::unique_ptr<FileSystem::InputFile> input_;
   std::string content_;
   std::size_t position_ = 0;
   std::size_t pendingBegin_ = 0;
   std::size_t pendingEnd_ = 0;
-  // Output: the text written so far; committed by CloseFile.
+  bool more_ = false;
+  // Output: the file, and the text written since its last piece went to it; committed by
+  // CloseFile.
+  std::unique_ptr<FileSystem::OutputFile> outputFile_;
   std::string output_;
   std::string outputTarget_;
 };

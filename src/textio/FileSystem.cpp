@@ -174,39 +174,68 @@ std::size_t SizeOf(const std::string& fullName) {
   return static_cast<std::size_t>(status.st_size);
 }
 
-std::string ReadAll(const std::string& fullName) {
-  const std::string name = Resolve(fullName);
-  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) Fail("Cannot read the file", fullName);
-  // Read straight into the text, sized once from the file's length, so that a large file
-  // is neither copied through a buffer nor as it grows; a file that grew meanwhile is still
-  // read whole.
-  std::string content;
+InputFile::InputFile(const std::string& fullName)
+    : fullName_(fullName), name_(Resolve(fullName)), watched_(FileContentWatched()) {
+  fd_ = ::open(name_.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd_ < 0) Fail("Cannot read the file", fullName_);
   struct stat status {};
-  if (::fstat(fd, &status) == 0 && status.st_size > 0) {
-    content.resize(static_cast<std::size_t>(status.st_size));
+  if (::fstat(fd_, &status) == 0 && status.st_size > 0) {
+    sizeWhenOpened_ = static_cast<std::size_t>(status.st_size);
   }
-  std::size_t size = 0;
+}
+
+InputFile::~InputFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+std::size_t InputFile::Read(char* into, std::size_t size) {
+  if (ended_ || size == 0) return 0;
+  for (;;) {
+    const ssize_t got = ::read(fd_, into, size);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      Fail("Cannot read the file", fullName_);
+    }
+    const auto count = static_cast<std::size_t>(got);
+    read_ += count;
+    if (watched_) hash_.Add(std::string_view(into, count));
+    if (count == 0) {
+      ended_ = true;
+      if (watched_) TellFileContentSeen(name_, hash_);
+    }
+    return count;
+  }
+}
+
+void InputFile::Finish() {
+  if (!watched_) return;
+  char buffer[64 * 1024];
+  while (Read(buffer, sizeof buffer) != 0) {
+  }
+}
+
+void InputFile::ReadRestInto(std::string& text) {
+  // Read straight into the text, sized once from the file's length, so that a large file
+  // is neither copied through a buffer nor as it grows.
+  std::size_t size = text.size();
+  text.resize(size + (sizeWhenOpened_ > read_ ? sizeWhenOpened_ - read_ : 0));
   char probe[4096];
   for (;;) {
     // Once the expected length is in, a small read tells whether there is more.
-    const bool full = size == content.size();
-    char* const into = full ? probe : content.data() + size;
-    const ssize_t got = ::read(fd, into, full ? sizeof probe : content.size() - size);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      const int saved = errno;
-      ::close(fd);
-      errno = saved;
-      Fail("Cannot read the file", fullName);
-    }
+    const bool full = size == text.size();
+    char* const into = full ? probe : text.data() + size;
+    const std::size_t got = Read(into, full ? sizeof probe : text.size() - size);
     if (got == 0) break;
-    if (full) content.append(probe, static_cast<std::size_t>(got));
-    size += static_cast<std::size_t>(got);
+    if (full) text.append(probe, got);
+    size += got;
   }
-  content.resize(size);
-  ::close(fd);
-  TellFileContentSeen(name, content);
+  text.resize(size);
+}
+
+std::string ReadAll(const std::string& fullName) {
+  InputFile input(fullName);
+  std::string content;
+  input.ReadRestInto(content);
   return content;
 }
 
@@ -289,44 +318,100 @@ int CreateLockedTemp(const std::string& target, std::string& temp) {
 
 }  // namespace
 
-void WriteAllSafely(const std::string& fullName, const std::string& content) {
-  const std::string target = Resolve(fullName);
+OutputFile::OutputFile(const std::string& fullName)
+    : fullName_(fullName), target_(Resolve(fullName)), watched_(FileContentWatched()) {
   CheckWritable(fullName);
-  RemoveStaleTempFiles(FolderOf(target));
-  std::string temp;
-  const int fd = CreateLockedTemp(target, temp);
-  if (fd < 0) FailWrite("Cannot write the file", fullName);
-  // Whatever goes wrong from here leaves the target as it was and removes the temporary
-  // file.
-  const auto fail = [&](const char* what) {
-    const int saved = errno;
-    ::unlink(temp.c_str());
-    ::close(fd);
-    errno = saved;
-    FailWrite(what, fullName);
-  };
+  RemoveStaleTempFiles(FolderOf(target_));
+  fd_ = CreateLockedTemp(target_, temp_);
+  if (fd_ < 0) FailWrite("Cannot write the file", fullName_);
+}
+
+OutputFile::~OutputFile() { Abort(); }
+
+void OutputFile::Fail(const char* what) {
+  const int saved = errno;
+  Abort();
+  errno = saved;
+  FailWrite(what, fullName_);
+}
+
+void OutputFile::Abort() noexcept {
+  if (fd_ < 0) return;
+  ::unlink(temp_.c_str());
+  ::close(fd_);
+  fd_ = -1;
+}
+
+void OutputFile::Write(std::string_view bytes) {
+  if (fd_ < 0) {
+    errno = EBADF;
+    FailWrite("Cannot write the file", fullName_);
+  }
+  if (watched_) hash_.Add(bytes);
   std::size_t written = 0;
-  while (written < content.size()) {
-    const ssize_t put = ::write(fd, content.data() + written, content.size() - written);
+  while (written < bytes.size()) {
+    const ssize_t put = ::write(fd_, bytes.data() + written, bytes.size() - written);
     if (put < 0) {
       if (errno == EINTR) continue;
-      fail("Cannot write the file");
+      Fail("Cannot write the file");
     }
     written += static_cast<std::size_t>(put);
   }
+}
+
+void OutputFile::Commit() {
+  if (fd_ < 0) {
+    errno = EBADF;
+    FailWrite("Cannot write the file", fullName_);
+  }
   // Keep the permissions of the file being replaced; a new file gets the usual ones.
   struct stat info {};
-  const mode_t mode = ::stat(target.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0644;
-  ::fchmod(fd, mode);
-  if (::fsync(fd) != 0) fail("Cannot write the file");
+  const mode_t mode = ::stat(target_.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0644;
+  ::fchmod(fd_, mode);
+  if (::fsync(fd_) != 0) Fail("Cannot write the file");
   // Renamed while still locked, so no clean-up takes the finished file for a stale one.
-  if (::rename(temp.c_str(), target.c_str()) != 0) fail("Cannot replace the file");
-  ::close(fd);
-  TellFileContentSeen(target, content);
+  if (::rename(temp_.c_str(), target_.c_str()) != 0) Fail("Cannot replace the file");
+  ::close(fd_);
+  fd_ = -1;
+  if (watched_) TellFileContentSeen(target_, hash_);
+}
+
+void WriteAllSafely(const std::string& fullName, const std::string& content) {
+  OutputFile output(fullName);
+  output.Write(content);
+  output.Commit();
 }
 
 void CopyOver(const std::string& sourceFullName, const std::string& targetFullName) {
-  WriteAllSafely(targetFullName, ReadAll(sourceFullName));
+  InputFile input(sourceFullName);
+  OutputFile output(targetFullName);
+  std::string buffer(256 * 1024, '\0');
+  for (;;) {
+    const std::size_t got = input.Read(buffer.data(), buffer.size());
+    if (got == 0) break;
+    output.Write(std::string_view(buffer.data(), got));
+  }
+  output.Commit();
+}
+
+bool SameBytes(const std::string& oneFullName, const std::string& otherFullName) {
+  InputFile one(oneFullName);
+  InputFile other(otherFullName);
+  if (one.SizeWhenOpened() != other.SizeWhenOpened()) return false;
+  std::string a(64 * 1024, '\0');
+  std::string b(a.size(), '\0');
+  for (;;) {
+    const std::size_t got = one.Read(a.data(), a.size());
+    // The other file is read to the same length, or to its end.
+    std::size_t have = 0;
+    while (have < got) {
+      const std::size_t more = other.Read(b.data() + have, got - have);
+      if (more == 0) return false;
+      have += more;
+    }
+    if (got == 0) return other.Read(b.data(), 1) == 0;
+    if (std::memcmp(a.data(), b.data(), got) != 0) return false;
+  }
 }
 
 }  // namespace varn::FileSystem

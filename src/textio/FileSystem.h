@@ -2,7 +2,10 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "textio/ContentHash.h"
 
 namespace varn {
 
@@ -35,6 +38,66 @@ std::size_t SizeOf(const std::string& fullName);
 // Reads a whole file. Raises FileSystem on failure.
 std::string ReadAll(const std::string& fullName);
 
+// A file read piece by piece, so that a large one never has to be in memory whole. Raises
+// FileSystem when it cannot be opened or read. When the host watches file contents, the
+// bytes are fingerprinted as they go by and the host is told once the end is reached
+// (Finish reads to the end for that).
+class InputFile {
+ public:
+  explicit InputFile(const std::string& fullName);
+  ~InputFile();
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+
+  // Reads up to Size bytes into Into; 0 means the end of the file.
+  std::size_t Read(char* into, std::size_t size);
+  // Appends what is left of the file to Text, which grows once to the length the file
+  // had when it was opened (a file that grew since is still read whole).
+  void ReadRestInto(std::string& text);
+  // Reads what is left without keeping it, so that a watching host hears of the whole file.
+  void Finish();
+  // The file's length when it was opened.
+  std::size_t SizeWhenOpened() const { return sizeWhenOpened_; }
+
+ private:
+  std::string fullName_;
+  std::string name_;  // resolved
+  int fd_ = -1;
+  std::size_t sizeWhenOpened_ = 0;
+  std::size_t read_ = 0;
+  bool watched_ = false;
+  bool ended_ = false;
+  ContentHash hash_;
+};
+
+// A file written piece by piece without ever leaving it half-written: the bytes go to a
+// temporary file of its own beside the target ("units.txt.varn-XXXXXX"), which Commit
+// renames over the target. Destroyed or aborted before Commit, it removes the temporary
+// file and the target keeps its bytes. Temporary files left in that folder by a writer
+// that was stopped part-way are removed when one opens. Raises FileSystem, and the target
+// keeps its bytes, on every failure (a full disk, a target that is read-only or a folder).
+class OutputFile {
+ public:
+  explicit OutputFile(const std::string& fullName);
+  ~OutputFile();
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
+  void Write(std::string_view bytes);
+  void Commit();
+  void Abort() noexcept;
+
+ private:
+  [[noreturn]] void Fail(const char* what);
+
+  std::string fullName_;
+  std::string target_;  // resolved
+  std::string temp_;
+  int fd_ = -1;
+  bool watched_ = false;
+  ContentHash hash_;
+};
+
 // Replaces Target with Content without ever leaving it half-written: the content goes to
 // a temporary file of its own beside the target ("units.txt.varn-XXXXXX"), which is then
 // renamed over it, or removed when the write fails. Temporary files left in that folder by
@@ -48,6 +111,10 @@ void CheckWritable(const std::string& fullName);
 
 // Replaces Target with a copy of Source, safely as above.
 void CopyOver(const std::string& sourceFullName, const std::string& targetFullName);
+
+// Whether two files hold the same bytes; the lengths are compared first, so that files
+// that differ in length are not read. Raises FileSystem when one cannot be read.
+bool SameBytes(const std::string& oneFullName, const std::string& otherFullName);
 
 }  // namespace FileSystem
 

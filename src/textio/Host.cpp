@@ -1,5 +1,6 @@
 #include "textio/Host.h"
 
+#include "textio/ContentHash.h"
 #include "textio/FileContentObserver.h"
 #include "textio/VarnError.h"
 
@@ -20,9 +21,17 @@ void SetHost(Host* host) { g_host = host; }
 
 bool HasHost() { return g_host != nullptr; }
 
+bool FileContentWatched() { return dynamic_cast<FileContentObserver*>(g_host) != nullptr; }
+
 void TellFileContentSeen(const std::string& fullName, std::string_view content) {
   if (auto* observer = dynamic_cast<FileContentObserver*>(g_host)) {
-    observer->FileContentSeen(fullName, content);
+    observer->FileContentSeen(fullName, content.size(), ContentHash::Of(content));
+  }
+}
+
+void TellFileContentSeen(const std::string& fullName, const ContentHash& content) {
+  if (auto* observer = dynamic_cast<FileContentObserver*>(g_host)) {
+    observer->FileContentSeen(fullName, content.Size(), content.Value());
   }
 }
 

@@ -8,6 +8,7 @@
 #include "support/ScriptedHost.h"
 #include "support/TempDir.h"
 #include "textio/FileAccess.h"
+#include "textio/FileSystem.h"
 #include "textio/VarnError.h"
 
 namespace varn {
@@ -162,6 +163,61 @@ TEST(FileAccessTest, OneLongLineGivesAllItsWords) {
   EXPECT_TRUE(file.IsEnd(file.Read()));
 }
 
+// A file is read in pieces: a line end, a line or a word across the seam between two
+// pieces reads as if the file were whole.
+TEST(FileAccessTest, LinesJoinAcrossThePiecesOfTheFile) {
+  constexpr std::size_t piece = FileAccess::kPieceSize;
+  const std::string a(piece - 1, 'a');
+  const std::string x(3 * piece, 'x');
+  struct Case {
+    const char* name;
+    std::string content;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"CR LF across the seam", a + "\r\nb", {a, "b"}},
+      {"lone CR at the seam", a + "\rb", {a, "b"}},
+      {"LF then CR at the seam", a + "\n\rb", {a, "", "b"}},
+      {"CR LF ending the file at the seam", a + "\r\n", {a}},
+      {"a line over three pieces", x + "\nend", {x, "end"}},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto opened = OpenOn(dir, c.content, "//", " ");
+    std::vector<std::string> lines;
+    while (!opened->EOfF()) lines.push_back(opened->ReadLine());
+    EXPECT_EQ(lines, c.lines);
+    EXPECT_EQ(opened->LineNumber(), static_cast<long>(c.lines.size()));
+  }
+}
+
+TEST(FileAccessTest, WordsAndTheRestJoinAcrossThePiecesOfTheFile) {
+  constexpr std::size_t piece = FileAccess::kPieceSize;
+  TempDir dir;
+  std::string text;
+  std::vector<std::string> expected;
+  for (int i = 0; text.size() < 3 * piece; ++i) {
+    expected.push_back("w" + std::to_string(i));
+    text += expected.back() + (i % 7 == 6 ? "\r\n" : " ");
+  }
+  EXPECT_EQ(Words(dir, text, "//", " "), expected);
+
+  // The words of a line that the word reader has not given yet outlive a ReadLine that
+  // needs the next piece.
+  const std::string longLine(2 * piece, 'y');
+  auto opened = OpenOn(dir, "x z\n" + longLine + "\nlast", "//", " ");
+  EXPECT_EQ(opened->Read(), "x");
+  EXPECT_EQ(opened->ReadLine(), longLine);
+  EXPECT_EQ(opened->Read(), "z");
+  EXPECT_EQ(opened->Read(), "last");
+
+  opened = OpenOn(dir, "first\r\n" + text, "//", " ");
+  EXPECT_EQ(opened->ReadLine(), "first");
+  EXPECT_EQ(opened->ReadRest(), text);
+  EXPECT_TRUE(opened->EOfF());
+}
+
 TEST(FileAccessTest, ReadRestTakesTheUnreadBytesAsTheyAre) {
   TempDir dir;
   const std::string bytes = std::string("head\r\nmixed\nends\rand\0nul\r\n\n", 27);
@@ -255,6 +311,29 @@ TEST(FileAccessTest, AbortedOrUnwoundOutputLeavesTheOldFile) {
   } catch (const std::runtime_error&) {
   }
   EXPECT_EQ(dir.Read("keep.txt"), "old\r\n");
+
+  // Pieces already passed on to the file go with it.
+  const std::string pieces(3 * FileAccess::kPieceSize, 'p');
+  {
+    FileAccess file;
+    file.SetFileByName("keep.txt", dir.Path());
+    file.OpenFileForOutput();
+    file.WriteWord(pieces);
+    file.WriteLine("half");
+    file.AbortOutput();
+  }
+  EXPECT_EQ(dir.Read("keep.txt"), "old\r\n");
+  EXPECT_EQ(FileSystem::ListFolder(dir.Path(), "*"), std::vector<std::string>{"keep.txt"})
+      << "no temporary file is left behind";
+  {
+    FileAccess file;
+    file.SetFileByName("keep.txt", dir.Path());
+    file.OpenFileForOutput();
+    file.WriteWord(pieces);
+    file.WriteLine("whole");
+    file.CloseFile();
+  }
+  EXPECT_EQ(dir.Read("keep.txt"), pieces + "whole\r\n");
 }
 
 TEST(FileAccessTest, OutputIntoAMissingFolderFailsAtOpen) {

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "support/ScriptedHost.h"
 #include "support/TempDir.h"
+#include "textio/ContentHash.h"
+#include "textio/FileAccess.h"
 #include "textio/FileContentObserver.h"
 #include "textio/FileSystem.h"
 #include "textio/VarnError.h"
@@ -78,25 +81,90 @@ TEST(FileSystemTest, ResolveFindsNamesInAnotherCase) {
       << "a new file keeps its own name inside the resolved folder";
 }
 
+TEST(ContentHashTest, SameBytesGiveTheSameValueHoweverTheyAreSplit) {
+  std::string text;
+  for (int i = 0; i < 1000; ++i) text += static_cast<char>(i * 37 % 256);
+  const std::uint64_t whole = ContentHash::Of(text);
+  for (const std::size_t step : {1, 3, 7, 8, 9, 64, 999}) {
+    ContentHash hash;
+    for (std::size_t at = 0; at < text.size(); at += step) hash.Add(text.substr(at, step));
+    EXPECT_EQ(hash.Value(), whole) << "pieces of " << step;
+    EXPECT_EQ(hash.Size(), text.size());
+  }
+  // Texts that differ in one byte, in order or only in length differ.
+  std::set<std::uint64_t> values{ContentHash::Of(text.substr(0, 20))};
+  for (std::size_t at = 0; at < 20; ++at) {
+    std::string changed = text.substr(0, 20);
+    changed[at] = static_cast<char>(changed[at] ^ 1);
+    values.insert(ContentHash::Of(changed));
+  }
+  EXPECT_EQ(values.size(), 21u);
+  EXPECT_NE(ContentHash::Of("ab"), ContentHash::Of("ba"));
+  EXPECT_NE(ContentHash::Of(""), ContentHash::Of(std::string(1, '\0')));
+  EXPECT_NE(ContentHash::Of(std::string(8, '\0')), ContentHash::Of(std::string(9, '\0')));
+}
+
+TEST(FileSystemTest, SameBytesComparesWholeFiles) {
+  TempDir dir;
+  const std::string big(200000, 'b');
+  struct Case {
+    std::string one;
+    std::string other;
+    bool same;
+  };
+  const Case cases[] = {{"", "", true},          {"abc", "abc", true},   {big, big, true},
+                        {big, big + "x", false}, {big + "x", big + "y", false},
+                        {"abc", "abd", false},   {"", "a", false}};
+  for (const Case& c : cases) {
+    dir.Write("one.txt", c.one);
+    dir.Write("other.txt", c.other);
+    EXPECT_EQ(FileSystem::SameBytes(dir.Path() + "one.txt", dir.Path() + "other.txt"), c.same)
+        << c.one.size() << " and " << c.other.size() << " bytes";
+  }
+  EXPECT_THROW(FileSystem::SameBytes(dir.Path() + "one.txt", dir.Path() + "missing.txt"),
+               VarnError);
+}
+
 // Records what the file system reports of whole files read and written.
 class ContentHost : public test::ScriptedHost, public FileContentObserver {
  public:
-  void FileContentSeen(const std::string& fullName, std::string_view content) override {
-    Seen.emplace_back(fullName, std::string(content));
+  struct Report {
+    std::string Name;
+    std::uint64_t Size = 0;
+    std::uint64_t Hash = 0;
+    bool operator==(const Report&) const = default;
+  };
+  void FileContentSeen(const std::string& fullName, std::uint64_t size,
+                       std::uint64_t hash) override {
+    Seen.push_back({fullName, size, hash});
   }
-  std::vector<std::pair<std::string, std::string>> Seen;
+  std::vector<Report> Seen;
 };
 
 TEST(FileSystemTest, WholeReadsAndWritesAreReportedUnderTheNameOnDisk) {
   TempDir dir;
   dir.Write("Game/Units.txt", "old");
   ContentHost host;
-  using Seen = std::vector<std::pair<std::string, std::string>>;
+  using Seen = std::vector<ContentHost::Report>;
+  const std::string onDisk = dir.Path() + "Game/Units.txt";
 
   EXPECT_EQ(FileSystem::ReadAll(dir.Path() + "game/UNITS.txt"), "old");
   FileSystem::WriteAllSafely(dir.Path() + "GAME/units.TXT", "new");
-  EXPECT_EQ(host.Seen,
-            (Seen{{dir.Path() + "Game/Units.txt", "old"}, {dir.Path() + "Game/Units.txt", "new"}}));
+  EXPECT_EQ(host.Seen, (Seen{{onDisk, 3, ContentHash::Of("old")},
+                             {onDisk, 3, ContentHash::Of("new")}}));
+
+  // A file read in pieces, and left part way, is reported whole all the same.
+  host.Seen.clear();
+  const std::string big = std::string(300000, 'a') + "\r\nlast";
+  dir.Write("Game/Units.txt", big);
+  {
+    FileAccess access;
+    access.Setup(";", " ", 0);
+    access.SetFileByName("Units.txt", dir.Path() + "Game/");
+    access.OpenFileForInput();
+    EXPECT_EQ(access.ReadLine().size(), 300000u);
+  }
+  EXPECT_EQ(host.Seen, (Seen{{onDisk, big.size(), ContentHash::Of(big)}}));
 
   host.Seen.clear();
   dir.Write("Game/Folder/inner.txt", "x");
