@@ -39,10 +39,12 @@ EntryName& EntryName::operator=(std::string text) {
 Entries::Entries(Entries&& other) noexcept
     : KeyedCollection<Entry>(std::move(other)),
       byName_(std::move(other.byName_)),
+      nameBits_(std::move(other.nameBits_)),
       namesIndexed_(other.namesIndexed_),
       byNameCurrent_(other.byNameCurrent_) {
   for (const auto& entry : *this) entry->Name.owner_ = this;
   other.byName_.clear();
+  other.nameBits_.clear();
   other.namesIndexed_ = 0;
   other.byNameCurrent_ = true;
 }
@@ -91,6 +93,7 @@ void Entries::Remove(const std::string& key) {
 void Entries::Clear() {
   for (const auto& entry : *this) Release(*entry);
   byName_.clear();
+  nameBits_.clear();
   namesIndexed_ = 0;
   byNameCurrent_ = true;
   KeyedCollection<Entry>::Clear();
@@ -110,17 +113,32 @@ Entries::NameSlot& Entries::NameSlotOf(std::string_view name, std::uint32_t hash
   }
 }
 
+std::size_t Entries::NameBit(std::uint32_t hash) const {
+  // Other bits of the hash than the table's own slot, so that the two sort names apart.
+  const std::uint32_t mixed = hash * 0x9E3779B1U;
+  const std::size_t bits = 64 * nameBits_.size();
+  return static_cast<std::size_t>((std::uint64_t{mixed} * bits) >> 32);
+}
+
+bool Entries::MayHoldName(std::uint32_t hash) const {
+  const std::size_t bit = NameBit(hash);
+  return (nameBits_[bit / 64] >> (bit % 64) & 1U) != 0;
+}
+
 void Entries::IndexName(std::size_t position) const {
   if (2 * (namesIndexed_ + 1) > byName_.size()) {
     // Grown to twice the size; the names move by their hashes.
     std::vector<NameSlot> old(std::max<std::size_t>(16, 2 * byName_.size()));
     old.swap(byName_);
+    nameBits_.assign(byName_.size() / 8, 0);
     const std::size_t mask = byName_.size() - 1;
     for (const NameSlot& slot : old) {
       if (slot.Position == 0) continue;
       std::size_t at = slot.Hash & mask;
       while (byName_[at].Position != 0) at = (at + 1) & mask;
       byName_[at] = slot;
+      const std::size_t bit = NameBit(slot.Hash);
+      nameBits_[bit / 64] |= std::uint64_t{1} << (bit % 64);
     }
   }
   const std::string& name = Item(position)->Name.str();
@@ -128,6 +146,8 @@ void Entries::IndexName(std::size_t position) const {
   NameSlot& slot = NameSlotOf(name, hash);
   if (slot.Position != 0) return;
   slot = {hash, static_cast<std::uint32_t>(position)};
+  const std::size_t bit = NameBit(hash);
+  nameBits_[bit / 64] |= std::uint64_t{1} << (bit % 64);
   ++namesIndexed_;
 }
 
@@ -139,12 +159,15 @@ std::shared_ptr<Entry> Entries::ItemByName(const std::string& name) const {
 std::size_t Entries::PositionByName(std::string_view name) const {
   if (!byNameCurrent_) {
     byName_.assign(std::max<std::size_t>(16, std::bit_ceil(2 * Count() + 1)), NameSlot{});
+    nameBits_.assign(byName_.size() / 8, 0);
     namesIndexed_ = 0;
     for (std::size_t position = 1; position <= Count(); ++position) IndexName(position);
     byNameCurrent_ = true;
   }
   if (byName_.empty()) return 0;
-  return NameSlotOf(name, NameHash(name)).Position;
+  const std::uint32_t hash = NameHash(name);
+  if (!MayHoldName(hash)) return 0;
+  return NameSlotOf(name, hash).Position;
 }
 
 std::string Entries::UnusedKey(const std::string& sample) const {

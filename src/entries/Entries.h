@@ -64,6 +64,10 @@ class Entries : public KeyedCollection<Entry> {
   };
   // Makes the index hold Position's name, unless an earlier entry has it already.
   void IndexName(std::size_t position) const;
+  // Whether a name of that hash may be in the index: false for nearly every name that is
+  // not, without a look at the table.
+  bool MayHoldName(std::uint32_t hash) const;
+  std::size_t NameBit(std::uint32_t hash) const;
   // The slot of Name, or of the free slot where it would go.
   NameSlot& NameSlotOf(std::string_view name, std::uint32_t hash) const;
   static std::uint32_t NameHash(std::string_view name);
@@ -72,6 +76,11 @@ class Entries : public KeyedCollection<Entry> {
   // whose names are compared with the entries' own. A table is quicker here than a map of
   // nodes: a strings file looks up every word it holds.
   mutable std::vector<NameSlot> byName_;
+  // A bit for each slot of the table times eight, set for the hashes of the names it
+  // holds. Small enough to stay in the cache where the table does not: a strings file
+  // asks each file with display names for every name it holds, and most are another
+  // file's.
+  mutable std::vector<std::uint64_t> nameBits_;
   mutable std::size_t namesIndexed_ = 0;
   mutable bool byNameCurrent_ = true;
 };

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -141,6 +143,37 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"ClearingForgetsEveryName",
                  [](Entries& e) { e.Clear(); },
                  {{"x", ""}, {"y", ""}, {"z", ""}}}));
+
+// The index grows while entries are appended and is built again after other changes; in
+// both ways every name leads to its first entry, and a name that no entry has to none.
+TEST(EntriesItemByName, ManyEntriesAppendedOrChangedAreFoundByName) {
+  Entries entries;
+  std::map<std::string, std::string> first;  // name -> key of its first entry
+  for (int i = 0; i < 5000; ++i) {
+    // Every tenth entry takes the name of an earlier one.
+    const std::string name = "N" + std::to_string(i % 10 == 9 ? i / 3 : i);
+    const std::string key = "K" + std::to_string(i);
+    auto entry = std::make_shared<Entry>();
+    entry->Key = key;
+    entry->Name = name;
+    entries.AddItem(entry, key);
+    first.emplace(name, key);
+    if (i % 1000 == 0) entries.ItemByName("N0");  // looked up while it grows
+  }
+  const auto expectFound = [&] {
+    for (const auto& [name, key] : first) {
+      const auto entry = entries.ItemByName(name);
+      ASSERT_TRUE(entry != nullptr) << name;
+      ASSERT_EQ(entry->Key, key) << name;
+    }
+    for (int i = 5000; i < 10000; ++i) {
+      ASSERT_EQ(entries.ItemByName("N" + std::to_string(i)), nullptr) << i;
+    }
+  };
+  expectFound();
+  entries.Item("K7")->Name = "N7";  // a rename, so the index is built again
+  expectFound();
+}
 
 TEST(MoveToBeforeEntry, MovesUnderTheSameKey) {
   Entries entries = With({"A", "B", "C", "D"});
