@@ -874,8 +874,8 @@ void frmEditingEntriesAndFields::ComposeFieldValues(const Entry& source, const F
             Bytes(i == shown && slot->ArgControl != nullptr ? ControlText(slot->ArgControl)
                                                             : combo->itemText(i));
         if (text.empty()) continue;
-        values.push_back(
-            {field.get(), std::string(), kind == 1 ? ReferredValue(*field, text) : FieldValue(text)});
+        values.push_back({field.get(), std::string(),
+                          kind == 1 ? ReferredValue(*field, text) : FieldValue(text)});
       }
       continue;
     }

@@ -49,8 +49,7 @@ void SetToDefault(Field& field, Entry& entry, int depth) {
       ++position;
     }
   }
-  auto instance =
-      instances.Add(&field, field.AllowMultiple ? std::string() : field.Key);
+  auto instance = instances.Add(&field, field.AllowMultiple ? std::string() : field.Key);
   instance->SetValue(std::move(value));
 }
 

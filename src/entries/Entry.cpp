@@ -83,8 +83,8 @@ bool Entry::ReadFromFile(FileAccess& file, int depth, EntryListener* listener) {
                   "Invalid file format in sub ReadFromFile (" + Where(file) + ")");
 }
 
-bool Entry::ReadValue(varn::Field* field, const std::string& key,
-                      FileAccess& file, int depth, EntryListener* listener) {
+bool Entry::ReadValue(varn::Field* field, const std::string& key, FileAccess& file, int depth,
+                      EntryListener* listener) {
   std::shared_ptr<FieldInstance> instance;
   try {
     instance = fieldInstances_.Add(field, key);

@@ -79,8 +79,8 @@ class Entry {
 
  private:
   void CheckWritable(const FileAccess& file, bool topLevel) const;
-  bool ReadValue(varn::Field* field, const std::string& key,
-                 FileAccess& file, int depth, EntryListener* listener);
+  bool ReadValue(varn::Field* field, const std::string& key, FileAccess& file, int depth,
+                 EntryListener* listener);
 
   std::shared_ptr<varn::Structure> structure_;
   varn::FieldInstances fieldInstances_;

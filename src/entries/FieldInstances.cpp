@@ -4,8 +4,7 @@
 
 namespace varn {
 
-std::shared_ptr<FieldInstance> FieldInstances::Add(varn::Field* field,
-                                                   const std::string& sKey) {
+std::shared_ptr<FieldInstance> FieldInstances::Add(varn::Field* field, const std::string& sKey) {
   auto instance = MakePooled<FieldInstance>();
   instance->SetField(field);
   AddItem(instance, sKey);

@@ -172,7 +172,8 @@ class Finder {
       if (field->ArgumentTypeType() == 2) {
         if (const auto nested = instance->ValueEntry()) Visit(file, outer, *nested, depth + 1);
       } else if (const auto* text = std::get_if<CompactText>(&value)) {
-        if (matches_(text->view())) result_.Found.push_back({&file, outer, field->Name, text->str()});
+        if (matches_(text->view()))
+          result_.Found.push_back({&file, outer, field->Name, text->str()});
       } else if (instance->HasValue()) {
         const std::string shown = instance->ValueAsString();
         if (matches_(shown)) result_.Found.push_back({&file, outer, field->Name, shown});

@@ -55,13 +55,12 @@ DiskWatcher::Content DiskWatcher::ContentOf(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return {};
   const QByteArray bytes = file.readAll();
-  return {true, static_cast<std::uint64_t>(bytes.size()),
-          ContentHash::Of(
-              std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))};
+  return {
+      true, static_cast<std::uint64_t>(bytes.size()),
+      ContentHash::Of(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))};
 }
 
-void DiskWatcher::NoteContent(const std::string& fullName, std::uint64_t size,
-                              std::uint64_t hash) {
+void DiskWatcher::NoteContent(const std::string& fullName, std::uint64_t size, std::uint64_t hash) {
   const QString path = Normalised(fullName);
   known_[path] = {true, size, hash};
   if (watched_.contains(path)) looks_[path] = LookAt(path);

@@ -179,8 +179,7 @@ std::string frmMain::ChooseFileToOpen(const std::string& title, const std::strin
   return TextCodec::PathFromQString(ui_->OpenFileDialog(request));
 }
 
-void frmMain::FileContentSeen(const std::string& fullName, std::uint64_t size,
-                              std::uint64_t hash) {
+void frmMain::FileContentSeen(const std::string& fullName, std::uint64_t size, std::uint64_t hash) {
   diskWatcher_->NoteContent(fullName, size, hash);
 }
 

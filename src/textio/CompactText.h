@@ -16,9 +16,9 @@ class CompactText {
  public:
   CompactText() noexcept { bytes_[kTag] = 0; }
   // Converts like a string does.
-  CompactText(std::string_view text) { Assign(text); }      // NOLINT
-  CompactText(const std::string& text) { Assign(text); }    // NOLINT
-  CompactText(const char* text) { Assign(text); }           // NOLINT
+  CompactText(std::string_view text) { Assign(text); }    // NOLINT
+  CompactText(const std::string& text) { Assign(text); }  // NOLINT
+  CompactText(const char* text) { Assign(text); }         // NOLINT
   CompactText(const CompactText& other) { Assign(other.view()); }
   CompactText(CompactText&& other) noexcept {
     std::memcpy(bytes_, other.bytes_, sizeof bytes_);
@@ -64,9 +64,7 @@ class CompactText {
   friend bool operator==(const CompactText& a, const std::string& b) noexcept {
     return a.view() == b;
   }
-  friend bool operator==(const CompactText& a, const char* b) noexcept {
-    return a.view() == b;
-  }
+  friend bool operator==(const CompactText& a, const char* b) noexcept { return a.view() == b; }
 
  private:
   static constexpr std::size_t kTag = 15;  // the length in place, or kHeap

@@ -121,13 +121,12 @@ void FileAccess::OpenFileForOutput() {
     throw VarnError(ErrorNumber::OpenBeforeSetup, kSource, "Attempted file open before setup");
   }
   CloseFile();
-  // A folder that is missing or not writable fails now, before anything is written.
-  FileSystem::CheckWritable(ref_->FullName());
   outputTarget_ = ref_->FullName();
+  // A folder that is missing or not writable, or a target that cannot be replaced, fails
+  // now, before anything is written.
+  outputFile_ = std::make_unique<FileSystem::OutputFile>(outputTarget_);
   output_.clear();
   output_.reserve(kPieceSize);
-  // A file that cannot be written fails now, before anything is written.
-  outputFile_ = std::make_unique<FileSystem::OutputFile>(outputTarget_);
   isOpen_ = true;
   writing_ = true;
 }
@@ -278,9 +277,7 @@ std::string FileAccess::ReadLine() {
 std::string FileAccess::ReadRest() {
   if (EOfF()) return {};
   std::string rest = content_.substr(position_);
-  content_.clear();
-  position_ = 0;
-  pendingBegin_ = pendingEnd_ = 0;
+  position_ = content_.size();
   if (more_) {
     input_->ReadRestInto(rest);
     more_ = false;

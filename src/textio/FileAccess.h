@@ -29,8 +29,8 @@ class FileAccess {
   FileAccess(const FileAccess&) = delete;
   FileAccess& operator=(const FileAccess&) = delete;
 
-  // The file number is kept for the callers' sake only: files are read and written whole,
-  // so no number is ever taken; a negative one is still refused.
+  // The file number is kept for the callers' sake only: each reader or writer holds its
+  // own open file, so no number is ever taken; a negative one is still refused.
   void Setup(const std::string& newCommentChar, const std::string& newDelimiterChar, int newFN);
   void SetFileByName(const std::string& newFileName, const std::string& newPath);
   void SetFileByReference(const FileReference& newFileRef);

@@ -229,7 +229,9 @@ TEST_F(EntryTest, WordsThatWouldNotReadBackAreRefused) {
     Entry entry;
     entry.SetStructure(structure);
     entry.Name = c.name;
-    entry.FieldInstances().Add(structure->Fields().Item("ATTACK").get(), "ATTACK")->SetValue(c.value);
+    entry.FieldInstances()
+        .Add(structure->Fields().Item("ATTACK").get(), "ATTACK")
+        ->SetValue(c.value);
     SCOPED_TRACE(std::string(c.name) + "/" + c.value);
     const VarnError error =
         test::ExpectVarnError(ErrorNumber::InvalidWriteFormat, [&] { WrittenText(dir, entry); });

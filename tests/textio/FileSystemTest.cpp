@@ -112,9 +112,10 @@ TEST(FileSystemTest, SameBytesComparesWholeFiles) {
     std::string other;
     bool same;
   };
-  const Case cases[] = {{"", "", true},          {"abc", "abc", true},   {big, big, true},
-                        {big, big + "x", false}, {big + "x", big + "y", false},
-                        {"abc", "abd", false},   {"", "a", false}};
+  const Case cases[] = {
+      {"", "", true},          {"abc", "abc", true},          {big, big, true},
+      {big, big + "x", false}, {big + "x", big + "y", false}, {"abc", "abd", false},
+      {"", "a", false}};
   for (const Case& c : cases) {
     dir.Write("one.txt", c.one);
     dir.Write("other.txt", c.other);
@@ -150,8 +151,8 @@ TEST(FileSystemTest, WholeReadsAndWritesAreReportedUnderTheNameOnDisk) {
 
   EXPECT_EQ(FileSystem::ReadAll(dir.Path() + "game/UNITS.txt"), "old");
   FileSystem::WriteAllSafely(dir.Path() + "GAME/units.TXT", "new");
-  EXPECT_EQ(host.Seen, (Seen{{onDisk, 3, ContentHash::Of("old")},
-                             {onDisk, 3, ContentHash::Of("new")}}));
+  EXPECT_EQ(host.Seen,
+            (Seen{{onDisk, 3, ContentHash::Of("old")}, {onDisk, 3, ContentHash::Of("new")}}));
 
   // A file read in pieces, and left part way, is reported whole all the same.
   host.Seen.clear();

@@ -83,7 +83,10 @@ TEST_F(FileDocumentTest, AChangeToManyEntriesSignalsTheChangedOnesAndCanBeRevers
   const EntriesValuesChange changes = document.ChangeEntriesValues([&] {
     EntryAt(1).FieldInstances().Item(1)->SetValue(std::string("5"));
     EntryAt(2).FieldInstances().Item(1)->SetValue(std::string("2"));
-    EntryAt(3).FieldInstances().Add(file->Structure()->Fields().Item("HP").get(), "HP")->SetValue(3.0);
+    EntryAt(3)
+        .FieldInstances()
+        .Add(file->Structure()->Fields().Item("HP").get(), "HP")
+        ->SetValue(3.0);
   });
   ASSERT_EQ(changes.size(), 2u);
   EXPECT_EQ(changes[0].Entry.get(), &EntryAt(1));

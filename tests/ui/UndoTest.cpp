@@ -65,7 +65,8 @@ struct UndoSession {
   static EntryFieldValues LinkedTo(const Entry& entry, const std::string& fieldKey,
                                    const std::shared_ptr<Entry>& to) {
     EntryFieldValues values = FileDocument::FieldValues(entry);
-    values.push_back({entry.Structure()->Fields().Item(fieldKey).get(), std::string(), FieldValue(to)});
+    values.push_back(
+        {entry.Structure()->Fields().Item(fieldKey).get(), std::string(), FieldValue(to)});
     return values;
   }
 };
