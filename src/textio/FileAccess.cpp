@@ -102,11 +102,16 @@ std::size_t FileAccess::Fill(std::size_t keepFrom) {
   } else {
     pendingBegin_ = pendingEnd_ = 0;
   }
+  // A piece is no larger than what the file still holds, so that a small file costs
+  // little; past its length a small read tells whether it grew.
+  const std::size_t left =
+      input_->SizeWhenOpened() - std::min(input_->SizeWhenOpened(), input_->BytesRead());
+  const std::size_t want = left > 0 ? std::min(left, kPieceSize) : std::size_t{4096};
   const std::size_t had = content_.size();
-  content_.resize(had + kPieceSize);
+  content_.resize(had + want);
   std::size_t got = 0;
   try {
-    got = input_->Read(content_.data() + had, kPieceSize);
+    got = input_->Read(content_.data() + had, want);
   } catch (...) {
     content_.resize(had);
     throw;
@@ -126,7 +131,6 @@ void FileAccess::OpenFileForOutput() {
   // now, before anything is written.
   outputFile_ = std::make_unique<FileSystem::OutputFile>(outputTarget_);
   output_.clear();
-  output_.reserve(kPieceSize);
   isOpen_ = true;
   writing_ = true;
 }

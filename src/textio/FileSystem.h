@@ -56,8 +56,9 @@ class InputFile {
   void ReadRestInto(std::string& text);
   // Reads what is left without keeping it, so that a watching host hears of the whole file.
   void Finish();
-  // The file's length when it was opened.
+  // The file's length when it was opened, and how much of it has been read.
   std::size_t SizeWhenOpened() const { return sizeWhenOpened_; }
+  std::size_t BytesRead() const { return read_; }
 
  private:
   std::string fullName_;
