@@ -52,12 +52,17 @@ DiskWatcher::Look DiskWatcher::LookAt(const QString& path) {
 }
 
 DiskWatcher::Content DiskWatcher::ContentOf(const QString& path) {
+  // In pieces, so that looking at a large file does not hold it in memory whole.
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return {};
-  const QByteArray bytes = file.readAll();
-  return {
-      true, static_cast<std::uint64_t>(bytes.size()),
-      ContentHash::Of(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))};
+  ContentHash hash;
+  QByteArray piece(static_cast<qsizetype>(FileAccess::kPieceSize), Qt::Uninitialized);
+  for (;;) {
+    const qint64 got = file.read(piece.data(), piece.size());
+    if (got <= 0) break;
+    hash.Add(std::string_view(piece.constData(), static_cast<std::size_t>(got)));
+  }
+  return {true, hash.Size(), hash.Value()};
 }
 
 void DiskWatcher::NoteContent(const std::string& fullName, std::uint64_t size, std::uint64_t hash) {

@@ -168,12 +168,6 @@ bool IsFolder(const std::string& fullName) {
   return !name.empty() && IsDirectory(name);
 }
 
-std::size_t SizeOf(const std::string& fullName) {
-  struct stat status {};
-  if (::stat(Resolve(fullName).c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return 0;
-  return static_cast<std::size_t>(status.st_size);
-}
-
 InputFile::InputFile(const std::string& fullName)
     : fullName_(fullName), name_(Resolve(fullName)), watched_(FileContentWatched()) {
   fd_ = ::open(name_.c_str(), O_RDONLY | O_CLOEXEC);
@@ -219,7 +213,7 @@ void InputFile::ReadRestInto(std::string& text) {
   // is neither copied through a buffer nor as it grows.
   std::size_t size = text.size();
   text.resize(size + (sizeWhenOpened_ > read_ ? sizeWhenOpened_ - read_ : 0));
-  char probe[4096];
+  char probe[kProbeSize];
   for (;;) {
     // Once the expected length is in, a small read tells whether there is more.
     const bool full = size == text.size();

@@ -32,9 +32,6 @@ bool MatchesPattern(const std::string& name, const std::string& pattern);
 // True when FullName names a folder (after Resolve).
 bool IsFolder(const std::string& fullName);
 
-// The size in bytes of the ordinary file FullName, or 0 when there is none. Never raises.
-std::size_t SizeOf(const std::string& fullName);
-
 // Reads a whole file. Raises FileSystem on failure.
 std::string ReadAll(const std::string& fullName);
 
@@ -44,6 +41,10 @@ std::string ReadAll(const std::string& fullName);
 // (Finish reads to the end for that).
 class InputFile {
  public:
+  // What a read past the length the file had when opened asks for: enough to tell whether
+  // it grew, small enough to cost nothing when it did not.
+  static constexpr std::size_t kProbeSize = 4096;
+
   explicit InputFile(const std::string& fullName);
   ~InputFile();
   InputFile(const InputFile&) = delete;

@@ -56,9 +56,6 @@ TEST(FileSystemTest, ReadAllReadsWholeWhateverTheLengthSays) {
   dir.Write("empty.txt", "");
   EXPECT_EQ(FileSystem::ReadAll(dir.Path() + "big.txt"), big);
   EXPECT_EQ(FileSystem::ReadAll(dir.Path() + "empty.txt"), "");
-  EXPECT_EQ(FileSystem::SizeOf(dir.Path() + "big.txt"), big.size());
-  EXPECT_EQ(FileSystem::SizeOf(dir.Path() + "missing.txt"), 0u);
-  EXPECT_EQ(FileSystem::SizeOf(dir.Path()), 0u);  // a folder
   const std::string status = FileSystem::ReadAll("/proc/self/status");
   EXPECT_NE(status.find("Name:"), std::string::npos);
   EXPECT_EQ(status.back(), '\n');

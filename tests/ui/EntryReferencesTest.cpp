@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QStatusBar>
 #include <QTest>
+#include <string>
 
 #include "editor/frmEditingEntriesAndFields.h"
 #include "entries/Entries.h"
@@ -192,7 +193,10 @@ TEST_P(RenameEverywhereTest, RenameAsksWhetherToUpdateTheReferences) {
 INSTANTIATE_TEST_SUITE_P(Answers, RenameEverywhereTest,
                          testing::Values(RenameCase{MsgAnswer::Yes, "LORE_NEW", true,
                                                     "3 references in 2 files changed", 3},
-                                         RenameCase{MsgAnswer::No, "LORE_A", false, "", 1}));
+                                         RenameCase{MsgAnswer::No, "LORE_A", false, "", 1}),
+                         [](const testing::TestParamInfo<RenameCase>& info) {
+                           return std::string(info.param.Answer == MsgAnswer::Yes ? "Yes" : "No");
+                         });
 
 }  // namespace
 }  // namespace varn::test
