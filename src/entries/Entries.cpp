@@ -156,14 +156,23 @@ std::shared_ptr<Entry> Entries::ItemByName(const std::string& name) const {
   return position == 0 ? nullptr : Item(position);
 }
 
+void Entries::UpdateNameIndex() const {
+  if (byNameCurrent_) return;
+  byName_.assign(std::max<std::size_t>(16, std::bit_ceil(2 * Count() + 1)), NameSlot{});
+  nameBits_.assign(byName_.size() / 8, 0);
+  namesIndexed_ = 0;
+  for (std::size_t position = 1; position <= Count(); ++position) IndexName(position);
+  byNameCurrent_ = true;
+}
+
+bool Entries::HasRepeatedNames() const {
+  UpdateNameIndex();
+  // The index holds each name once.
+  return namesIndexed_ != Count();
+}
+
 std::size_t Entries::PositionByName(std::string_view name) const {
-  if (!byNameCurrent_) {
-    byName_.assign(std::max<std::size_t>(16, std::bit_ceil(2 * Count() + 1)), NameSlot{});
-    nameBits_.assign(byName_.size() / 8, 0);
-    namesIndexed_ = 0;
-    for (std::size_t position = 1; position <= Count(); ++position) IndexName(position);
-    byNameCurrent_ = true;
-  }
+  UpdateNameIndex();
   if (byName_.empty()) return 0;
   const std::uint32_t hash = NameHash(name);
   if (!MayHoldName(hash)) return 0;

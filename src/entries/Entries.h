@@ -35,6 +35,8 @@ class Entries : public KeyedCollection<Entry> {
   std::shared_ptr<Entry> ItemByName(const std::string& name) const;
   // The 1-based position of that entry, or 0.
   std::size_t PositionByName(std::string_view name) const;
+  // Whether two entries have the same name (the later one is then never found by it).
+  bool HasRepeatedNames() const;
   // Whether Entry is one of this collection's (and not one taken out of it since).
   bool Holds(const Entry& entry) const { return entry.Name.owner_ == this; }
   std::string UnusedKey(const std::string& sample) const;
@@ -62,6 +64,8 @@ class Entries : public KeyedCollection<Entry> {
     std::uint32_t Hash = 0;
     std::uint32_t Position = 0;
   };
+  // Builds the index again when a change of names or order left it out of date.
+  void UpdateNameIndex() const;
   // Makes the index hold Position's name, unless an earlier entry has it already.
   void IndexName(std::size_t position) const;
   // Whether a name of that hash may be in the index: false for nearly every name that is

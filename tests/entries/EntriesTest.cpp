@@ -68,11 +68,13 @@ TEST(EntriesItemByName, MatchesLetterCase) {
 // Lookups by name give the first entry in file order with exactly that name, also after
 // the collection or a name changed. Each case starts from A "x", B "y", C "x", D "z",
 // looks every name up once (so the lookup is current before the change), changes one
-// thing and then expects, for each name, the key of the entry found ("" for none).
+// thing and then expects, for each name, the key of the entry found ("" for none), and
+// whether two entries now share a name.
 struct NameCase {
   const char* name;
   std::function<void(Entries&)> change;
   std::vector<std::pair<const char*, const char*>> found;
+  bool repeats;
 };
 
 void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
@@ -97,52 +99,66 @@ TEST_P(ItemByNameTest, FindsTheFirstInFileOrder) {
     const auto entry = entries.ItemByName(name);
     EXPECT_EQ(entry ? entry->Key : std::string(), key) << "name " << name;
   }
+  EXPECT_EQ(entries.HasRepeatedNames(), GetParam().repeats);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, ItemByNameTest,
-    ::testing::Values(
-        NameCase{"Unchanged", [](Entries&) {}, {{"x", "A"}, {"y", "B"}, {"z", "D"}, {"w", ""}}},
-        NameCase{"RenamingTheFirstUncoversTheNext",
-                 [](Entries& e) { e.Item("A")->Name = "w"; },
-                 {{"x", "C"}, {"w", "A"}}},
-        NameCase{"RenamingALaterOneToATakenNameKeepsTheEarlier",
-                 [](Entries& e) { e.Item("D")->Name = "y"; },
-                 {{"y", "B"}, {"z", ""}}},
-        NameCase{"RenamingAnEarlierOneTakesOver",
-                 [](Entries& e) { e.Item("B")->Name = "z"; },
-                 {{"z", "B"}, {"y", ""}}},
-        NameCase{"InsertingBeforeTakesOver",
-                 [](Entries& e) { e.AddItem(Named("E", "x"), "E", 1); },
-                 {{"x", "E"}, {"y", "B"}}},
-        NameCase{"AppendingDoesNotTakeOver",
-                 [](Entries& e) {
-                   e.AddItem(Named("E", "y"), "E");
-                   e.AddItem(Named("F", "v"), "F");
-                 },
-                 {{"y", "B"}, {"v", "F"}, {"x", "A"}}},
-        NameCase{"RemovingTheFirstUncoversTheNext",
-                 [](Entries& e) { e.Remove("A"); },
-                 {{"x", "C"}, {"y", "B"}}},
-        NameCase{"ARemovedEntryIsNoLongerFollowed",
-                 [](Entries& e) {
-                   const auto a = e.Item("A");
-                   e.Remove("A");
-                   a->Name = "y";
-                 },
-                 {{"y", "B"}, {"x", "C"}}},
-        NameCase{"MovingALaterOneForwardTakesOver",
-                 [](Entries& e) { e.MoveToBeforeEntry(e.Item("C"), e.Item("A")); },
-                 {{"x", "C"}}},
-        NameCase{"MovingTheFirstBackUncoversTheNext",
-                 [](Entries& e) { e.MoveToBeforeEntry(e.Item("A"), e.Item("D")); },
-                 {{"x", "C"}, {"z", "D"}}},
-        NameCase{"ReplacingGivesTheNewNameThePlace",
-                 [](Entries& e) { e.ReplaceEntry(e.Item("A"), Named("E", "y")); },
-                 {{"x", "C"}, {"y", "A"}}},
-        NameCase{"ClearingForgetsEveryName",
-                 [](Entries& e) { e.Clear(); },
-                 {{"x", ""}, {"y", ""}, {"z", ""}}}));
+    ::testing::Values(NameCase{"Unchanged",
+                               [](Entries&) {},
+                               {{"x", "A"}, {"y", "B"}, {"z", "D"}, {"w", ""}},
+                               true},
+                      NameCase{"RenamingTheFirstUncoversTheNext",
+                               [](Entries& e) { e.Item("A")->Name = "w"; },
+                               {{"x", "C"}, {"w", "A"}},
+                               false},
+                      NameCase{"RenamingALaterOneToATakenNameKeepsTheEarlier",
+                               [](Entries& e) { e.Item("D")->Name = "y"; },
+                               {{"y", "B"}, {"z", ""}},
+                               true},
+                      NameCase{"RenamingAnEarlierOneTakesOver",
+                               [](Entries& e) { e.Item("B")->Name = "z"; },
+                               {{"z", "B"}, {"y", ""}},
+                               true},
+                      NameCase{"InsertingBeforeTakesOver",
+                               [](Entries& e) { e.AddItem(Named("E", "x"), "E", 1); },
+                               {{"x", "E"}, {"y", "B"}},
+                               true},
+                      NameCase{"AppendingDoesNotTakeOver",
+                               [](Entries& e) {
+                                 e.AddItem(Named("E", "y"), "E");
+                                 e.AddItem(Named("F", "v"), "F");
+                               },
+                               {{"y", "B"}, {"v", "F"}, {"x", "A"}},
+                               true},
+                      NameCase{"RemovingTheFirstUncoversTheNext",
+                               [](Entries& e) { e.Remove("A"); },
+                               {{"x", "C"}, {"y", "B"}},
+                               false},
+                      NameCase{"ARemovedEntryIsNoLongerFollowed",
+                               [](Entries& e) {
+                                 const auto a = e.Item("A");
+                                 e.Remove("A");
+                                 a->Name = "y";
+                               },
+                               {{"y", "B"}, {"x", "C"}},
+                               false},
+                      NameCase{"MovingALaterOneForwardTakesOver",
+                               [](Entries& e) { e.MoveToBeforeEntry(e.Item("C"), e.Item("A")); },
+                               {{"x", "C"}},
+                               true},
+                      NameCase{"MovingTheFirstBackUncoversTheNext",
+                               [](Entries& e) { e.MoveToBeforeEntry(e.Item("A"), e.Item("D")); },
+                               {{"x", "C"}, {"z", "D"}},
+                               true},
+                      NameCase{"ReplacingGivesTheNewNameThePlace",
+                               [](Entries& e) { e.ReplaceEntry(e.Item("A"), Named("E", "y")); },
+                               {{"x", "C"}, {"y", "A"}},
+                               true},
+                      NameCase{"ClearingForgetsEveryName",
+                               [](Entries& e) { e.Clear(); },
+                               {{"x", ""}, {"y", ""}, {"z", ""}},
+                               false}));
 
 // The index grows while entries are appended and is built again after other changes; in
 // both ways every name leads to its first entry, and a name that no entry has to none.
