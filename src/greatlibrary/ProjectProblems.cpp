@@ -30,17 +30,22 @@ class EntryChecker {
   std::vector<Problem> Run() {
     for (const auto& file : project_.Files()) {
       if (!file->Imported) continue;
+      // Only a file with a repeated name needs each name looked up to find the repeats.
+      const bool repeats = file->Entries().HasRepeatedNames();
       std::size_t position = 0;
       for (const auto& entry : file->Entries()) {
         const std::string& name = entry->Name;
-        if (file->Entries().PositionByName(name) != ++position) {
+        ++position;
+        // The entry that its name finds: this one unless an earlier one has the name.
+        const std::size_t found = repeats ? file->Entries().PositionByName(name) : position;
+        if (found != position) {
           Add(*file, name, {},
               "an earlier entry has the same name; values that name it refer to the earlier one");
         }
         CheckReferences(*file, name, *entry, 0);
         if (file->Structure()->HasGL && file->Structure()->GLField()) {
           CheckArticle(*file, *entry);
-          CheckDisplayName(*file, *entry);
+          CheckDisplayName(*file, *entry, found);
         }
       }
     }
@@ -106,20 +111,23 @@ class EntryChecker {
         "no Great Library article " + key + " in " + project_.GreatLibrary()->FileName());
   }
 
-  void CheckDisplayName(const File& file, const Entry& entry) {
+  // Found is the position of the entry that Entry's name finds.
+  void CheckDisplayName(const File& file, const Entry& entry, std::size_t found) {
     FileAccess* strings = project_.GLStrFile();
     if (strings == nullptr || strings->FileName().empty()) return;
-    const std::string reason = GreatLibraryNames::UnwritableNameReason(*strings, entry.Name);
+    std::string reason = GreatLibraryNames::UnwritableNameReason(*strings, entry.Name);
+    if (reason.empty() && file.Structure()->HasArticle) {
+      reason = GreatLibraryNames::ArticleNameReason(file.Entries(), entry.Name,
+                                                    file.Structure()->ArticleSuffix());
+    }
     if (!reason.empty()) {
       Add(file, entry.Name, {},
-          "the name cannot be written to the strings file " + strings->FileName() + ": " +
-              reason);
+          "the name cannot be written to the strings file " + strings->FileName() + ": " + reason);
       return;
     }
     const auto* named = NamedEntries(file);
     if (named == nullptr) return;
-    const std::size_t position = file.Entries().PositionByName(entry.Name.str());
-    if (position != 0 && (*named)[position - 1] != 0) return;
+    if ((*named)[found - 1] != 0) return;
     Add(file, entry.Name, {}, "no display name in " + strings->FileName());
   }
 
@@ -167,11 +175,11 @@ class EntryChecker {
     const Structure& structure = *file.Structure();
     try {
       strings.OpenFileForInput();
-      GreatLibraryNames::ReadPairs(
-          strings, file.Entries(), structure.HasArticle ? structure.ArticleSuffix() : "",
-          [&](std::size_t position, bool article, std::string&&) {
-            if (!article) named[position - 1] = 1;
-          });
+      GreatLibraryNames::ReadPairs(strings, file.Entries(),
+                                   structure.HasArticle ? structure.ArticleSuffix() : "",
+                                   [&](std::size_t position, bool article, std::string&&) {
+                                     if (!article) named[position - 1] = 1;
+                                   });
       strings.CloseFile();
     } catch (const VarnError&) {
       strings.CloseFile();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "entries/Entries.h"
@@ -90,6 +91,23 @@ std::string GreatLibraryNames::UnwritableNameReason(const FileAccess& strings,
   return reason;
 }
 
+std::string GreatLibraryNames::ArticleNameReason(const Entries& entries, const std::string& name,
+                                                 const std::string& suffix) {
+  if (suffix.empty()) return {};
+  // The import takes a name that ends with the suffix for the article of the entry named
+  // by what stands before the suffix's first occurrence, once no entry has the whole name.
+  const std::string article = name + suffix;
+  if (article.find(suffix) != name.size()) {
+    return "it holds the article suffix " + suffix + ", so its article would be read back as " +
+           "another entry's";
+  }
+  if (entries.PositionByName(article) != 0) {
+    return "its article name " + article + " is the name of another entry, which would take " +
+           "the article as its display name";
+  }
+  return {};
+}
+
 void GreatLibraryNames::ExportGLNames(Entries& entries) {
   if (entries.Count() == 0) return;
   FileAccess& strings = StringsFileAccess(project_.GLStrFile());
@@ -101,8 +119,7 @@ void GreatLibraryNames::ExportGLNames(Entries& entries) {
 
   // A name that would read back as another word (or none) would pair the names and values
   // after it wrongly on the next import, and the file would be wrong from there on.
-  const auto checkName = [&](const std::string& name) {
-    const std::string reason = UnwritableNameReason(strings, name);
+  const auto refuse = [&](const std::string& name, const std::string& reason) {
     if (reason.empty()) return;
     throw VarnError(ErrorNumber::InvalidWriteFormat, kSource,
                     "The entry name \"" + Excerpt(name) + "\" cannot be written to the strings " +
@@ -110,8 +127,11 @@ void GreatLibraryNames::ExportGLNames(Entries& entries) {
                         ". Please rename the entry; nothing was written.");
   };
   for (const auto& entry : entries) {
-    checkName(entry->Name);
-    if (hasArticle) checkName(entry->Name + suffix);
+    refuse(entry->Name, UnwritableNameReason(strings, entry->Name));
+    if (hasArticle) {
+      refuse(entry->Name + suffix, UnwritableNameReason(strings, entry->Name + suffix));
+      refuse(entry->Name, ArticleNameReason(entries, entry->Name, suffix));
+    }
   }
 
   std::string prefix = glPrefix;
@@ -170,57 +190,111 @@ void GreatLibraryNames::ExportGLNames(Entries& entries) {
     return !outside.empty() && outside.count(line.substr(0, line.find_first_of(delimiter))) != 0;
   };
 
-  // The new text goes to a temporary file of its own beside the strings file, which
-  // replaces it only once it is complete; two exports at once never share one.
-  FileAccess temp;
-  strings.OpenFileForInput();
-  temp.SetFileByReference(*strings.Reference());
-  try {
-    temp.OpenFileForOutput();
-
-    // The new block takes the place of the first line of the group.
-    while (!strings.EOfF()) {
-      const std::string line = strings.ReadLine();
-      if (replaced(line)) break;
-      temp.WriteLine(line);
-    }
-
+  // Writes the block of this file's lines and counts them into Written.
+  const auto writeBlock = [&](FileAccess& temp, long& written) {
     for (const auto& entry : entries) {
       temp.WriteLine(lineOf(entry->Name, entry->GLName));
+      ++written;
     }
     if (hasArticle) {
       temp.WriteLine("");
+      ++written;
       for (const auto& entry : entries) {
         temp.WriteLine(lineOf(entry->Name + suffix, entry->Article));
+        ++written;
       }
     }
+  };
 
-    // The rest of the old group goes; every other line stays. Empty lines that stand
-    // between two lines of the group (the one before the articles) belong to the group:
-    // the new block brings its own, so an export without changes keeps the file as it was.
-    std::size_t pendingEmpty = 0;
-    bool afterGroupLine = true;  // the first line of the group was just passed
-    while (!strings.EOfF()) {
-      const std::string line = strings.ReadLine();
-      if (replaced(line)) {
-        pendingEmpty = 0;
-        afterGroupLine = true;
-      } else if (line.empty() && afterGroupLine) {
-        ++pendingEmpty;
-      } else {
-        for (; pendingEmpty > 0; --pendingEmpty) temp.WriteLine("");
+  // Writes the strings file anew: every line outside the group as it was, and the new
+  // block at the place of the first line of the group, or after every other line when
+  // AtEnd. Returns the number of lines up to the end of the block.
+  const auto rewrite = [&](bool atEnd) {
+    // The new text goes to a temporary file of its own beside the strings file, which
+    // replaces it only once it is complete; two exports at once never share one.
+    FileAccess temp;
+    strings.OpenFileForInput();
+    temp.SetFileByReference(*strings.Reference());
+    long written = 0;
+    long blockEnd = 0;
+    try {
+      temp.OpenFileForOutput();
+      const auto copy = [&](const std::string& line) {
         temp.WriteLine(line);
-        afterGroupLine = false;
+        ++written;
+      };
+      // Empty lines that stand between two lines of the group (the one before the
+      // articles) belong to the group: the new block brings its own, so an export without
+      // changes keeps the file as it was.
+      std::size_t pendingEmpty = 0;
+      bool afterGroupLine = false;
+      while (!strings.EOfF()) {
+        const std::string line = strings.ReadLine();
+        if (replaced(line)) {
+          if (!atEnd && blockEnd == 0) {
+            writeBlock(temp, written);
+            blockEnd = written;
+          }
+          pendingEmpty = 0;
+          afterGroupLine = true;
+        } else if (line.empty() && afterGroupLine) {
+          ++pendingEmpty;
+        } else {
+          for (; pendingEmpty > 0; --pendingEmpty) copy("");
+          copy(line);
+          afterGroupLine = false;
+        }
       }
+      for (; pendingEmpty > 0; --pendingEmpty) copy("");
+      if (blockEnd == 0) {
+        writeBlock(temp, written);
+        blockEnd = written;
+      }
+    } catch (...) {
+      temp.AbortOutput();
+      strings.CloseFile();
+      throw;
     }
-    for (; pendingEmpty > 0; --pendingEmpty) temp.WriteLine("");
+    strings.CloseFile();
+    temp.CloseFile();
+    return written == blockEnd ? 0 : blockEnd;
+  };
+
+  const long blockEnd = rewrite(false);
+  // The import reads the file as a stream of words, and the last value given to a name is
+  // the one it keeps. A line kept after the block (another group's, or one the group does
+  // not take in) may hold a name of this file and a value of its own, and would then
+  // override the block on the next import: the block goes after every such line instead.
+  if (blockEnd != 0 && KeptLinesOverride(entries, hasArticle ? suffix : "", blockEnd)) {
+    rewrite(true);
+  }
+}
+
+bool GreatLibraryNames::KeptLinesOverride(const Entries& entries, const std::string& suffix,
+                                          long blockEnd) {
+  FileAccess& strings = *project_.GLStrFile();
+  // The last value that the lines after the block give each entry, by position.
+  std::unordered_map<std::size_t, std::string> names;
+  std::unordered_map<std::size_t, std::string> articles;
+  strings.OpenFileForInput();
+  try {
+    for (long line = 0; line < blockEnd && !strings.EOfF(); ++line) strings.ReadLine();
+    ReadPairs(strings, entries, suffix,
+              [&](std::size_t position, bool article, std::string&& value) {
+                (article ? articles : names)[position] = std::move(value);
+              });
   } catch (...) {
-    temp.AbortOutput();
     strings.CloseFile();
     throw;
   }
   strings.CloseFile();
-  temp.CloseFile();
+  for (const auto& [position, value] : names) {
+    if (entries.Item(position)->GLName != value) return true;
+  }
+  for (const auto& [position, value] : articles) {
+    if (entries.Item(position)->Article != value) return true;
+  }
+  return false;
 }
 
 }  // namespace varn

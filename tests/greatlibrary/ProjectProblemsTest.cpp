@@ -76,6 +76,20 @@ TEST(ProjectProblemsTest, FindsWhatModdersTripOver) {
        },
        {"DEMO_lore.txt: LORE_#TIDES: the name cannot be written to the strings file "
         "DEMO_gl_str.txt: it holds the comment mark #"}},
+      // The strings file's line LORE_FIRE_NOTE would be read as both; and the article line
+      // LORE_FIRE_NOTE_NOTE as the article of LORE_FIRE.
+      {"an entry named like another entry's article line",
+       [](DemoGame& g) {
+         g.Replace("game/DEMO_lore.txt", "LORE_TIDES {", "LORE_FIRE_NOTE {");
+         g.Replace("game/DEMO_units.txt", "OBSOLETE LORE_TIDES", "OBSOLETE LORE_FIRE_NOTE");
+         g.Replace("game/DEMO_units.txt", "REQUIRES LORE_TIDES", "REQUIRES LORE_FIRE_NOTE");
+       },
+       {"DEMO_lore.txt: LORE_FIRE: the name cannot be written to the strings file "
+        "DEMO_gl_str.txt: its article name LORE_FIRE_NOTE is the name of another entry, which "
+        "would take the article as its display name",
+        "DEMO_lore.txt: LORE_FIRE_NOTE: the name cannot be written to the strings file "
+        "DEMO_gl_str.txt: it holds the article suffix _NOTE, so its article would be read back "
+        "as another entry's"}},
   };
   for (const auto& c : cases) {
     DemoGame game(c.edit);

@@ -207,6 +207,21 @@ TEST(GreatLibraryNamesExportTest, BlockReplacesTheGroup) {
       {"level condition, display name with underscores", "ADV_*<1", false,
        CrLfLines({"ADV_A\t\"Sling_er\"", "X_KEEP\t\"k_k\""}),
        CrLfLines({"ADV_A\t\"Alpha\"", "ADV_B\t\"Beta\"", "X_KEEP\t\"k_k\""})},
+      // The import keeps the last value a name is given, wherever it stands: a line kept
+      // after the block that names an entry would give it back its old name, so the block
+      // goes after it.
+      {"a later line of another group names an entry", "ADV_", false,
+       CrLfLines({"H", "ADV_OLD\t\"o\"", "X_KEEP\t\"k\"\tADV_A\t\"stale\"", "F"}),
+       CrLfLines(
+           {"H", "X_KEEP\t\"k\"\tADV_A\t\"stale\"", "F", "ADV_A\t\"Alpha\"", "ADV_B\t\"Beta\""})},
+      {"a later line names an article", "ADV_", true,
+       CrLfLines({"ADV_A\t\"o\"", "X_KEEP\tADV_A_ART\t\"stale\"", ""}),
+       CrLfLines({"X_KEEP\tADV_A_ART\t\"stale\"", "", "ADV_A\t\"Alpha\"", "ADV_B\t\"Beta\"", "",
+                  "ADV_A_ART\t\"Art A\"", "ADV_B_ART\t\"\""})},
+      // The same name again changes nothing, and the block keeps its place.
+      {"a later line gives an entry its own name", "ADV_", false,
+       CrLfLines({"ADV_OLD\t\"o\"", "X_KEEP\tADV_A\t\"Alpha\""}),
+       CrLfLines({"ADV_A\t\"Alpha\"", "ADV_B\t\"Beta\"", "X_KEEP\tADV_A\t\"Alpha\""})},
   };
   for (const auto& c : cases) {
     GameKit kit;
@@ -223,6 +238,16 @@ TEST(GreatLibraryNamesExportTest, BlockReplacesTheGroup) {
     GreatLibraryNames(*project).ExportGLNames(entries);
     EXPECT_EQ(kit.Dir.Read(kStrings), c.Expected) << c.Name << " (again)";
     EXPECT_TRUE(kit.Host.Messages.empty()) << c.Name;
+    // And the file reads back as the entries were.
+    Entries read;
+    AddEntries(read, structure, {{"ADV_A", "", ""}, {"ADV_B", "", ""}});
+    GreatLibraryNames(*project).ImportGLNames(read);
+    for (std::size_t i = 1; i <= 2; ++i) {
+      EXPECT_EQ(read.Item(i)->GLName, entries.Item(i)->GLName) << c.Name;
+      if (c.Articles) {
+        EXPECT_EQ(read.Item(i)->Article, entries.Item(i)->Article) << c.Name;
+      }
+    }
   }
 }
 
@@ -352,12 +377,21 @@ TEST(GreatLibraryNamesExportTest, NameTheStringsFileCannotHoldIsRefused) {
   struct Case {
     std::string name, reason;
   };
-  for (const Case& c : {Case{"ADV_" + comment + "B", "comment mark"},
-                        Case{"ADV_\tB", "delimiter"}, Case{"\"ADV_B\"", "double quote"}}) {
+  // The last two would write article lines that read back as another entry's: ADV_A's
+  // article line ADV_A_ART would give the entry ADV_A_ART its display name, and the
+  // article line ADV_B_ART_X_ART would be taken for the article of ADV_B.
+  for (const Case& c : {Case{"ADV_" + comment + "B", "comment mark"}, Case{"ADV_\tB", "delimiter"},
+                        Case{"\"ADV_B\"", "double quote"},
+                        Case{"ADV_A_ART",
+                             "\"ADV_A\" cannot be written to the strings file "
+                             "gl_str.txt: its article name ADV_A_ART is the name "
+                             "of another entry"},
+                        Case{"ADV_B_ART_X", "holds the article suffix _ART"}}) {
     Entries entries;
     AddEntries(entries, structure, {{"ADV_A", "Alpha", ""}, {c.name, "Beta", ""}});
-    const VarnError error = ExpectVarnError(
-        ErrorNumber::InvalidWriteFormat, [&] { GreatLibraryNames(*project).ExportGLNames(entries); });
+    const VarnError error = ExpectVarnError(ErrorNumber::InvalidWriteFormat, [&] {
+      GreatLibraryNames(*project).ExportGLNames(entries);
+    });
     EXPECT_NE(error.Description().find(c.reason), std::string::npos) << error.Description();
     EXPECT_EQ(kit.Dir.Read(kStrings), text);
   }
