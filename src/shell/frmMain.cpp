@@ -132,7 +132,13 @@ frmMain::~frmMain() {
 bool frmMain::Start(const std::string& iniFolder, const std::string& iniFileName) {
   SetHost(this);
   isHost_ = true;
-  return ReadSettings(*this, settings_, iniFolder, iniFileName) == SettingsResult::Loaded;
+  // A settings file that cannot be read, or that holds a value the editor cannot take, is
+  // reported with its line, and the program then ends as it does without one.
+  bool loaded = false;
+  Guard([&] {
+    loaded = ReadSettings(*this, settings_, iniFolder, iniFileName) == SettingsResult::Loaded;
+  });
+  return loaded;
 }
 
 // --- Host ------------------------------------------------------------------------------

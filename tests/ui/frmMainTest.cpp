@@ -158,6 +158,19 @@ TEST(ShellStartTest, WrongIniVersionEndsTheProgramAfterTheWarning) {
   EXPECT_TRUE(script.Dialogs.empty());
 }
 
+TEST(ShellStartTest, AnIniFileTheEditorCannotTakeEndsTheProgramAfterSayingWhy) {
+  TempDir dir;
+  dir.Write("VarnEd.ini", "0.1\r\nProjectPath\t" + std::string(5000, 'p') + "\r\n");
+  auto ui = std::make_unique<ScriptedUserInterface>();
+  ScriptedUserInterface& script = *ui;
+  frmMain main(std::move(ui));
+  EXPECT_FALSE(main.Start(dir.Path(), "VarnEd.ini"));
+  ASSERT_EQ(script.Messages.size(), 1u);
+  EXPECT_TRUE(script.Messages[0].Text.startsWith(
+      QStringLiteral("VarnEd.ini, line 2: the ProjectPath is longer than 4096 characters")))
+      << script.Messages[0].Text.toStdString();
+}
+
 // --- New, Open, Read from Gamefile.txt --------------------------------------------------
 
 TEST_F(ShellTest, NewStartsFromTheDefaultProjectAndSavesUnderTheChosenName) {
