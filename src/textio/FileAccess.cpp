@@ -106,7 +106,8 @@ std::size_t FileAccess::Fill(std::size_t keepFrom) {
   // little; past its length a small read tells whether it grew.
   const std::size_t left =
       input_->SizeWhenOpened() - std::min(input_->SizeWhenOpened(), input_->BytesRead());
-  const std::size_t want = left > 0 ? std::min(left, kPieceSize) : FileSystem::InputFile::kProbeSize;
+  const std::size_t want =
+      left > 0 ? std::min(left, kPieceSize) : FileSystem::InputFile::kProbeSize;
   const std::size_t had = content_.size();
   content_.resize(had + want);
   std::size_t got = 0;
