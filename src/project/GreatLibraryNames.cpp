@@ -208,7 +208,8 @@ void GreatLibraryNames::ExportGLNames(Entries& entries) {
 
   // Writes the strings file anew: every line outside the group as it was, and the new
   // block at the place of the first line of the group, or after every other line when
-  // AtEnd. Returns the number of lines up to the end of the block.
+  // AtEnd. Returns the number of lines up to the end of the block, or 0 when no line
+  // follows the block (so that there is nothing to read back).
   const auto rewrite = [&](bool atEnd) {
     // The new text goes to a temporary file of its own beside the strings file, which
     // replaces it only once it is complete; two exports at once never share one.
