@@ -584,8 +584,8 @@ class Session {
            << (found.FieldName.empty() ? "(name)" : found.FieldName) << ": " << found.Value << '\n';
     }
     if (result.SkippedValues != 0) {
-      err_ << "varned-cli: " << result.SkippedValues << " values longer than " << kLongestRegexValue
-           << " characters were not searched\n";
+      err_ << "varned-cli: " << result.SkippedValues << " values longer than "
+           << result.LongestValue << " characters were not searched\n";
     }
     return Listed(result.Found.size(), "nothing found");
   }

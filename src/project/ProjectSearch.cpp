@@ -1,8 +1,10 @@
 #include "project/ProjectSearch.h"
 
+#include <re2/re2.h>
+
 #include <algorithm>
 #include <array>
-#include <regex>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -21,13 +23,6 @@ constexpr const char* kSource = "VarnEditor.FindInProject";
 constexpr std::size_t kLongestPattern = 200;
 constexpr std::size_t kLargestRepeatCount = 1000;
 
-// Whether a repetition or a choice stands inside a group, for telling when a repeated
-// group would make the matcher try every way of splitting a text.
-struct GroupContents {
-  bool Repeats = false;
-  bool Alternates = false;
-};
-
 // The largest number of the repeat count "{n}", "{n,}" or "{n,m}" that starts at From.
 std::size_t LargestCount(const std::string& pattern, std::size_t from) {
   std::size_t largest = 0;
@@ -44,15 +39,14 @@ std::size_t LargestCount(const std::string& pattern, std::size_t from) {
   return largest;
 }
 
-// The reason a pattern's form can make matching slow, or "".
-std::string SlowFormReason(const std::string& pattern) {
-  std::vector<GroupContents> open;
-  const auto isRepeat = [](char c) { return c == '*' || c == '+' || c == '{'; };
+// The reason a pattern uses what the matcher does not offer, in the modder's terms, or "".
+// The matcher's own messages cover the rest.
+std::string UnsupportedFormReason(const std::string& pattern) {
   for (std::size_t i = 0; i < pattern.size(); ++i) {
     const char c = pattern[i];
     if (c == '\\') {
       if (i + 1 < pattern.size() && pattern[i + 1] >= '1' && pattern[i + 1] <= '9') {
-        return "a back reference can make a search take very long";
+        return "a back reference (like \\1) is not offered";
       }
       ++i;
     } else if (c == '[') {
@@ -62,36 +56,35 @@ std::string SlowFormReason(const std::string& pattern) {
       if (j < pattern.size() && pattern[j] == ']') ++j;
       while (j < pattern.size() && pattern[j] != ']') j += pattern[j] == '\\' ? 2 : 1;
       i = j;
-    } else if (c == '(') {
-      open.push_back({});
-    } else if (c == '|') {
-      if (!open.empty()) open.back().Alternates = true;
-    } else if (isRepeat(c)) {
-      if (!open.empty()) open.back().Repeats = true;
-      if (c == '{' && LargestCount(pattern, i + 1) > kLargestRepeatCount) {
-        return "a repeat count above " + std::to_string(kLargestRepeatCount) +
-               " makes the expression too big";
-      }
-    } else if (c == ')' && !open.empty()) {
-      const GroupContents inner = open.back();
-      open.pop_back();
-      const bool repeated = i + 1 < pattern.size() && isRepeat(pattern[i + 1]);
-      if (repeated && (inner.Repeats || inner.Alternates)) {
-        return "a repeated group that itself repeats or holds alternatives (like (a+)+ or "
-               "(a|b)*) can make a search take very long; repeat a character class instead, "
-               "like [ab]*";
-      }
-      if (!open.empty()) {
-        open.back().Repeats = open.back().Repeats || inner.Repeats || repeated;
-        open.back().Alternates = open.back().Alternates || inner.Alternates;
+    } else if (c == '{' && LargestCount(pattern, i + 1) > kLargestRepeatCount) {
+      return "a repeat count above " + std::to_string(kLargestRepeatCount) +
+             " makes the expression too big";
+    } else if (c == '(' && i + 2 < pattern.size() && pattern[i + 1] == '?' &&
+               (pattern[i + 2] == '=' || pattern[i + 2] == '!' || pattern[i + 2] == '<')) {
+      // "(?<name>" is a named group in some dialects; the matcher takes "(?P<name>".
+      if (pattern[i + 2] != '<' ||
+          (i + 3 < pattern.size() && (pattern[i + 3] == '=' || pattern[i + 3] == '!'))) {
+        return "a look-ahead or look-behind (like (?=x)) is not offered";
       }
     }
   }
   return {};
 }
 
-std::regex::flag_type RegexFlags(bool matchCase) {
-  return matchCase ? std::regex::ECMAScript : std::regex::ECMAScript | std::regex::icase;
+// The matcher's settings: the data's 8-bit characters are taken one byte each, as in the
+// files, and the matcher keeps its errors to itself (the caller reports them).
+RE2::Options MatcherOptions(bool matchCase) {
+  RE2::Options options;
+  options.set_encoding(RE2::Options::EncodingLatin1);
+  options.set_case_sensitive(matchCase);
+  options.set_log_errors(false);
+  return options;
+}
+
+// The longest value that Program can be run over within the work allowed per value.
+std::size_t LongestValueFor(const RE2& program) {
+  const auto size = static_cast<std::size_t>(std::max(program.ProgramSize(), 1));
+  return kRegexWorkPerValue / size;
 }
 
 // Matches one text against what is sought.
@@ -107,7 +100,13 @@ class Matcher {
         throw VarnError(ErrorNumber::InvalidChoice, kSource,
                         "The regular expression " + options.Text + " " + problem);
       }
-      regex_.assign(options.Text, RegexFlags(options.MatchCase));
+      regex_ = std::make_unique<RE2>(options.Text, MatcherOptions(options.MatchCase));
+      if (!regex_->ok()) {
+        throw VarnError(
+            ErrorNumber::InvalidChoice, kSource,
+            "The regular expression " + options.Text + " is not valid: " + regex_->error());
+      }
+      longest_ = LongestValueFor(*regex_);
     }
     for (std::size_t c = 0; c < upper_.size(); ++c) upper_[c] = ToUpperChar(static_cast<char>(c));
     needle_ = options.MatchCase ? options.Text : Upper(options.Text);
@@ -117,11 +116,11 @@ class Matcher {
   // is counted.
   bool operator()(std::string_view text) {
     if (options_.Regex) {
-      if (text.size() > kLongestRegexValue) {
+      if (text.size() > longest_) {
         ++skipped_;
         return false;
       }
-      return std::regex_search(text.begin(), text.end(), regex_);
+      return RE2::PartialMatch(re2::StringPiece(text.data(), text.size()), *regex_);
     }
     if (options_.MatchCase) return text.find(needle_) != std::string_view::npos;
     return std::search(text.begin(), text.end(), needle_.begin(), needle_.end(),
@@ -129,6 +128,7 @@ class Matcher {
   }
 
   std::size_t Skipped() const { return skipped_; }
+  std::size_t LongestValue() const { return longest_; }
 
  private:
   char Up(char c) const { return upper_[static_cast<unsigned char>(c)]; }
@@ -138,7 +138,8 @@ class Matcher {
   }
 
   const FindOptions& options_;
-  std::regex regex_;
+  std::unique_ptr<RE2> regex_;
+  std::size_t longest_ = 0;
   std::string needle_;
   std::array<char, 256> upper_{};
   std::size_t skipped_ = 0;
@@ -159,6 +160,7 @@ class Finder {
       }
     }
     result_.SkippedValues = matches_.Skipped();
+    result_.LongestValue = matches_.LongestValue();
     return std::move(result_);
   }
 
@@ -191,14 +193,11 @@ std::string RegexProblem(const std::string& pattern) {
   if (pattern.size() > kLongestPattern) {
     return "is longer than " + std::to_string(kLongestPattern) + " characters";
   }
-  if (const std::string reason = SlowFormReason(pattern); !reason.empty()) {
+  if (const std::string reason = UnsupportedFormReason(pattern); !reason.empty()) {
     return "is refused: " + reason;
   }
-  try {
-    std::regex check(pattern, RegexFlags(true));
-  } catch (const std::regex_error& error) {
-    return std::string("is not valid: ") + error.what();
-  }
+  const RE2 check(pattern, MatcherOptions(true));
+  if (!check.ok()) return "is not valid: " + check.error();
   return {};
 }
 

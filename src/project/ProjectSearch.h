@@ -11,8 +11,9 @@ class Entry;
 class File;
 class VarnProject;
 
-// What to look for in a project: a text, or a regular expression (ECMAScript, as in
-// std::regex), matched with or without regard to letter case.
+// What to look for in a project: a text, or a regular expression, matched with or without
+// regard to letter case. The expression is matched without backtracking, in time that grows
+// with the value's length times the expression's size, never more.
 struct FindOptions {
   std::string Text;
   bool Regex = false;
@@ -31,17 +32,22 @@ struct FoundValue {
 
 struct FindResult {
   std::vector<FoundValue> Found;
-  // Values too long to be matched against a regular expression safely; they were passed
-  // over.
+  // Values longer than LongestValue, which the regular expression was not matched
+  // against; they were passed over.
   std::size_t SkippedValues = 0;
+  // The longest value the regular expression could be matched against (0 for a text).
+  std::size_t LongestValue = 0;
 };
 
-// The longest value that a regular expression is matched against.
-inline constexpr std::size_t kLongestRegexValue = 2000;
+// The work a regular expression may do on one value, counted as the value's length times
+// the size of the compiled expression: a short expression searches values of a few
+// megabytes, a big one (repeat counts in the thousands) shorter ones, each in well under a
+// second.
+inline constexpr std::size_t kRegexWorkPerValue = 20'000'000;
 
 // Why Pattern is refused as a regular expression ("" when it is accepted): one that is not
-// valid, that is very long, or whose form can make matching take ages (a repeated group
-// that itself repeats or holds alternatives, a back reference).
+// valid, that is very long, that is too big once compiled, or that asks for what a matcher
+// without backtracking does not offer (a back reference, a look-ahead).
 std::string RegexProblem(const std::string& pattern);
 
 // Every entry of the imported files of Project whose name, or any of whose values, holds

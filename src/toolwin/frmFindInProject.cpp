@@ -109,7 +109,7 @@ void frmFindInProject::Find() {
   if (result.SkippedValues != 0) {
     text += Latin("; %1 values longer than %2 characters were not searched")
                 .arg(result.SkippedValues)
-                .arg(kLongestRegexValue);
+                .arg(result.LongestValue);
   }
   Say(text);
 }

@@ -53,13 +53,26 @@ TEST(ProjectToolCommandsTest, FindReferencesAndCheckPrintWhatTheyFind) {
       {{"find", "projects/demo.vep", "dragon"}, {}, 1, "", "varned-cli: nothing found\n"},
       // After "--" a text that starts with "-" is looked for, not taken as an option.
       {{"find", "projects/demo.vep", "--", "-5"}, {}, 1, "", "varned-cli: nothing found\n"},
-      {{"find", "projects/demo.vep", "(a|b)+", "--regex"},
+      {{"find", "projects/demo.vep", "(.)\\1", "--regex"},
        {},
        2,
        "",
-       "varned-cli: the regular expression (a|b)+ is refused: a repeated group that itself "
-       "repeats or holds alternatives (like (a+)+ or (a|b)*) can make a search take very long; "
-       "repeat a character class instead, like [ab]*\n"},
+       "varned-cli: the regular expression (.)\\1 is refused: a back reference (like \\1) is "
+       "not offered\n"},
+      // A nested repetition over a long value is matched without backtracking.
+      {{"find", "projects/demo.vep", "^(LORE_|[A-Z]+)+_?(T[A-Z]*)+$", "--regex", "--match-case"},
+       {},
+       0,
+       "DEMO_lore.txt: LORE_SILTING: (name): LORE_SILTING\n"
+       "DEMO_lore.txt: LORE_TIDES: (name): LORE_TIDES\n"
+       "DEMO_lore.txt: LORE_TIDES: NEEDS: LORE_SILTING\n"
+       "DEMO_units.txt: UNIT_SCOUT: OBSOLETE: LORE_TIDES\n"
+       "DEMO_units.txt: UNIT_BARGE: REQUIRES: LORE_SILTING\n"
+       "DEMO_units.txt: UNIT_TIDECALLER: (name): UNIT_TIDECALLER\n"
+       "DEMO_units.txt: UNIT_TIDECALLER: REQUIRES: LORE_TIDES\n"
+       "raiders.txt: RAID_DROWNERS: UNIT: UNIT_TIDECALLER\n"
+       "terrain.txt: SILTBANK: (name): SILTBANK\n",
+       ""},
       // Import problems go to standard error, and make the exit status 1.
       {{"find", "projects/demo.vep", "UNIT_SCOUT"},
        [](const test::SampleFolder& s) {

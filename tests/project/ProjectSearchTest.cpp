@@ -83,17 +83,19 @@ TEST(ProjectSearchTest, RefusesPatternsThatAreInvalidOrCanRunAway) {
     std::string says;  // empty: accepted
   };
   const std::vector<Case> cases = {
-      {"(a+)+$", "repeated group"},
-      {"(a|aa)*b", "repeated group"},
-      {"((ab)*c){2,}", "repeated group"},
-      {"(x+y)*", "repeated group"},
       {"(.)\\1", "back reference"},
+      {"a(?=b)", "look-ahead"},
+      {"(?<!a)b", "look-behind"},
       {"[a-", "is not valid"},
       {"(ab", "is not valid"},
       {std::string(201, 'a'), "longer than 200 characters"},
       {"a{1001}", "repeat count above 1000"},
       {"x{2,99999999999999999999}", "repeat count above 1000"},
       {"a{2,1000}b", ""},
+      // Nested repetitions cannot run away without backtracking.
+      {"(a+)+$", ""},
+      {"(a|aa)*b", ""},
+      {"((ab)*c){2,}", ""},
       {"(ab)+", ""},
       {"(a+)?b", ""},
       {"[(|+]+x", ""},
@@ -111,27 +113,73 @@ TEST(ProjectSearchTest, RefusesPatternsThatAreInvalidOrCanRunAway) {
 
   DemoGame game;
   const auto refused = test::ExpectVarnError(ErrorNumber::InvalidChoice, [&] {
-    FindInProject(*game.Project, {"(a+)+$", true});
+    FindInProject(*game.Project, {"(.)\\1", true});
   });
-  EXPECT_NE(refused.Description().find("The regular expression (a+)+$ is refused"),
+  EXPECT_NE(refused.Description().find("The regular expression (.)\\1 is refused"),
             std::string::npos);
   test::ExpectVarnError(ErrorNumber::InvalidChoice, [&] { FindInProject(*game.Project, {""}); });
 }
 
-TEST(ProjectSearchTest, PassesOverValuesTooLongForAnExpression) {
-  const std::string longest(kLongestRegexValue, 'y');
-  const std::string tooLong(kLongestRegexValue + 1, 'x');
+// Patterns that make a backtracking matcher try every way of splitting a long value: each
+// takes time in proportion to the value here, so all of them finish at once.
+TEST(ProjectSearchTest, MatchesRunawayPatternsOnLongValuesWithoutBacktracking) {
+  const std::string as(4999, 'a');
+  DemoGame game([&](DemoGame& g) {
+    g.Replace("game/DEMO_units.txt", "COST 12", "COST " + as);
+    g.Replace("game/DEMO_units.txt", "COST 25", "COST " + as + "b");
+    // An 8-bit character is one character, matched without regard to case like the rest.
+    g.Replace("game/DEMO_lore.txt", "COST 10", "COST Caf\xC9");
+  });
+  const std::string scout = "DEMO_units.txt: UNIT_SCOUT: COST: " + as;
+  const std::string slinger = "DEMO_units.txt: UNIT_SLINGER: COST: " + as + "b";
+  struct Case {
+    std::string pattern;
+    bool matchCase;
+    std::vector<std::string> expected;
+  };
+  const std::vector<Case> cases = {
+      {"a*a*b", true, {slinger}},
+      {"^(a|aa)*$", true, {scout}},
+      {"(a+)+$", true, {scout}},
+      {"^(a*)*c", true, {}},
+      {".*.*.*=", true, {}},
+      {"(.*a){20}x", true, {}},
+      {"^caf\xe9$", false, {"DEMO_lore.txt: LORE_FIRE: COST: Caf\xC9"}},
+  };
+  for (const auto& c : cases) {
+    const auto result = FindInProject(*game.Project, {c.pattern, true, c.matchCase});
+    EXPECT_EQ(Lines(result), c.expected) << c.pattern;
+    EXPECT_EQ(result.SkippedValues, 0u) << c.pattern;
+  }
+}
+
+TEST(ProjectSearchTest, PassesOverValuesTooLongForAnExpressionAndSaysSo) {
+  // The bigger the expression, the shorter the values it may search.
+  const std::string big = "^x.*$|^y.*y$|z{1000}";
+  DemoGame plain;
+  const std::size_t longest = FindInProject(*plain.Project, {big, true}).LongestValue;
+  ASSERT_GT(longest, 1000u);
+  ASSERT_LT(longest, 100000u);
+  EXPECT_GT(FindInProject(*plain.Project, {"^x", true}).LongestValue, 1000000u);
+
+  const std::string fits(longest, 'y');
+  const std::string tooLong(longest + 1, 'x');
   DemoGame game([&](DemoGame& g) {
     g.Replace("game/DEMO_units.txt", "COST 12", "COST " + tooLong);
-    g.Replace("game/DEMO_units.txt", "COST 25", "COST " + longest);
+    g.Replace("game/DEMO_units.txt", "COST 25", "COST " + fits);
   });
-  const auto byExpression = FindInProject(*game.Project, {"^x.*$|^y.*y$", true});
+  const auto byExpression = FindInProject(*game.Project, {big, true});
   EXPECT_EQ(Lines(byExpression),
-            std::vector<std::string>{"DEMO_units.txt: UNIT_SLINGER: COST: " + longest});
+            std::vector<std::string>{"DEMO_units.txt: UNIT_SLINGER: COST: " + fits});
   EXPECT_EQ(byExpression.SkippedValues, 1u);
+  EXPECT_EQ(byExpression.LongestValue, longest);
+  // A short expression searches the same value, and so does a plain text.
+  EXPECT_EQ(Lines(FindInProject(*game.Project, {"^xx", true})),
+            std::vector<std::string>{"DEMO_units.txt: UNIT_SCOUT: COST: " + tooLong});
   const auto byText = FindInProject(*game.Project, {"xxx"});
   EXPECT_EQ(Lines(byText),
             std::vector<std::string>{"DEMO_units.txt: UNIT_SCOUT: COST: " + tooLong});
+  EXPECT_EQ(byText.SkippedValues, 0u);
 }
 
 }  // namespace

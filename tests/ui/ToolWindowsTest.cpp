@@ -203,7 +203,7 @@ TEST_F(ToolWindowsTest, FindSaysWhyAPatternIsRefused) {
   ASSERT_NE(find, nullptr);
   Search(find, "GOOD", false, false);
   ASSERT_GT(find->findChild<QTreeWidget*>(QStringLiteral("lstFound"))->topLevelItemCount(), 0);
-  for (const char* pattern : {"(a+)+", "[unclosed"}) {
+  for (const char* pattern : {"(a)\\1", "[unclosed"}) {
     Search(find, pattern, true, false);
     const std::string reason = RegexProblem(pattern);
     ASSERT_FALSE(reason.empty()) << pattern;
