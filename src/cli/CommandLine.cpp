@@ -353,7 +353,13 @@ class Session {
     File* file = ProjectFileKeyed(fileKey);
     const auto entry = file->Entries().ItemByName(entryName);
     if (!entry) throw CannotRun{"no entry named " + entryName + " in " + fileKey};
-    out_ << ExpandTemplate(templateText, *entry, project_);
+    std::string article;
+    try {
+      article = ExpandTemplate(templateText, *entry, project_);
+    } catch (const VarnError& error) {
+      throw Refusal{NothingWritten(error)};
+    }
+    out_ << article;
     return problems_ == 0 ? kClean : kProblems;
   }
 

@@ -22,7 +22,9 @@
 #include "structure/Field.h"
 #include "structure/Fields.h"
 #include "structure/Structure.h"
+#include "textio/FileAccess.h"
 #include "textio/NumericText.h"
+#include "textio/Useful.h"
 #include "textio/VarnError.h"
 
 namespace varn {
@@ -32,16 +34,6 @@ constexpr std::size_t kNone = std::string::npos;
 constexpr const char* kSource = "VarnEditor.ExpandTemplate";
 
 using EntryList = std::vector<std::shared_ptr<Entry>>;
-
-// Lets a kind-1 value resolve to the entry it names. A field whose file is not in the
-// project (or no project at all) would raise the collection's error and end the whole
-// article; the value then simply stays its text.
-void Resolve(FieldInstance& instance, const VarnProject* project) {
-  try {
-    instance.ValueToObject(project);
-  } catch (const VarnError&) {
-  }
-}
 
 std::optional<double> FiniteNumber(std::string_view text) {
   const std::optional<double> value = ParseNumber(std::string(text));
@@ -102,8 +94,8 @@ std::string ApplyArithmetic(std::string result, std::string_view tail) {
 // through an index built once per cross reference.
 class TemplateExpander {
  public:
-  TemplateExpander(const std::string& text, const VarnProject* project)
-      : text_(text), project_(project) {
+  TemplateExpander(const std::string& text, const Entry& top, const VarnProject* project)
+      : text_(text), project_(project), top_(&top) {
     // Matching with a stack gives the same pairs as counting nested brackets from each
     // "[" onward: the pair closes at the first "]" that brings the count back to zero. A
     // "]" with nothing open is plain text. Only the brackets are recorded, so a long
@@ -184,6 +176,39 @@ class TemplateExpander {
     }
   }
 
+  // Lets a kind-1 value of Owner resolve to the entry it names. Without a project the value
+  // stays its text. A field that names a file the project does not have is a mistake in
+  // the structure or the project, and an article written from it would be wrong: the
+  // expansion stops with the entry, the field and the file.
+  void Resolve(FieldInstance& instance, const Entry& owner) {
+    if (project_ == nullptr) return;
+    try {
+      instance.ValueToObject(project_);
+    } catch (const VarnError& error) {
+      if (error.Number() != ErrorNumber::MissingKey || !instance.Field()) throw;
+      const Field& field = *instance.Field();
+      throw VarnError(ErrorNumber::MissingKey, kSource,
+                      OwnerText(owner) + ": " + field.Name + ": the value \"" +
+                          Excerpt(instance.ValueAsString()) + "\" names an entry of " +
+                          field.ArgumentTypeText() +
+                          ", which is not a file of this project, so the article cannot be "
+                          "written");
+    }
+  }
+
+  // Owner as a modder finds it: its data file and name, or, for a nested entry, the entry
+  // the expansion is for.
+  std::string OwnerText(const Entry& owner) const {
+    for (const auto& file : project_->Files()) {
+      if (file->Structure() && file->Structure() == owner.Structure() &&
+          file->Entries().ItemByName(owner.Name.str()).get() == &owner) {
+        return file->DataSource().FileName() + ": " + owner.Name.str();
+      }
+    }
+    if (top_ != nullptr && top_ != &owner) return OwnerText(*top_) + " (in a nested entry)";
+    return owner.Name.str();
+  }
+
   // "[." path, optionally a blank and an arithmetic tail, "]".
   void ValuePlaceholder(std::size_t begin, std::size_t end, Entry& entry, int depth,
                         std::string& out) {
@@ -227,7 +252,7 @@ class TemplateExpander {
         // A field segment reads the template's entry, wherever the walk has got to.
         result.clear();
         if (const std::shared_ptr<FieldInstance> instance = FirstValue(templateEntry, segment)) {
-          Resolve(*instance, project_);
+          Resolve(*instance, templateEntry);
           if (std::shared_ptr<Entry> referred = instance->ValueEntry()) {
             held = std::move(referred);
             next = held.get();
@@ -283,7 +308,7 @@ class TemplateExpander {
     }
     for (const std::shared_ptr<FieldInstance>& instance : values) {
       Spend();
-      Resolve(*instance, project_);
+      Resolve(*instance, entry);
       if (const std::shared_ptr<Entry> referred = instance->ValueEntry()) {
         Expand(subBegin, end, *referred, depth + 1, out);
       } else {
@@ -356,7 +381,7 @@ class TemplateExpander {
     for (const std::shared_ptr<Entry>& referring : file.Entries()) {
       for (const std::shared_ptr<FieldInstance>& instance : referring->FieldInstances()) {
         if (instance->Field() != field) continue;
-        Resolve(*instance, project_);
+        Resolve(*instance, *referring);
         if (const std::shared_ptr<Entry> referred = instance->ValueEntry()) {
           index[referred.get()].push_back(referring);
         }
@@ -367,6 +392,7 @@ class TemplateExpander {
 
   const std::string& text_;
   const VarnProject* project_;
+  const Entry* top_;  // the entry the whole template is expanded for
   // The position of the "]" that matches the "[" at Open (kNone: none).
   std::size_t MatchOf(std::size_t open) const {
     const auto found = std::lower_bound(
@@ -389,7 +415,7 @@ class TemplateExpander {
 
 std::string ExpandTemplate(const std::string& templateText, Entry& entry,
                            const VarnProject* project) {
-  TemplateExpander expander(templateText, project);
+  TemplateExpander expander(templateText, entry, project);
   std::string out;
   expander.Expand(0, templateText.size(), entry, 0, out);
   return out;

@@ -25,10 +25,11 @@ inline constexpr std::size_t kMaxTemplateOutput = std::size_t{16} * 1024 * 1024;
 // repetitions over values and referring entries, conditions and plain brackets. Project
 // is the open project, which values and cross references are resolved through.
 //
-// A field whose value should name an entry of a file that is not in the project (or that
-// names an entry while no project is given) reads as its plain text. Raises TooDeep when the
-// template asks for more than kMaxTemplateWork placeholders or kMaxTemplateOutput bytes; errors of
-// the project's cross references (a file or field they name is missing) reach the caller.
+// A value that names an entry while no project is given reads as its plain text. Raises
+// MissingKey, naming the data file, entry, field and file, when a value read names an entry
+// of a file that is not in the project; raises TooDeep when the template asks for more than
+// kMaxTemplateWork placeholders or kMaxTemplateOutput bytes; errors of the project's cross
+// references (a file or field they name is missing) reach the caller.
 std::string ExpandTemplate(const std::string& templateText, Entry& entry,
                            const VarnProject* project);
 

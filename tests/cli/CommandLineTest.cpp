@@ -223,6 +223,30 @@ TEST(CommandLineTest, HelpPrintsTheUsage) {
   EXPECT_EQ(result.out.rfind("varned-cli [--ini FILE] [--yes] COMMAND ARGS\n", 0), 0u);
 }
 
+// A structure whose ERA names a file the project does not have: the articles cannot be
+// written from it, so expand and generate stop and say where, and nothing is written.
+TEST(CommandLineTest, TemplatesStopAtAValueOfAFileOutsideTheProject) {
+  SampleCopy sample;
+  sample.WriteChanged("structures/lore.str", "structures/lore.str", "ERA\t1\t1\t0\t1\t0\t",
+                      "ERA\t1\t1\t0\t1\tnowhere.str\t");
+  const std::string says =
+      "varned-cli: DEMO_lore.txt: LORE_FIRE: ERA: the value \"1\" names an entry of nowhere.str, "
+      "which is not a file of this project, so the article cannot be written. Nothing was "
+      "written.\n";
+  const auto expanded =
+      RunCli({"expand", "projects/demo.vep", "lore.str", "LORE_FIRE", "--template", "Age [.ERA]."});
+  EXPECT_EQ(expanded.status, 1);
+  EXPECT_EQ(expanded.out, "");
+  EXPECT_NE(expanded.err.find(says), std::string::npos) << expanded.err;
+
+  const auto before = sample.Snapshot();
+  const auto generated = RunCli({"--yes", "generate", "projects/demo.vep", "lore.str", "--articles",
+                                 "--template-file", "templates/lore.glt"});
+  EXPECT_EQ(generated.status, 1);
+  EXPECT_NE(generated.err.find(says), std::string::npos) << generated.err;
+  EXPECT_EQ(sample.Snapshot(), before);
+}
+
 TEST(CommandLineTest, QuestionsAreAnsweredByTheYesFlag) {
   SampleCopy sample;
   // The default project's strings file names the game's own gl_str.txt, so exporting the

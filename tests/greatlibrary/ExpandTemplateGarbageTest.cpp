@@ -99,14 +99,16 @@ std::string RandomPlaceholders(std::mt19937& random, int depth) {
   return text;
 }
 
-// Expands Template, accepting a text or the TooDeep error and nothing else.
+// Expands Template, accepting a text, the TooDeep error or (for a value read from the
+// field that names a file outside the project) MissingKey, and nothing else.
 bool TryExpand(const std::string& templateText, Entry& entry, const VarnProject& project,
                std::string& result) {
   try {
     result = ExpandTemplate(templateText, entry, &project);
     return true;
   } catch (const VarnError& e) {
-    EXPECT_EQ(e.Number(), ErrorNumber::TooDeep) << e.Description();
+    EXPECT_TRUE(e.Number() == ErrorNumber::TooDeep || e.Number() == ErrorNumber::MissingKey)
+        << e.Description();
     return false;
   }
 }

@@ -110,8 +110,6 @@ INSTANTIATE_TEST_SUITE_P(
         TemplateCase{"[~BONUS [.AMOUNT];]", "5;7;"}, TemplateCase{"[~NOSUCHFIELD [.]]", ""},
         TemplateCase{"[~PREREQ]", ""}, TemplateCase{"[~FLAG x]", "x"},
         TemplateCase{"a[~FLAVOR ]b", "ab"},
-        // A value whose file is not in the project repeats as its text.
-        TemplateCase{"[~GHOST [.]]", "ADV_B"},
         // The stand-in entry of a plain value has no fields, display name or consequences.
         TemplateCase{"[~FLAVOR [.Name]|]", "|||"}, TemplateCase{"[~FLAVOR [.COST]]", ""},
         TemplateCase{"[~FLAVOR [?COST|y|n]]", "nnn"},
@@ -139,12 +137,23 @@ TEST(ExpandTemplate, KeepsEveryByteOutsidePlaceholders) {
                                                                                 10));
 }
 
-TEST(ExpandTemplate, LeavesAValueOfAFileOutsideTheProjectAsText) {
+TEST(ExpandTemplate, StopsAtAValueOfAFileOutsideTheProject) {
   ExpandTemplateTestProject data;
   Entry& a = data.Adv("ADV_A");
-  EXPECT_EQ(ExpandTemplate("[.GHOST]|[.GHOST.Name]", a, &data.Project), "ADV_B|ADV_B");
-  const auto ghost = a.FieldInstances().Item("GHOST");
-  EXPECT_EQ(ghost->ValueEntry(), nullptr);
+  // Read as a path, repeated over, and reached from a nested expansion.
+  for (const char* text : {"[.GHOST]", "[.GHOST.Name]", "[~GHOST [.]]", "[?[.GHOST]=x|y|n]",
+                           "[~Consequences [~PREREQ [.GHOST]]]"}) {
+    SCOPED_TRACE(text);
+    const VarnError error =
+        ExpectVarnError(ErrorNumber::MissingKey, [&] { ExpandTemplate(text, a, &data.Project); });
+    EXPECT_NE(error.Description().find("adv.str.txt: ADV_A: GHOST: the value \"ADV_B\" names an "
+                                       "entry of ghost.str, which is not a file of this project"),
+              std::string::npos)
+        << error.Description();
+  }
+  EXPECT_EQ(a.FieldInstances().Item("GHOST")->ValueEntry(), nullptr);
+  // A template that does not read the value is not stopped by it.
+  EXPECT_EQ(ExpandTemplate("[.COST]", a, &data.Project), "120");
 }
 
 TEST(ExpandTemplate, ResolvesTheValuesItReads) {
