@@ -1,12 +1,17 @@
 #include "project/GreatLibraryNames.h"
 
 #include <algorithm>
+#include <ctime>
+#include <memory>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "entries/Entries.h"
 #include "entries/Entry.h"
+#include "project/Backups.h"
+#include "project/File.h"
 #include "project/VarnProject.h"
 #include "structure/Structure.h"
 #include "textio/FileAccess.h"
@@ -32,6 +37,71 @@ FileAccess& StringsFileAccess(FileAccess* glStrFile) {
   }
   return *glStrFile;
 }
+
+// The names that the project's other files with display names give lines of the strings
+// file: their entries' names and article names. Two files' groups may overlap (a lore entry
+// named UNIT_POLING lies in the group of the units' UNIT_ lines), and a line that another
+// file's import reads back must stay where it is when this file's group is rewritten. A
+// file not imported is read aside, for its names only, the first time a name is asked for;
+// one that exists but cannot be read whole is taken to own every name, so no line goes on a
+// guess.
+class OtherFilesNames {
+ public:
+  OtherFilesNames(VarnProject& project, const Entries& own) {
+    for (const auto& file : project.Files()) {
+      const auto& structure = file->Structure();
+      if (file->DummyFile || !structure || !structure->HasGL || &file->Entries() == &own) continue;
+      Owner owner;
+      owner.file = file.get();
+      if (structure->HasArticle) owner.suffix = structure->ArticleSuffix();
+      owners_.push_back(std::move(owner));
+    }
+  }
+
+  bool Owns(const std::string& name) {
+    for (Owner& owner : owners_) {
+      const Entries* entries = EntriesOf(owner);
+      if (entries == nullptr) return true;
+      if (entries->PositionByName(name) != 0) return true;
+      if (!owner.suffix.empty() && EndsWith(name, owner.suffix) &&
+          entries->PositionByName(TextBefore(name, owner.suffix)) != 0) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+ private:
+  struct Owner {
+    File* file = nullptr;
+    std::string suffix;
+    std::unique_ptr<File> aside;
+    bool tried = false;
+  };
+
+  // The entries of Owner's file, or null when it cannot be read.
+  static const Entries* EntriesOf(Owner& owner) {
+    if (owner.file->Imported) return &owner.file->Entries();
+    if (!owner.tried) {
+      owner.tried = true;
+      auto aside = std::make_unique<File>();
+      const FileAccess& data = owner.file->DataSource();
+      try {
+        aside->SetStructureSource(*owner.file->StructureSource().Reference());
+        aside->SetDataSource(*data.Reference(), data.DelimiterChar(), data.CommentChar());
+        aside->LoadStructure();
+        aside->Import(nullptr);
+        if (aside->Imported) owner.aside = std::move(aside);
+      } catch (const VarnError& error) {
+        // A data file not made yet has no entries.
+        if (error.Number() == ErrorNumber::FileNotFound) owner.aside = std::make_unique<File>();
+      }
+    }
+    return owner.aside ? &owner.aside->Entries() : nullptr;
+  }
+
+  std::vector<Owner> owners_;
+};
 
 }  // namespace
 
@@ -154,7 +224,18 @@ void GreatLibraryNames::ExportGLNames(Entries& entries) {
         TheHost().Message(std::string("You are about to modify the original gl_str.txt.") + kCrLf +
                               "Are you sure you wish to do this?",
                           MsgButtons::YesNo, MsgIcon::Question);
-    if (answer != MsgAnswer::Yes) return;
+    // The data file and its names go together: written without its names, an entry given a
+    // new name would lose its display name on the next import.
+    if (answer != MsgAnswer::Yes) {
+      throw VarnError(ErrorNumber::NotExported, kSource,
+                      "The game's own strings file " + strings.FullName() +
+                          " was left as it was, as asked, so this file was not written either");
+    }
+    // The game's file as it shipped is kept before the first change to it, like a data file.
+    if (project_.KeepBackups && project_.ProjectFile() != nullptr) {
+      Backups::Keep(Backups::FolderFor(project_.ProjectFile()->Path()), strings.FullName(),
+                    std::time(nullptr));
+    }
     project_.OriginalGLStr = false;
   }
 
@@ -180,14 +261,25 @@ void GreatLibraryNames::ExportGLNames(Entries& entries) {
     noteOutside(entry->Name, entry->GLName);
     if (hasArticle) noteOutside(entry->Name + suffix, entry->Article);
   }
+  OtherFilesNames others(project_, entries);
+  // Whether Name is one this export writes.
+  const auto ownName = [&](const std::string& name) {
+    if (entries.PositionByName(name) != 0) return true;
+    return hasArticle && EndsWith(name, suffix) &&
+           entries.PositionByName(TextBefore(name, suffix)) != 0;
+  };
   const auto replaced = [&](const std::string& written) {
     // Blanks before the first word do not count, as on import: an indented line of the
     // group is still the group's, and left behind it would take the block's first name
     // for its value when the file is read again.
     const std::string line =
         written.substr(std::min(written.find_first_not_of(" \t"), written.size()));
-    if (VarnProject::LineMatchesGLPrefix(line, prefix, condition, delimiter)) return true;
-    return !outside.empty() && outside.count(line.substr(0, line.find_first_of(delimiter))) != 0;
+    const std::string name = line.substr(0, line.find_first_of(delimiter));
+    if (VarnProject::LineMatchesGLPrefix(line, prefix, condition, delimiter)) {
+      // A line of another file's entry stays, unless this file has an entry of that name too.
+      return ownName(name) || !others.Owns(name);
+    }
+    return !outside.empty() && outside.count(name) != 0;
   };
 
   // Writes the block of this file's lines and counts them into Written.

@@ -24,7 +24,8 @@ class GreatLibraryNames {
   // Rewrites the block of lines of Entries' Great Library prefix in the strings file, at
   // the place of the group's first line, or at the end when a line kept after that place
   // would give one of the entries another name as the file is read again. Writing the
-  // game's original strings file asks first; "No" writes nothing.
+  // game's original strings file asks first: "No" writes nothing and raises NotExported,
+  // "Yes" keeps the file in the project's backups folder before changing it.
   void ExportGLNames(Entries& entries);
 
   // Walks the open strings file as the import reads it: each word is a candidate name;

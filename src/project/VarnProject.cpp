@@ -513,9 +513,7 @@ void VarnProject::LinkGLStrFile(File& stringsFile) {
       const std::string current = glStrFile_->FileName();
       if (word.find(current) != std::string::npos && word.size() >= 2) {
         const std::string named = word.substr(1, word.size() - 2);
-        if (named == current) {
-          OriginalGLStr = true;
-        } else {
+        if (named != current) {
           const std::string problem = FileNameProblem(named);
           if (!problem.empty()) {
             throw VarnError(ErrorNumber::InvalidFormat, kSource,
@@ -535,6 +533,9 @@ void VarnProject::LinkGLStrFile(File& stringsFile) {
     throw;
   }
   data.CloseFile();
+  // Unless the list names a copy of its own, the project writes display names into the
+  // game's own file, whether the list names that file or none at all.
+  OriginalGLStr = glStrFile_->FileName() == name;
 }
 
 }  // namespace varn

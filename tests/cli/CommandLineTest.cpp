@@ -247,22 +247,89 @@ TEST(CommandLineTest, TemplatesStopAtAValueOfAFileOutsideTheProject) {
   EXPECT_EQ(sample.Snapshot(), before);
 }
 
-TEST(CommandLineTest, QuestionsAreAnsweredByTheYesFlag) {
+// The game's own strings file is changed only after a Yes, and kept in the backups first:
+// whether the project's list of text tables names it, or names no copy of it at all.
+TEST(CommandLineTest, ExportAsksBeforeChangingTheGamesOwnStringsFileAndKeepsIt) {
+  struct Case {
+    std::string project;
+    std::string changedFile;  // the file changed to set the case up (written from Original)
+    std::string original;
+    std::string find;
+    std::string replacement;
+    std::string refusedFile;  // the data file whose export is refused
+  };
+  const std::vector<Case> cases = {
+      {"projects/edits-lore.vep", "projects/edits-lore.vep", "projects/default.vep",
+       "lore.txt\tFalse", "lore.txt\tTrue", "lore.txt"},
+      // The list names a file that is not the Great Library strings file's copy.
+      {"projects/demo.vep", "game/DEMO_textdb.txt", "game/DEMO_textdb.txt", "\"DEMO_gl_str.txt\"",
+       "\"DEMO_names.txt\"", "DEMO_lore.txt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.project);
+    SampleCopy sample;
+    sample.WriteChanged(c.original, c.changedFile, c.find, c.replacement);
+    const auto before = sample.Snapshot();
+    const auto strings = sample.Read("game/gl_str.txt");
+
+    const auto declined = RunCli({"export", c.project});
+    EXPECT_EQ(declined.status, 1);
+    EXPECT_NE(declined.err.find("You are about to modify the original gl_str.txt.; "
+                                "Are you sure you wish to do this? No\n"),
+              std::string::npos)
+        << declined.err;
+    EXPECT_NE(declined.err.find(c.refusedFile +
+                                ": The game's own strings file ./game/gl_str.txt "
+                                "was left as it was, as asked, so this file was not written "
+                                "either"),
+              std::string::npos)
+        << declined.err;
+    EXPECT_EQ(sample.Read("game/gl_str.txt"), strings);
+    EXPECT_EQ(sample.Read("game/" + c.refusedFile), before.at("game/" + c.refusedFile));
+
+    const auto accepted = RunCli({"--yes", "export", c.project});
+    EXPECT_EQ(accepted.status, 0) << accepted.err;
+    EXPECT_NE(accepted.err.find("Are you sure you wish to do this? Yes\n"), std::string::npos)
+        << accepted.err;
+    std::vector<std::string> kept;
+    for (const auto& item :
+         std::filesystem::directory_iterator(sample.Path() + "projects/backups")) {
+      const std::string name = item.path().filename().string();
+      if (name.rfind("gl_str.", 0) == 0) kept.push_back(sample.Read("projects/backups/" + name));
+    }
+    EXPECT_EQ(kept, std::vector<std::string>{strings});
+  }
+}
+
+// A lore entry named like a troop lies in the troops' group of the strings file (UNIT_ of
+// one level): each export keeps its display name where the lore's import reads it.
+TEST(CommandLineTest, DisplayNamesInsideAnotherFilesGroupSurviveExports) {
   SampleCopy sample;
-  // The default project's strings file names the game's own gl_str.txt, so exporting the
-  // names of a file it edits asks before changing it.
-  sample.WriteChanged("projects/default.vep", "projects/edits-lore.vep", "lore.txt\tFalse",
-                      "lore.txt\tTrue");
-  const auto before = sample.Read("game/gl_str.txt");
-  const auto declined = RunCli({"export", "projects/edits-lore.vep"});
-  EXPECT_NE(declined.err.find("You are about to modify the original gl_str.txt.; "
-                              "Are you sure you wish to do this? No\n"),
+  std::string lore = sample.Read("game/DEMO_lore.txt");
+  for (const char* name : {"UNIT_POLING", "UNIT_DREDGING"}) {
+    lore += std::string(name) + " {\r\n COST 5\r\n ERA 1\r\n GLICON ICON_LORE_FIRE\r\n}\r\n\r\n";
+  }
+  sample.Write("game/DEMO_lore.txt", lore);
+  sample.WriteChanged("game/DEMO_gl_str.txt", "game/DEMO_gl_str.txt",
+                      "LORE_TIDES\t\"Tide Reading\"\r\n",
+                      "LORE_TIDES\t\"Tide Reading\"\r\nUNIT_POLING\t\"Punting\"\r\n"
+                      "UNIT_DREDGING\t\"Dredging\"\r\n");
+  ASSERT_EQ(RunCli({"check", "projects/demo.vep"}).status, 0);
+
+  const auto first = RunCli({"export", "projects/demo.vep"});
+  ASSERT_EQ(first.status, 0) << first.err;
+  const std::string names = sample.Read("game/DEMO_gl_str.txt");
+  EXPECT_NE(names.find("UNIT_POLING\t\"Punting\"\r\nUNIT_DREDGING\t\"Dredging\"\r\n"),
             std::string::npos)
-      << declined.err;
-  EXPECT_EQ(sample.Read("game/gl_str.txt"), before);
-  const auto accepted = RunCli({"--yes", "export", "projects/edits-lore.vep"});
-  EXPECT_NE(accepted.err.find("Are you sure you wish to do this? Yes\n"), std::string::npos)
-      << accepted.err;
+      << names;
+  const auto check = RunCli({"check", "projects/demo.vep"});
+  EXPECT_EQ(check.status, 0) << check.out;
+  EXPECT_EQ(check.out, "No problems found.\n");
+
+  const auto snapshot = sample.Snapshot();
+  ASSERT_EQ(RunCli({"export", "projects/demo.vep"}).status, 0);
+  EXPECT_EQ(sample.Read("game/DEMO_gl_str.txt"), names);
+  EXPECT_EQ(sample.Snapshot(), snapshot);
 }
 
 }  // namespace

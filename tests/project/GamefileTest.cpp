@@ -106,6 +106,8 @@ TEST(GamefileTest, ExportAllWritesTheStringsFileBeforeDisplayNamesAreMergedIntoI
   ASSERT_TRUE(units->Imported);
   units->Entries().Item(1)->GLName = "Renamed";
   strings->FileAsString += "TYPED\t\"by hand\"";
+  // It is the game's own strings file, named by no copy: the names are written after a Yes.
+  kit.Host.Answers.push_back(MsgAnswer::Yes);
   project->ExportAll();
   EXPECT_EQ(kit.Dir.Read("game/data/english/gl_str.txt"),
             CrLfLines({"ADV_A\t\"Renamed\"", "", "ADV_A_ART\t\"\"", "TYPED\t\"by hand\""}));

@@ -8,6 +8,8 @@
 
 #include "entries/Entries.h"
 #include "entries/Entry.h"
+#include "project/Backups.h"
+#include "project/DemoGameKit.h"
 #include "project/File.h"
 #include "project/GreatLibraryNames.h"
 #include "project/VarnProject.h"
@@ -21,6 +23,8 @@ namespace varn::test {
 namespace {
 
 const char* kStrings = "game/data/english/gl_str.txt";
+// The project's own copy, which the tests of the block's place write without a question.
+const char* kCopy = "game/data/english/PRJ_gl_str.txt";
 
 // A structure with Great Library names and the given prefix, loaded from its own file.
 std::shared_ptr<Structure> NamesStructure(GameKit& kit, const std::string& glPrefix,
@@ -225,18 +229,18 @@ TEST(GreatLibraryNamesExportTest, BlockReplacesTheGroup) {
   };
   for (const auto& c : cases) {
     GameKit kit;
-    kit.Dir.Write("prj/strings.txt", CrLfLines({"\"other.txt\""}));
-    kit.Dir.Write(kStrings, c.File);
+    kit.Dir.Write("prj/strings.txt", CrLfLines({"\"PRJ_gl_str.txt\""}));
+    kit.Dir.Write(kCopy, c.File);
     auto project = kit.Load();
     ASSERT_FALSE(project->OriginalGLStr);
     const auto structure = NamesStructure(kit, c.GLPrefix, c.Articles);
     Entries entries;
     AddEntries(entries, structure, {{"ADV_A", "Alpha", "Art A"}, {"ADV_B", "Beta", ""}});
     GreatLibraryNames(*project).ExportGLNames(entries);
-    EXPECT_EQ(kit.Dir.Read(kStrings), c.Expected) << c.Name;
+    EXPECT_EQ(kit.Dir.Read(kCopy), c.Expected) << c.Name;
     // A second export of the same entries changes nothing more.
     GreatLibraryNames(*project).ExportGLNames(entries);
-    EXPECT_EQ(kit.Dir.Read(kStrings), c.Expected) << c.Name << " (again)";
+    EXPECT_EQ(kit.Dir.Read(kCopy), c.Expected) << c.Name << " (again)";
     EXPECT_TRUE(kit.Host.Messages.empty()) << c.Name;
     // And the file reads back as the entries were.
     Entries read;
@@ -255,8 +259,8 @@ TEST(GreatLibraryNamesExportTest, BlockReplacesTheGroup) {
 // level-1 group; the line is still replaced on the next export, not kept beside a new copy.
 TEST(GreatLibraryNamesExportTest, LineOutsideTheGroupIsNotWrittenTwice) {
   GameKit kit;
-  kit.Dir.Write("prj/strings.txt", CrLfLines({"\"other.txt\""}));
-  kit.Dir.Write(kStrings, CrLfLines({"H", "F"}));
+  kit.Dir.Write("prj/strings.txt", CrLfLines({"\"PRJ_gl_str.txt\""}));
+  kit.Dir.Write(kCopy, CrLfLines({"H", "F"}));
   auto project = kit.Load();
   const auto structure = NamesStructure(kit, "ADV_*<1", false);
   Entries entries;
@@ -264,15 +268,15 @@ TEST(GreatLibraryNamesExportTest, LineOutsideTheGroupIsNotWrittenTwice) {
   GreatLibraryNames names(*project);
   names.ExportGLNames(entries);
   const std::string once = CrLfLines({"H", "F", "ADV_A\t\"Sling_er\""});
-  EXPECT_EQ(kit.Dir.Read(kStrings), once);
+  EXPECT_EQ(kit.Dir.Read(kCopy), once);
   names.ExportGLNames(entries);
-  EXPECT_EQ(kit.Dir.Read(kStrings), once);
+  EXPECT_EQ(kit.Dir.Read(kCopy), once);
 }
 
 TEST(GreatLibraryNamesExportTest, ExportedNamesImportBack) {
   GameKit kit;
-  kit.Dir.Write("prj/strings.txt", CrLfLines({"\"other.txt\""}));
-  kit.Dir.Write(kStrings, CrLfLines({"HEADER\t\"h\""}));
+  kit.Dir.Write("prj/strings.txt", CrLfLines({"\"PRJ_gl_str.txt\""}));
+  kit.Dir.Write(kCopy, CrLfLines({"HEADER\t\"h\""}));
   auto project = kit.Load();
   const auto structure = NamesStructure(kit, "ADV_", true);
   Entries written;
@@ -297,10 +301,17 @@ TEST(GreatLibraryNamesExportTest, OriginalStringsFileIsChangedOnlyAfterYes) {
   Entries entries;
   AddEntries(entries, structure, {{"ADV_A", "Alpha", ""}});
 
+  // No writes nothing and says which file was kept as it was.
   kit.Host.Answers.push_back(MsgAnswer::No);
-  GreatLibraryNames(*project).ExportGLNames(entries);
+  const VarnError refused = ExpectVarnError(
+      ErrorNumber::NotExported, [&] { GreatLibraryNames(*project).ExportGLNames(entries); });
+  EXPECT_NE(refused.Description().find("The game's own strings file " + kit.Dir.Path() + kStrings +
+                                       " was left as it was"),
+            std::string::npos)
+      << refused.Description();
   EXPECT_EQ(kit.Dir.Read(kStrings), original);
   EXPECT_TRUE(project->OriginalGLStr);
+  EXPECT_FALSE(std::filesystem::exists(kit.Prj() + "backups"));
   ASSERT_EQ(kit.Host.Messages.size(), 1u);
   EXPECT_EQ(
       kit.Host.Messages[0].Text,
@@ -314,27 +325,60 @@ TEST(GreatLibraryNamesExportTest, OriginalStringsFileIsChangedOnlyAfterYes) {
   EXPECT_EQ(kit.Host.Messages.size(), 2u);
   EXPECT_FALSE(project->OriginalGLStr);
   EXPECT_EQ(kit.Dir.Read(kStrings), CrLfLines({"ADV_A\t\"Alpha\"", "OTHER\t\"o\""}));
+  // The game's file as it was is kept beside the project.
+  const auto kept = Backups::List(kit.Prj() + "backups/");
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0].fileName, "gl_str.txt");
+  EXPECT_EQ(kit.Dir.Read("prj/backups/" + kept[0].backupName), original);
   GreatLibraryNames(*project).ExportGLNames(entries);
   EXPECT_EQ(kit.Host.Messages.size(), 2u);
+}
+
+// A lore entry named like a troop (UNIT_POLING, where the troops own the lines UNIT_ of one
+// level) keeps its line when the troops' names are written, even while the lore file is not
+// imported; a troop's old line that no file names any more still goes.
+TEST(GreatLibraryNamesExportTest, LinesOfAnotherFilesEntriesInTheGroupStay) {
+  DemoGame game([](DemoGame& g) {
+    g.Append("game/DEMO_lore.txt",
+             "UNIT_POLING {\r\n COST 5\r\n ERA 1\r\n GLICON ICON_LORE_FIRE\r\n}\r\n");
+    g.Replace("game/DEMO_gl_str.txt", "UNIT_SCOUT\t\"Scout\"\r\n",
+              "UNIT_SCOUT\t\"Scout\"\r\nUNIT_POLING\t\"Punting\"\r\n");
+  });
+  ASSERT_TRUE(game.ImportProblems.empty());
+  ASSERT_EQ(game.EntryOf("lore.str", "UNIT_POLING")->GLName, "Punting");
+  File& units = game.FileKeyed("units.str");
+  for (const bool loreImported : {true, false}) {
+    SCOPED_TRACE(loreImported);
+    game.FileKeyed("lore.str").Imported = loreImported;
+    game.Replace("game/DEMO_gl_str.txt", "UNIT_SLINGER\t", "UNIT_GONE\t\"Gone\"\r\nUNIT_SLINGER\t");
+    game.Project->ExportFiles({&units});
+    const std::string names = game.Folder.Read("game/DEMO_gl_str.txt");
+    EXPECT_NE(names.find("UNIT_POLING\t\"Punting\"\r\n"), std::string::npos) << names;
+    EXPECT_EQ(names.find("UNIT_GONE"), std::string::npos) << names;
+  }
+  File& lore = game.FileKeyed("lore.str");
+  lore.Import(game.Project.get());
+  EXPECT_EQ(game.EntryOf("lore.str", "UNIT_POLING")->GLName, "Punting");
 }
 
 TEST(GreatLibraryNamesExportTest, RewriteNeedsNoTemporaryFolder) {
   // The new strings file is put together beside the old one, never in the shared
   // temporary folder, which two projects (or two exports) may use at once.
   GameKit kit;
-  kit.Dir.Write("prj/strings.txt", CrLfLines({"\"other.txt\""}));
-  kit.Dir.Write(kStrings, CrLfLines({"ADV_OLD\t\"old\""}));
+  kit.Dir.Write("prj/strings.txt", CrLfLines({"\"PRJ_gl_str.txt\""}));
+  kit.Dir.Write(kCopy, CrLfLines({"ADV_OLD\t\"old\""}));
   kit.Host.Values.TempPath = kit.Dir.Path() + "no such folder/";
   auto project = kit.Load();
   const auto structure = NamesStructure(kit, "ADV_", false);
   Entries entries;
   AddEntries(entries, structure, {{"ADV_A", "Alpha", ""}});
   GreatLibraryNames(*project).ExportGLNames(entries);
-  EXPECT_EQ(kit.Dir.Read(kStrings), CrLfLines({"ADV_A\t\"Alpha\""}));
+  EXPECT_EQ(kit.Dir.Read(kCopy), CrLfLines({"ADV_A\t\"Alpha\""}));
   EXPECT_FALSE(kit.Dir.Exists("tmp/temp.tmp"));
+  // The game's file and the project's copy, and nothing else.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(kit.Dir.Path() + "game/data/english"),
                           std::filesystem::directory_iterator()),
-            1)
+            2)
       << "no temporary file is left beside the strings file";
 }
 
@@ -351,25 +395,25 @@ TEST(GreatLibraryNamesExportTest, NoEntriesLeaveTheFileUntouched) {
 
 TEST(GreatLibraryNamesExportTest, PrefixThatWouldTakeEveryLineIsRefused) {
   GameKit kit;
-  kit.Dir.Write("prj/strings.txt", CrLfLines({"\"other.txt\""}));
+  kit.Dir.Write("prj/strings.txt", CrLfLines({"\"PRJ_gl_str.txt\""}));
   const std::string text = CrLfLines({"ADV_OLD\t\"old\"", "OTHER\t\"o\""});
-  kit.Dir.Write(kStrings, text);
+  kit.Dir.Write(kCopy, text);
   auto project = kit.Load();
   const auto structure = NamesStructure(kit, "*>1", false);
   Entries entries;
   AddEntries(entries, structure, {{"ADV_A", "Alpha", ""}});
   ExpectVarnError(ErrorNumber::InvalidWriteFormat,
                   [&] { GreatLibraryNames(*project).ExportGLNames(entries); });
-  EXPECT_EQ(kit.Dir.Read(kStrings), text);
+  EXPECT_EQ(kit.Dir.Read(kCopy), text);
 }
 
 // Written as it is, such a name would read back as another word (or as a value), and every
 // name after it would pair with the wrong value on the next import.
 TEST(GreatLibraryNamesExportTest, NameTheStringsFileCannotHoldIsRefused) {
   GameKit kit;
-  kit.Dir.Write("prj/strings.txt", CrLfLines({"\"other.txt\""}));
+  kit.Dir.Write("prj/strings.txt", CrLfLines({"\"PRJ_gl_str.txt\""}));
   const std::string text = CrLfLines({"ADV_OLD\t\"old\"", "OTHER\t\"o\""});
-  kit.Dir.Write(kStrings, text);
+  kit.Dir.Write(kCopy, text);
   auto project = kit.Load();
   const std::string comment = project->GLStrFile()->CommentChar();
   ASSERT_FALSE(comment.empty());
@@ -384,7 +428,7 @@ TEST(GreatLibraryNamesExportTest, NameTheStringsFileCannotHoldIsRefused) {
                         Case{"\"ADV_B\"", "double quote"},
                         Case{"ADV_A_ART",
                              "\"ADV_A\" cannot be written to the strings file "
-                             "gl_str.txt: its article name ADV_A_ART is the name "
+                             "PRJ_gl_str.txt: its article name ADV_A_ART is the name "
                              "of another entry"},
                         Case{"ADV_B_ART_X", "holds the article suffix _ART"}}) {
     Entries entries;
@@ -393,21 +437,21 @@ TEST(GreatLibraryNamesExportTest, NameTheStringsFileCannotHoldIsRefused) {
       GreatLibraryNames(*project).ExportGLNames(entries);
     });
     EXPECT_NE(error.Description().find(c.reason), std::string::npos) << error.Description();
-    EXPECT_EQ(kit.Dir.Read(kStrings), text);
+    EXPECT_EQ(kit.Dir.Read(kCopy), text);
   }
 }
 
 TEST(GreatLibraryNamesExportTest, MissingStringsFileIsNotCreated) {
   GameKit kit;
-  kit.Dir.Write("prj/strings.txt", CrLfLines({"\"other.txt\""}));
+  kit.Dir.Write("prj/strings.txt", CrLfLines({"\"PRJ_gl_str.txt\""}));
   auto project = kit.Load();
-  std::filesystem::remove(kit.Dir.Path() + kStrings);
+  std::filesystem::remove(kit.Dir.Path() + kCopy);
   const auto structure = NamesStructure(kit, "ADV_", false);
   Entries entries;
   AddEntries(entries, structure, {{"ADV_A", "Alpha", ""}});
   ExpectVarnError(ErrorNumber::FileNotFound,
                   [&] { GreatLibraryNames(*project).ExportGLNames(entries); });
-  EXPECT_FALSE(kit.Dir.Exists(kStrings));
+  EXPECT_FALSE(kit.Dir.Exists(kCopy));
 }
 
 }  // namespace

@@ -228,12 +228,14 @@ TEST(VarnProjectLinkTest, StringsFileChoosesTheGreatLibraryStringsFile) {
   const std::vector<Case> cases = {
       {CrLfLines({"\"PRJ_gl_str.txt\"", "\"other.txt\""}), "PRJ_gl_str.txt", false},
       {CrLfLines({"\"gl_str.txt\""}), "gl_str.txt", true},
-      // Lower case names another file: matching is exact.
-      {CrLfLines({"\"GL_STR.TXT\""}), "gl_str.txt", false},
-      {CrLfLines({"// nothing here"}), "gl_str.txt", false},
+      // Named and then given a copy of its own: the copy is written, not the game's file.
+      {CrLfLines({"\"gl_str.txt\"", "\"x\"", "\"PRJ_gl_str.txt\""}), "PRJ_gl_str.txt", false},
+      // A list that names no copy leaves the project writing the game's own file.
+      {CrLfLines({"\"GL_STR.TXT\""}), "gl_str.txt", true},
+      {CrLfLines({"// nothing here"}), "gl_str.txt", true},
       // Only the first word of the last line is looked at.
-      {"\"a.txt\"\t\"PRJ_gl_str.txt\"", "gl_str.txt", false},
-      {"", "gl_str.txt", false},
+      {"\"a.txt\"\t\"PRJ_gl_str.txt\"", "gl_str.txt", true},
+      {"", "gl_str.txt", true},
   };
   for (const auto& c : cases) {
     GameKit kit;
