@@ -347,13 +347,15 @@ TEST_F(SampleEditorTest, TheNameBoxesFollowTheGreatLibraryWordsOfTheStructure) {
     bool GLName;
     bool Article;
   };
+  // At the opening size the name row is the window less the list and the 465 twips margin.
+  const int row = EditorOpening::kOuterWidth - EditorOpening::kListWidth - 465;
   for (const Case& c : {Case{"lore.str", true, true}, Case{"units.str", true, false},
                         Case{"raiders.str", false, false}}) {
     auto* editor = OpenEditor(c.FileKey);
     auto* name = Child<QLineEdit>(editor, "txtName");
     EXPECT_EQ(!Child<QLineEdit>(editor, "txtGLName")->isHidden(), c.GLName) << c.FileKey;
     EXPECT_EQ(!Child<QLineEdit>(editor, "txtArticle")->isHidden(), c.Article) << c.FileKey;
-    EXPECT_EQ(name->width(), TwipsToPixels(c.GLName ? 4455 / 2 : 4455)) << c.FileKey;
+    EXPECT_EQ(name->width(), TwipsToPixels(c.GLName ? row / 2 : row)) << c.FileKey;
   }
 }
 
