@@ -99,8 +99,8 @@ void BM_Problems(benchmark::State& state) {
 }
 BENCHMARK(BM_Problems)->Unit(benchmark::kMillisecond);
 
-// The tree graph's layout of the 20,000 research entries: layers, order within each layer,
-// links.
+// The tree graph's layout of the 20,000 research entries: layers, order within each layer
+// (the bends of links that skip layers among the boxes), links.
 void BM_TreeLayout(benchmark::State& state) {
   auto& p = ImportedProject::Get();
   const File& tree = *p.project->Files().Item("tree.str");
@@ -109,6 +109,9 @@ void BM_TreeLayout(benchmark::State& state) {
   state.counters["entries"] = static_cast<double>(layout.Nodes().size());
   state.counters["links"] = static_cast<double>(layout.Edges().size());
   state.counters["layers"] = static_cast<double>(layout.Layers().size());
+  std::size_t bends = 0;
+  for (const auto& edge : layout.Edges()) bends += edge.Bends.size();
+  state.counters["bends"] = static_cast<double>(bends);
   state.counters["entries/s"] = benchmark::Counter(
       static_cast<double>(layout.Nodes().size()) * static_cast<double>(state.iterations()),
       benchmark::Counter::kIsRate);

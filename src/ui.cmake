@@ -80,6 +80,8 @@ add_library(varnui STATIC
   widgets/UserInterface.cpp
   widgets/UserInterface.h
   widgets/WindowHost.h
+  widgets/WindowSizes.cpp
+  widgets/WindowSizes.h
   windows/StandardWindows.cpp
   windows/StandardWindows.h
 )

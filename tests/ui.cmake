@@ -20,6 +20,7 @@ add_executable(varnui_tests
   ui/ShellTestKit.h
   ui/TextCodecTest.cpp
   ui/UndoTest.cpp
+  ui/WindowSizesTest.cpp
   ui/ToolWindowsTest.cpp
   ui/frmCheckFilesExistTest.cpp
   ui/frmEditingEntriesAndFieldsTest.cpp

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "textio/NumericText.h"
+#include "widgets/ResizeMargins.h"
 
 namespace varn {
 
@@ -36,11 +37,14 @@ EditorLayout ComputeEditorLayout(int windowWidth, int windowHeight, int listWidt
     layout.GLNameLeft = layout.GLNameWidth + EditorDesign::kNameLeft;
     layout.NameWidth = layout.GLNameWidth;
     if (hasArticle) {
-      // The article box opens the right half, before the Great Library name box.
+      // The article box opens the right half, before the Great Library name box. An article
+      // is a sentence and a display name a word or two: the article takes three quarters of
+      // the half, never less than its designed width.
       layout.ShowArticle = true;
       layout.ArticleLeft = layout.GLNameLeft;
-      layout.GLNameWidth = AtLeastOne(layout.GLNameWidth - EditorDesign::kArticleWidth);
-      layout.GLNameLeft += EditorDesign::kArticleWidth;
+      layout.ArticleWidth = std::max(EditorDesign::kArticleWidth, layout.GLNameWidth * 3 / 4);
+      layout.GLNameWidth = AtLeastOne(layout.GLNameWidth - layout.ArticleWidth);
+      layout.GLNameLeft += layout.ArticleWidth;
     }
   }
   layout.ScrollWidth = layout.FrameWidth;
@@ -54,13 +58,17 @@ int FieldsTop(bool tree) { return tree ? 1440 : 285; }
 
 FieldGrid ArrangeFieldGrid(int panelWidth, int panelHeight, int fieldsTop, int controlCount) {
   constexpr double kRow = EditorDesign::kRowHeight;
+  // Only whole rows: a row rounded up would put its control past the panel's foot (or
+  // under the scroll bar).
+  const auto rowsIn = [&](int room) {
+    return std::max(1, static_cast<int>(std::floor((room - fieldsTop - 120) / kRow)));
+  };
   FieldGrid grid;
-  grid.RowsPerColumn = std::max(1, Round((panelHeight - fieldsTop - 120) / kRow));
+  grid.RowsPerColumn = rowsIn(panelHeight);
   grid.Columns = Round(static_cast<double>(controlCount) / grid.RowsPerColumn + 1);
   if (grid.Columns * EditorDesign::kColumnWidth + 120 > panelWidth) {
     // The scroll bar takes the bottom of the panel; the rows give it room.
-    grid.RowsPerColumn =
-        std::max(1, Round((panelHeight - fieldsTop - 120 - EditorDesign::kScrollHeight) / kRow));
+    grid.RowsPerColumn = rowsIn(panelHeight - EditorDesign::kScrollHeight);
     grid.Columns = Round(static_cast<double>(controlCount) / grid.RowsPerColumn + 1);
     grid.ScrollMax =
         grid.Columns - Round(static_cast<double>(panelWidth - 120) / EditorDesign::kColumnWidth);
@@ -83,9 +91,15 @@ FieldPlace PlaceFieldControl(int position, int indent, int rowsPerColumn, int sc
 }
 
 std::optional<int> DividerShift(double startX, double endX, int listWidth, int windowWidth,
-                                int frameLeft) {
-  const int shift = Round(endX - startX);
+                                int frameLeft, int buttonsRight) {
+  int shift = Round(endX - startX);
   if (shift <= -listWidth || shift >= windowWidth - frameLeft) return std::nullopt;
+  if (shift > 0) {
+    // Cmd Append pushed past the window's right edge could not be clicked.
+    const int room = windowWidth - ResizeMargins::kFrameWidth - buttonsRight;
+    shift = std::min(shift, std::max(room, 0));
+    if (shift == 0) return std::nullopt;
+  }
   return shift;
 }
 

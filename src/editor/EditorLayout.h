@@ -33,6 +33,18 @@ struct EditorDesign {
   static constexpr int kColumnWidth = 2000;
   static constexpr int kIndentStep = 120;
   static constexpr int kScrollLargeChange = 5;
+  // The command buttons' right edge (cmdAppend's) before any divider drag.
+  static constexpr int kButtonsRight = 5760 + 735;
+};
+
+// The size the window opens at, larger than designed so that a file's entries, their
+// references, names and fields show whole on a 1280 x 1024 screen; the designed size stays
+// the smallest the window can be made.
+struct EditorOpening {
+  static constexpr int kOuterWidth = 16500;
+  static constexpr int kOuterHeight = 10200;
+  // Wide enough for a referenced-by line ("DEMO_units.txt: UNIT_SLINGER: REQUIRES").
+  static constexpr int kListWidth = 4200;
 };
 
 // What the window keeps between its outer size and its list, panel and name box, measured
@@ -58,6 +70,7 @@ struct EditorLayout {
   int GLNameWidth = 0;
   bool ShowArticle = false;
   int ArticleLeft = 0;
+  int ArticleWidth = 0;
   int ScrollTop = 0;
   int ScrollWidth = 0;
   int LinkListWidth = 0;  // lstPreq and lstSubs
@@ -95,8 +108,9 @@ FieldPlace PlaceFieldControl(int position, int indent, int rowsPerColumn, int sc
 
 // How far a release at EndX moves the divider pressed at StartX (both in the divider's own
 // coordinates), or nothing when the move would take the list below nothing or the border
-// past the window's right edge.
+// past the window's right edge. A move to the right goes at most as far as keeps the
+// command buttons, whose right edge is at ButtonsRight, inside the window.
 std::optional<int> DividerShift(double startX, double endX, int listWidth, int windowWidth,
-                                int frameLeft);
+                                int frameLeft, int buttonsRight);
 
 }  // namespace varn

@@ -116,6 +116,7 @@ frmEditingEntriesAndFields::frmEditingEntriesAndFields(WindowHost& host, QWidget
   setObjectName(Latin("frmEditingEntriesAndFields"));
   setWindowTitle(Latin("Editing - "));
   UseDesignFont(this);
+  SetOpeningSize({EditorOpening::kOuterWidth, EditorOpening::kOuterHeight});
   BuildControls();
 }
 
@@ -267,7 +268,8 @@ void frmEditingEntriesAndFields::Prepare() {
   using D = EditorDesign;
   margins_ = MeasureEditorMargins(D::kOuterWidth, D::kOuterHeight, D::kListWidth, D::kListHeight,
                                   D::kFrameWidth, D::kFrameHeight, D::kNameWidth);
-  ArrangeLayout();
+  // The list opens wider than designed, as if the divider had been dragged.
+  MoveDivider(EditorOpening::kListWidth - D::kListWidth);
 }
 
 QWidget* frmEditingEntriesAndFields::MainControl() const { return lstEntries_; }
@@ -1525,7 +1527,8 @@ void frmEditingEntriesAndFields::ApplyGeometry() {
   txtGLName_->setVisible(layout_.ShowGLName);
   txtArticle_->setVisible(layout_.ShowArticle);
   txtGLName_->setGeometry(TwipsToRect(layout_.GLNameLeft, 0, layout_.GLNameWidth, D::kBoxHeight));
-  txtArticle_->setGeometry(TwipsToRect(layout_.ArticleLeft, 0, D::kArticleWidth, D::kBoxHeight));
+  txtArticle_->setGeometry(
+      TwipsToRect(layout_.ArticleLeft, 0, layout_.ArticleWidth, D::kBoxHeight));
   scrlFields_->setGeometry(
       TwipsToRect(0, layout_.ScrollTop, layout_.ScrollWidth, D::kScrollHeight));
   lstPreq_->setGeometry(
@@ -1554,12 +1557,20 @@ void frmEditingEntriesAndFields::resizeEvent(QResizeEvent* event) {
 void frmEditingEntriesAndFields::picDrag_MouseDown(double x) { dragStartX_ = x; }
 
 void frmEditingEntriesAndFields::picDrag_MouseUp(double x) {
-  const auto shift = DividerShift(dragStartX_, x, listWidth_, outerWidth_, frameLeft_);
-  if (!shift) return;
-  listWidth_ += *shift;
-  dragLeft_ += *shift;
-  frameLeft_ += *shift;
-  buttonShift_ += *shift;
+  const auto shift = DividerShift(dragStartX_, x, listWidth_, outerWidth_, frameLeft_,
+                                  EditorDesign::kButtonsRight + buttonShift_);
+  if (shift) MoveDivider(*shift);
+}
+
+void frmEditingEntriesAndFields::MoveDivider(int shift) {
+  listWidth_ += shift;
+  dragLeft_ += shift;
+  frameLeft_ += shift;
+  buttonShift_ += shift;
+  // The window cannot be made so narrow that the moved buttons leave it.
+  const TwipSize least = ResizeMargins::ClientFromOuter(
+      {EditorDesign::kOuterWidth + std::max(buttonShift_, 0), EditorDesign::kOuterHeight});
+  setMinimumSize(TwipsToSize(least.Width, least.Height));
   ArrangeLayout();
 }
 

@@ -106,6 +106,9 @@ class frmEditingEntriesAndFields : public EditingWindow, public EntryEditorComma
   // The divider, pressed and released at these x positions (twips, its own coordinates).
   void picDrag_MouseDown(double x);
   void picDrag_MouseUp(double x);
+  // Moves the border between list and panel by Shift twips (the list and the command
+  // buttons with it) and lays the window out again.
+  void MoveDivider(int shift);
 
   // --- Layout, for tests and the benchmark ---------------------------------------------
   const EditorMargins& Margins() const { return margins_; }

@@ -12,9 +12,11 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QTextDocument>
 #include <QUndoStack>
 #include <algorithm>
+#include <initializer_list>
 #include <set>
 #include <utility>
 
@@ -78,7 +80,7 @@ bool SplitChosen(const QString& chosen, std::string& folder, std::string& name) 
 
 frmGreatLibrary::frmGreatLibrary(WindowHost& host, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                          Qt::MSWindowsFixedSizeDialogHint),
+                          Qt::WindowMaximizeButtonHint),
       host_(host) {
   Load();
 }
@@ -90,7 +92,9 @@ void frmGreatLibrary::Load() {
   setWindowTitle(Latin("Great Library"));
   setModal(true);
   UseDesignFont(this);
-  setFixedSize(TwipsToSize(kClientWidth, kClientHeight));
+  resize(TwipsToSize(kClientWidth, kClientHeight));
+  setMinimumSize(size());
+  setSizeGripEnabled(true);
 
   cmbFile_ = Place(new QComboBox(this), "cmbFile", 2040, 120, 2175, 315);
   QLabel* label1 = LabelFor(cmbFile_, Place(new QLabel(Latin("Great Library entries for:"), this),
@@ -165,8 +169,11 @@ void frmGreatLibrary::Load() {
   txtPreviewGLEntry_->setReadOnly(true);
   for (QPlainTextEdit* box : {txtGLTemplate_, txtCurrentGLEntry_, txtPreviewGLEntry_}) {
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    box->setLineWrapMode(QPlainTextEdit::NoWrap);
   }
+  // A template keeps its lines as written; an article is prose and wraps at the box's edge.
+  txtGLTemplate_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  txtCurrentGLEntry_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  txtPreviewGLEntry_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   FitCaption(label1, cmbFile_);
   FitCaption(label2, cmbGLField_);
   FitCaption(label3, chkEditGL_);
@@ -175,6 +182,7 @@ void frmGreatLibrary::Load() {
   FitCaption(optGenerateOn_[1], cmdClose_);
   FitWrapped(lblNotEditable_);
   FitWrapped(lblMustImport_);
+  FollowTheWindowsSize();
   // Enter in a box finishes nothing here; only a click closes the window.
   for (QPushButton* button : {cmdImport_, cmdLoadTemplate_, cmdSaveTemplate_, cmdGenerateField_,
                               cmdClose_, cmdSaveChanges_}) {
@@ -213,6 +221,61 @@ void frmGreatLibrary::Load() {
 }
 
 void frmGreatLibrary::Run(const std::function<void()>& command) { host_.Guard(command); }
+
+// --- Size -------------------------------------------------------------------------------
+
+void frmGreatLibrary::FollowTheWindowsSize() {
+  // What the window has beyond its designed size: the left column (templates) takes 0.3 of
+  // the width, the entry list 0.15, the right column (articles) 0.55; the template box and
+  // the list take all of the height, the two article boxes half each.
+  using Share = SizeFollower::Share;
+  constexpr double kLeft = 0.3;
+  constexpr double kList = 0.15;
+  constexpr double kRight = 1 - kLeft - kList;
+  follower_.Follow(cmbFile_, {0, 0, kLeft, 0});
+  for (QWidget* control :
+       std::initializer_list<QWidget*>{prgBar_, cmdImport_, lblNotEditable_, lblMustImport_}) {
+    follower_.Follow(control, {kLeft, 0, 0, 0});
+  }
+  follower_.Follow(framFile_, {0, 0, 1, 1});
+  follower_.Follow(cmbGLField_, {0, 0, kLeft, 0});
+  follower_.Follow(txtIconTemplate_, {0, 0, kLeft, 0});
+  follower_.Follow(chkEditGL_, {0, 0, kLeft, 0});
+  follower_.Follow(txtGLTemplate_, {0, 0, kLeft, 1});
+  for (QWidget* control :
+       std::initializer_list<QWidget*>{cmdLoadTemplate_, cmdSaveTemplate_, cmdGenerateField_,
+                                       optGenerateOn_[0], optGenerateOn_[1]}) {
+    follower_.Follow(control, {0, 1, 0, 0});
+  }
+  follower_.Follow(cmdClose_, {kLeft, 1, 0, 0});
+  const auto followLabel = [this](const char* name, Share share) {
+    if (auto* label = framFile_->findChild<QLabel*>(Latin(name))) follower_.Follow(label, share);
+  };
+  follower_.Follow(lstEntries_, {kLeft, 0, kList, 1});
+  followLabel("Label6", {kLeft, 0, kList, 0});
+  const Share column{kLeft + kList, 0, kRight, 0};
+  follower_.Follow(cmdSaveChanges_, {1, 0, 0, 0});
+  followLabel("Label5", column);
+  follower_.Follow(txtCurrentIconEntry_, column);
+  follower_.Follow(txtCurrentGLEntry_, {kLeft + kList, 0, kRight, 0.5});
+  followLabel("Label4", {kLeft + kList, 0.5, kRight, 0});
+  follower_.Follow(txtPreviewIconEntry_, {kLeft + kList, 0.5, kRight, 0});
+  follower_.Follow(txtPreviewGLEntry_, {kLeft + kList, 0.5, kRight, 0.5});
+
+  const QSize remembered = WindowSizes::Remembered(objectName());
+  resize(remembered.isValid() ? remembered.expandedTo(minimumSize())
+                              : TwipsToSize(kOpeningWidth, kOpeningHeight));
+}
+
+void frmGreatLibrary::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  follower_.Arrange(size() - minimumSize());
+}
+
+void frmGreatLibrary::hideEvent(QHideEvent* event) {
+  if (!isMaximized() && !isMinimized()) WindowSizes::Remember(objectName(), size());
+  QDialog::hideEvent(event);
+}
 
 // --- Setup and the views ----------------------------------------------------------------
 

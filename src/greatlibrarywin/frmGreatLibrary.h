@@ -8,6 +8,7 @@
 
 #include "greatlibrary/GreatLibraryGenerator.h"
 #include "widgets/UserInterface.h"
+#include "widgets/WindowSizes.h"
 
 class QCheckBox;
 class QComboBox;
@@ -37,6 +38,10 @@ class frmGreatLibrary : public QDialog {
  public:
   static constexpr int kClientWidth = 8910;
   static constexpr int kClientHeight = 5775;
+  // The window opens this large (or at the size the user last left it): the designed size
+  // is its minimum, and what it has beyond goes to the template, the list and the articles.
+  static constexpr int kOpeningWidth = 14400;
+  static constexpr int kOpeningHeight = 9900;
 
   explicit frmGreatLibrary(WindowHost& host, QWidget* parent = nullptr);
   ~frmGreatLibrary() override;
@@ -67,11 +72,15 @@ class frmGreatLibrary : public QDialog {
 
  protected:
   bool event(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void Load();
   void Run(const std::function<void()>& command);
+  // Notes how each control follows the window's size, and gives the window its opening size.
+  void FollowTheWindowsSize();
   // The list's selected item: the current item when it is selected, else the first
   // selected one, else null.
   QTreeWidgetItem* SelectedItem() const;
@@ -118,6 +127,7 @@ class frmGreatLibrary : public QDialog {
   QPlainTextEdit* txtCurrentGLEntry_ = nullptr;
   QLineEdit* txtPreviewIconEntry_ = nullptr;
   QPlainTextEdit* txtPreviewGLEntry_ = nullptr;
+  SizeFollower follower_;
 };
 
 }  // namespace varn

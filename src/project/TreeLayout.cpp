@@ -1,6 +1,8 @@
 #include "project/TreeLayout.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <limits>
 #include <unordered_map>
 #include <utility>
@@ -72,7 +74,7 @@ void TreeLayout::Link(const Entries& entries, const Field* preqField) {
       if (takenFor[from] == to) continue;
       takenFor[from] = to;
       node.Prerequisites.push_back(from);
-      edges_.push_back({from, to, false});
+      edges_.push_back({from, to, false, {}});
     }
   }
   // Edges come in file order of their consequence, so each list of consequences does too.
@@ -120,49 +122,116 @@ void TreeLayout::AssignLayers() {
 }
 
 void TreeLayout::OrderLayers() {
+  const std::size_t count = nodes_.size();
   int layerCount = 0;
   for (const Node& node : nodes_) layerCount = std::max(layerCount, node.Layer + 1);
-  layers_.assign(static_cast<std::size_t>(layerCount), {});
-  for (std::size_t v = 0; v < nodes_.size(); ++v) {
-    layers_[static_cast<std::size_t>(nodes_[v].Layer)].push_back(v);
+
+  // The layers are ordered as rows of places: a box per entry and a bend per layer that a
+  // long link passes. Places 0 to Count - 1 are the entries, the others the bends.
+  std::vector<std::vector<std::size_t>> rows(static_cast<std::size_t>(layerCount));
+  for (std::size_t v = 0; v < count; ++v) {
+    rows[static_cast<std::size_t>(nodes_[v].Layer)].push_back(v);
   }
-  const auto place = [this](const std::vector<std::size_t>& layer) {
-    const double middle = (static_cast<double>(layer.size()) - 1) / 2;
-    for (std::size_t i = 0; i < layer.size(); ++i) {
-      nodes_[layer[i]].X = static_cast<double>(i) - middle;
+  const auto spanOf = [this](const Edge& edge) {
+    return static_cast<std::size_t>(nodes_[edge.To].Layer - nodes_[edge.From].Layer);
+  };
+  // The shortest long links are routed first, so a bound on the bends leaves out the fewest.
+  std::vector<std::size_t> longLinks;
+  for (std::size_t e = 0; e < edges_.size(); ++e) {
+    edges_[e].Bends.clear();
+    if (!edges_[e].Broken && spanOf(edges_[e]) > 1) longLinks.push_back(e);
+  }
+  std::stable_sort(longLinks.begin(), longLinks.end(), [&](std::size_t a, std::size_t b) {
+    return spanOf(edges_[a]) < spanOf(edges_[b]);
+  });
+  const std::size_t allowance = kBendAllowance + count + edges_.size();
+  std::size_t bends = 0;
+  std::vector<char> routed(edges_.size(), 0);
+  for (std::size_t e : longLinks) {
+    const std::size_t more = spanOf(edges_[e]) - 1;
+    if (bends + more > allowance) break;
+    bends += more;
+    routed[e] = 1;
+  }
+
+  // Each place's neighbours in the layers above and below it, through the links' pieces.
+  const std::size_t places = count + bends;
+  std::vector<std::vector<std::size_t>> above(places);
+  std::vector<std::vector<std::size_t>> below(places);
+  std::vector<double> widths(places, 1.0);
+  // The first bend place of each routed link.
+  std::vector<std::size_t> firstBend(edges_.size(), kNone);
+  const auto join = [&](std::size_t upper, std::size_t lower) {
+    below[upper].push_back(lower);
+    above[lower].push_back(upper);
+  };
+  std::size_t next = count;
+  for (std::size_t e = 0; e < edges_.size(); ++e) {
+    const Edge& edge = edges_[e];
+    if (edge.Broken) continue;
+    std::size_t upper = edge.From;
+    if (routed[e]) {
+      firstBend[e] = next;
+      for (int layer = nodes_[edge.From].Layer + 1; layer < nodes_[edge.To].Layer; ++layer) {
+        widths[next] = kBendWidth;
+        rows[static_cast<std::size_t>(layer)].push_back(next);
+        join(upper, next);
+        upper = next++;
+      }
+    }
+    join(upper, edge.To);
+  }
+
+  std::vector<double> x(places, 0.0);
+  const auto place = [&](const std::vector<std::size_t>& row) {
+    double total = 0;
+    for (std::size_t p : row) total += widths[p];
+    double left = -total / 2;
+    for (std::size_t p : row) {
+      x[p] = left + widths[p] / 2;
+      left += widths[p];
     }
   };
-  for (const auto& layer : layers_) place(layer);
+  for (const auto& row : rows) place(row);
 
-  // Unbroken links always join a lower layer to a higher one, so the neighbours on the side
-  // a sweep comes from are those on that side.
+  // Every piece joins a layer to one below it, so the neighbours on the side a sweep comes
+  // from are those on that side.
   std::vector<std::pair<double, std::size_t>> keyed;
-  const auto sweep = [&](std::vector<std::size_t>& layer, bool fromAbove) {
+  const auto sweep = [&](std::vector<std::size_t>& row, bool fromAbove) {
     keyed.clear();
-    for (std::size_t v : layer) {
-      const Node& node = nodes_[v];
+    for (std::size_t p : row) {
+      const auto& neighbours = fromAbove ? above[p] : below[p];
       double sum = 0;
-      std::size_t neighbours = 0;
-      for (std::size_t other : fromAbove ? node.Prerequisites : node.Consequences) {
-        const bool beside =
-            fromAbove ? nodes_[other].Layer < node.Layer : nodes_[other].Layer > node.Layer;
-        if (!beside) continue;
-        sum += nodes_[other].X;
-        ++neighbours;
-      }
-      keyed.emplace_back(neighbours == 0 ? node.X : sum / static_cast<double>(neighbours), v);
+      for (std::size_t other : neighbours) sum += x[other];
+      keyed.emplace_back(neighbours.empty() ? x[p] : sum / static_cast<double>(neighbours.size()),
+                         p);
     }
     std::stable_sort(keyed.begin(), keyed.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (std::size_t i = 0; i < layer.size(); ++i) layer[i] = keyed[i].second;
-    place(layer);
+    for (std::size_t i = 0; i < row.size(); ++i) row[i] = keyed[i].second;
+    place(row);
   };
-  for (std::size_t l = 1; l < layers_.size(); ++l) sweep(layers_[l], true);
-  for (std::size_t l = layers_.size(); l-- > 1;) sweep(layers_[l - 1], false);
-  for (std::size_t l = 1; l < layers_.size(); ++l) sweep(layers_[l], true);
+  for (std::size_t l = 1; l < rows.size(); ++l) sweep(rows[l], true);
+  for (std::size_t l = rows.size(); l-- > 1;) sweep(rows[l - 1], false);
+  for (std::size_t l = 1; l < rows.size(); ++l) sweep(rows[l], true);
 
+  layers_.assign(rows.size(), {});
   width_ = 0;
-  for (const auto& layer : layers_) width_ = std::max(width_, layer.size());
+  reach_ = 0;
+  for (std::size_t l = 0; l < rows.size(); ++l) {
+    for (std::size_t p : rows[l]) {
+      if (p < count) layers_[l].push_back(p);
+      reach_ = std::max(reach_, std::abs(x[p]));
+    }
+    width_ = std::max(width_, layers_[l].size());
+  }
+  for (std::size_t v = 0; v < count; ++v) nodes_[v].X = x[v];
+  for (std::size_t e = 0; e < edges_.size(); ++e) {
+    if (firstBend[e] == kNone) continue;
+    const std::size_t passes = spanOf(edges_[e]) - 1;
+    edges_[e].Bends.assign(x.begin() + static_cast<std::ptrdiff_t>(firstBend[e]),
+                           x.begin() + static_cast<std::ptrdiff_t>(firstBend[e] + passes));
+  }
 }
 
 std::optional<std::size_t> TreeLayout::NodeOf(const Entry* entry) const {

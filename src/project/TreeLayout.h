@@ -23,8 +23,12 @@ class File;
 // that close a loop are marked Broken, left out of the layering and still drawn, so every
 // entry is placed. Within a layer the entries are ordered to cross fewer arrows: each sits
 // near the middle of its prerequisites, then of its consequences, then of its prerequisites
-// again; ties keep file order. The work grows with entries and links (one sort per layer
-// and sweep), so a file of tens of thousands of entries lays out at once.
+// again; ties keep file order. A link that skips layers bends once in each layer it passes
+// through, at a narrow place of its own in that layer's order, so it runs between the boxes
+// and never across one (which would read as a link to that box). The work grows with
+// entries, links and the layers the links pass through (one sort per layer and sweep), so a
+// file of tens of thousands of entries lays out at once; past a bound on the bends in all,
+// the longest remaining links are drawn straight rather than let the layout grow without end.
 class TreeLayout {
  public:
   // An arrow from the prerequisite From to the entry To that needs it (node numbers).
@@ -32,7 +36,16 @@ class TreeLayout {
     std::size_t From = 0;
     std::size_t To = 0;
     bool Broken = false;  // closes a loop: it points to the same or an upper layer
+    // Where the link passes each layer between From's and To's, from the upper one down,
+    // across the layer in box widths like a node's X. Empty for a link to the next layer, a
+    // broken link, and a link past the bound on bends.
+    std::vector<double> Bends;
   };
+
+  // A bend's place in its layer's order is this many box widths wide.
+  static constexpr double kBendWidth = 0.3;
+  // At most this many bends in all, plus one per entry and link.
+  static constexpr std::size_t kBendAllowance = 200000;
 
   // One entry of the file. Nodes are numbered in file order from 0.
   struct Node {
@@ -63,6 +76,8 @@ class TreeLayout {
   const std::vector<std::vector<std::size_t>>& Layers() const { return layers_; }
   // The widest layer's node count.
   std::size_t Width() const { return width_; }
+  // How far the boxes and bends reach from the middle, in box widths (the largest |X|).
+  double Reach() const { return reach_; }
 
   // The node of Entry, if it is one of the file's.
   std::optional<std::size_t> NodeOf(const Entry* entry) const;
@@ -82,6 +97,7 @@ class TreeLayout {
   std::vector<Edge> edges_;
   std::vector<std::vector<std::size_t>> layers_;
   std::size_t width_ = 0;
+  double reach_ = 0;
 };
 
 }  // namespace varn

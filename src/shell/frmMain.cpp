@@ -11,7 +11,9 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QProgressBar>
+#include <QResizeEvent>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QUndoGroup>
 #include <QUndoStack>
@@ -33,6 +35,7 @@
 #include "widgets/EntryEditorCommands.h"
 #include "widgets/TextCodec.h"
 #include "widgets/Twips.h"
+#include "widgets/WindowSizes.h"
 
 #ifndef VARN_VERSION
 #define VARN_VERSION "0.1"
@@ -86,6 +89,10 @@ frmMain::frmMain(std::unique_ptr<UserInterface> ui, QWidget* parent)
   setWindowIcon(ProgramIcon());
 
   mdiArea_ = new QMdiArea(this);
+  saveSizes_ = new QTimer(this);
+  saveSizes_->setSingleShot(true);
+  saveSizes_->setInterval(400);
+  connect(saveSizes_, &QTimer::timeout, this, &frmMain::SaveWindowSizes);
   mdiArea_->setObjectName(Latin("mdiArea"));
   mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -121,6 +128,7 @@ frmMain::frmMain(std::unique_ptr<UserInterface> ui, QWidget* parent)
 }
 
 frmMain::~frmMain() {
+  SaveWindowSizes();
   // The child windows go after this part of the window; their activation must not reach it.
   disconnect(mdiArea_, nullptr, this, nullptr);
   // The windows go first: they may still refer to the project.
@@ -281,6 +289,15 @@ void frmMain::BuildMenus() {
   AddItem(mnuWindow_, "mnuWindowProject", Latin("&Project window"),
           [this] { DisplayProjectWindow(); });
   AddItem(mnuWindow_, "mnuWindowCloseAll", Latin("Close &All"), [this] { CloseAllWindows(); });
+  // The child windows as tabs across the top of the area, each filling it; remembered.
+  QAction* tabbed = AddItem(mnuWindow_, "mnuWindowTabbed", Latin("&Tabbed view"), [this] {
+    const bool on = MenuItem(Latin("mnuWindowTabbed"))->isChecked();
+    SetTabbedView(on);
+    WindowSizes::SetTabbedView(on);
+  });
+  tabbed->setCheckable(true);
+  tabbed->setChecked(WindowSizes::TabbedView());
+  SetTabbedView(tabbed->isChecked());
   connect(mnuWindow_, &QMenu::aboutToShow, this, &frmMain::FillWindowMenu);
 
   // Context menus of the entry editor: never in the menu bar. Each item runs its command
@@ -436,12 +453,50 @@ QMdiSubWindow* frmMain::ShowChild(QWidget* child) {
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setObjectName(child->objectName() + Latin("Window"));
     if (!child->testAttribute(Qt::WA_SetWindowIcon)) sub->setWindowIcon(windowIcon());
+    // The size the user last gave a window of this kind, else the child's own opening size,
+    // never larger at first than the area shows; never below what the child needs.
+    SaveWindowSizes();
+    const QSize remembered = WindowSizes::Remembered(child->objectName());
+    if (remembered.isValid()) {
+      sub->resize(remembered.expandedTo(sub->minimumSizeHint()));
+    } else if (mdiArea_->isVisible()) {
+      const QSize bounded = sub->size().boundedTo(mdiArea_->viewport()->size());
+      if (bounded != sub->size()) sub->resize(bounded.expandedTo(sub->minimumSizeHint()));
+    }
+    sub->installEventFilter(this);
   }
   sub->show();
   child->show();
   mdiArea_->setActiveSubWindow(sub);
   child->setFocus();
   return sub;
+}
+
+void frmMain::SetTabbedView(bool tabbed) {
+  mdiArea_->setViewMode(tabbed ? QMdiArea::TabbedView : QMdiArea::SubWindowView);
+  mdiArea_->setTabsMovable(true);
+  mdiArea_->setDocumentMode(true);
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+  // A child window's size, as the user leaves it, is the size its kind opens at next time;
+  // written once the resizing pauses.
+  auto* sub = qobject_cast<QMdiSubWindow*>(watched);
+  if (sub != nullptr && event->type() == QEvent::Resize && sub->widget() != nullptr &&
+      mdiArea_->viewMode() == QMdiArea::SubWindowView && !sub->isHidden() &&
+      !(sub->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))) {
+    unsavedSizes_[sub->widget()->objectName()] = static_cast<QResizeEvent*>(event)->size();
+    saveSizes_->start();
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void frmMain::SaveWindowSizes() {
+  saveSizes_->stop();
+  for (auto at = unsavedSizes_.cbegin(); at != unsavedSizes_.cend(); ++at) {
+    WindowSizes::Remember(at.key(), at.value());
+  }
+  unsavedSizes_.clear();
 }
 
 QWidget* frmMain::ActiveChild() const {
@@ -720,6 +775,7 @@ void frmMain::closeEvent(QCloseEvent* event) {
   }
   RecentProjects::SaveLayout(kGeometryKey, saveGeometry());
   RecentProjects::SaveLayout(kStateKey, saveState());
+  SaveWindowSizes();
   event->accept();
 }
 

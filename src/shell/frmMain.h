@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QHash>
 #include <QMainWindow>
 #include <QPointer>
+#include <QSize>
+#include <QString>
 #include <functional>
 #include <map>
 #include <memory>
@@ -25,6 +28,7 @@ class QProgressBar;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
+class QTimer;
 class QToolBar;
 class QUndoGroup;
 
@@ -157,6 +161,9 @@ class frmMain : public QMainWindow, public Host, public FileContentObserver, pub
   QMdiSubWindow* ShowChild(QWidget* child) override;
   // The widget of the active child window, or null.
   QWidget* ActiveChild() const;
+  // Writes the sizes the user gave child windows that are not yet in the user's
+  // configuration (it happens by itself once resizing pauses, and at the end).
+  void SaveWindowSizes();
   // The project window, or null while it is not open.
   QWidget* ProjectWindow() const { return projectWindow_; }
 
@@ -174,6 +181,7 @@ class frmMain : public QMainWindow, public Host, public FileContentObserver, pub
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildMenus();
@@ -181,6 +189,8 @@ class frmMain : public QMainWindow, public Host, public FileContentObserver, pub
   QAction* AddItem(QMenu* menu, const char* name, const QString& caption,
                    const std::function<void()>& command);
   void FillWindowMenu();
+  // Window > Tabbed view: the child windows as tabs, or as windows side by side.
+  void SetTabbedView(bool tabbed);
   // Edit > Undo and Redo, acting on the undo stack of the active editing window's file.
   void AddUndoItems(QMenu* edit);
   // The active child window's menu commands, or null when it takes none.
@@ -246,6 +256,9 @@ class frmMain : public QMainWindow, public Host, public FileContentObserver, pub
   QLabel* statusText_ = nullptr;
   QProgressBar* prgProgress_ = nullptr;
   QList<QAction*> windowListActions_;
+  // Sizes of child windows the user changed, by window kind, not yet written.
+  QHash<QString, QSize> unsavedSizes_;
+  QTimer* saveSizes_ = nullptr;
 };
 
 }  // namespace varn

@@ -55,9 +55,11 @@ void TreeGraphItem::SetLayout(const TreeLayout* layout) {
     inChain_.assign(names_.size(), 0);
   }
   boxWidth_ = std::clamp(std::ceil(widest) + 16, kMinBoxWidth, kMaxBoxWidth);
-  const double across = static_cast<double>(layout_ == nullptr ? 0 : layout_->Width());
   const double layers = static_cast<double>(layout_ == nullptr ? 0 : layout_->Layers().size());
-  const double width = across * boxWidth_ + std::max(0.0, across - 1) * kGapAcross;
+  // Out to the farthest box or bend of any layer.
+  const double width = layout_ == nullptr || layout_->Nodes().empty()
+                           ? 0
+                           : 2 * layout_->Reach() * (boxWidth_ + kGapAcross) + boxWidth_;
   const double height = layers * boxHeight_ + std::max(0.0, layers - 1) * kGapDown;
   bounds_ = QRectF(-width / 2 - kMargin, -kMargin, width + 2 * kMargin, height + 2 * kMargin);
   update();
@@ -119,16 +121,34 @@ void TreeGraphItem::DrawLinks(QPainter& painter, const QRectF& exposed,
   QPainterPath heads[3];
   const bool withHeads = levelOfDetail > 0.35;
   const QRectF reach = exposed.adjusted(-1, -1, 1, 1);
+  std::vector<QPointF> path;
   for (const auto& edge : layout_->Edges()) {
     const QRectF from = NodeRect(edge.From);
     const QRectF to = NodeRect(edge.To);
-    const QLineF line(from.center().x(), from.bottom(), to.center().x(), to.top());
-    if (!QRectF(line.p1(), line.p2()).normalized().adjusted(-1, -1, 1, 1).intersects(reach)) {
-      continue;
+    // Down from the prerequisite's box, straight down through each layer it passes (between
+    // the boxes there), into the top of the consequence's box.
+    path.clear();
+    path.emplace_back(from.center().x(), from.bottom());
+    const int firstPassed = layout_->Nodes()[edge.From].Layer + 1;
+    for (std::size_t b = 0; b < edge.Bends.size(); ++b) {
+      const double x = edge.Bends[b] * (boxWidth_ + kGapAcross);
+      const double top = (firstPassed + static_cast<double>(b)) * (boxHeight_ + kGapDown);
+      path.emplace_back(x, top);
+      path.emplace_back(x, top + boxHeight_);
     }
+    path.emplace_back(to.center().x(), to.top());
+    double left = path.front().x();
+    double right = left;
+    for (const QPointF& point : path) {
+      left = std::min(left, point.x());
+      right = std::max(right, point.x());
+    }
+    const QRectF span(QPointF(left, path.front().y()), QPointF(right, path.back().y()));
+    if (!span.normalized().adjusted(-1, -1, 1, 1).intersects(reach)) continue;
     const int kind = edge.Broken ? 2 : (inChain_[edge.To] && inChain_[edge.From] ? 1 : 0);
-    lines[kind].push_back(line);
+    for (std::size_t p = 1; p < path.size(); ++p) lines[kind].emplace_back(path[p - 1], path[p]);
     if (withHeads) {
+      const QLineF line(path[path.size() - 2], path.back());
       const QLineF back = QLineF(line.p2(), line.p1()).unitVector();
       const QPointF along = (back.p2() - back.p1()) * kArrowHead;
       const QPointF across(-along.y() / 2, along.x() / 2);

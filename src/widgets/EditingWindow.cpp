@@ -4,6 +4,7 @@
 #include <QMdiSubWindow>
 #include <QResizeEvent>
 #include <QShortcut>
+#include <algorithm>
 
 #include "project/File.h"
 #include "project/VarnProject.h"
@@ -65,11 +66,18 @@ void EditingWindow::Load() {
   const TwipSize client = ResizeMargins::ClientFromOuter(windowSize_);
   resize(TwipsToSize(client.Width, client.Height));
   MainControl()->setGeometry(TwipsToRect(0, 0, controlSize_.Width, controlSize_.Height));
+  // Never smaller than designed (a window may already need more).
+  setMinimumSize(minimumSize().expandedTo(TwipsToSize(client.Width, client.Height)));
   Update();
+  // Then the size it opens at, which lays it out again.
+  const QSize opening = sizeHint();
+  if (opening != size()) resize(opening);
 }
 
 QSize EditingWindow::sizeHint() const {
-  const TwipSize client = ResizeMargins::ClientFromOuter(windowSize_);
+  const TwipSize client =
+      ResizeMargins::ClientFromOuter({std::max(windowSize_.Width, openingSize_.Width),
+                                      std::max(windowSize_.Height, openingSize_.Height)});
   return TwipsToSize(client.Width, client.Height);
 }
 

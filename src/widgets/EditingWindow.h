@@ -12,10 +12,10 @@ class FileDocument;
 class WindowHost;
 
 // What every editing window would otherwise repeat: the write-once Key, Project and File
-// (a second SetProject or SetFile raises 1024 naming the window); loading at the designed
-// size on the first SetFocus or Show; its place among the main window's child windows;
-// the main control resized by the margins measured at load; hiding instead of closing;
-// the file's document, through which the window changes the file; Ctrl+S, which exports
+// (a second SetProject or SetFile raises 1024 naming the window); loading on the first
+// SetFocus or Show, at its opening size, never smaller than designed; its place among the main
+// window's child windows; the main control resized by the margins measured at load; hiding instead
+// of closing; the file's document, through which the window changes the file; Ctrl+S, which exports
 // the file; and the "[*]" of the caption (QWidget::windowModified), shown while the file
 // has changes that were not exported.
 //
@@ -56,6 +56,10 @@ class EditingWindow : public QWidget, public EditingForm {
   EditingWindow(WindowHost& host, const char* errorSource, TwipSize windowSize,
                 TwipSize controlSize, QWidget* parent);
 
+  // The outer size the window opens at, in twips, when it is larger than the designed size
+  // (the designed size stays the smallest the window can be made). Call before loading.
+  void SetOpeningSize(TwipSize outer) { openingSize_ = outer; }
+
   WindowHost& Host() const { return host_; }
   // The file's document; null before SetFile and after Destroy.
   FileDocument* Document() const { return document_; }
@@ -80,6 +84,7 @@ class EditingWindow : public QWidget, public EditingForm {
   const char* errorSource_;
   TwipSize windowSize_;
   TwipSize controlSize_;
+  TwipSize openingSize_;
   std::string key_;
   VarnProject* project_ = nullptr;
   varn::File* file_ = nullptr;

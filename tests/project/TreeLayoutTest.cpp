@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <random>
 #include <sstream>
 #include <string>
@@ -75,6 +77,30 @@ std::string MissingOf(const TreeLayout& layout) {
   return text;
 }
 
+// Where each link crosses a layer between its ends, "FROM>TO over BOX" for every box it
+// runs across there: through its bend in that layer, or straight from end to end.
+std::string CrossedBoxes(const TreeLayout& layout) {
+  const auto& nodes = layout.Nodes();
+  std::string text;
+  for (const auto& edge : layout.Edges()) {
+    if (edge.Broken) continue;
+    const auto& from = nodes[edge.From];
+    const auto& to = nodes[edge.To];
+    for (int layer = from.Layer + 1; layer < to.Layer; ++layer) {
+      const auto passed = static_cast<std::size_t>(layer - from.Layer - 1);
+      const double x =
+          passed < edge.Bends.size()
+              ? edge.Bends[passed]
+              : from.X + (to.X - from.X) * (layer - from.Layer) / (to.Layer - from.Layer);
+      for (std::size_t v : layout.Layers()[static_cast<std::size_t>(layer)]) {
+        if (std::abs(nodes[v].X - x) <= 0.5)
+          text += from.Name + ">" + to.Name + " over " + nodes[v].Name + " ";
+      }
+    }
+  }
+  return text;
+}
+
 TEST(TreeLayoutTest, LayersLinksAndOrder) {
   struct Case {
     const char* what;
@@ -116,6 +142,68 @@ TEST(TreeLayoutTest, PositionsAreCentredBoxWidthsWithTheLayerAsDepth) {
             (std::vector<std::pair<int, double>>{{0, -0.5}, {0, 0.5}, {1, -1}, {1, 0}, {1, 1}}));
   EXPECT_EQ(layout.Width(), 3u);
   EXPECT_EQ(layout.Nodes()[0].Consequences, (std::vector<std::size_t>{2, 3, 4}));
+}
+
+TEST(TreeLayoutTest, ALinkThatSkipsLayersBendsBetweenTheBoxes) {
+  struct Case {
+    const char* what;
+    const char* entries;
+    std::vector<std::vector<double>> bends;  // of each link, in link order
+  };
+  const std::vector<Case> cases = {
+      // P>T would run straight through S, reading as P>S.
+      {"past a box in the middle", "F W<F P<F S<W T<S,P", {{}, {}, {}, {}, {0.5}}},
+      {"through two layers, beside the boxes", "A B<A C<B D<C,A", {{}, {}, {}, {0.5, 0.5}}},
+      {"two long links, each on the side of its ends",
+       "A B Z<A,B Y<Z C<Y,A D<Y,B",
+       {{}, {}, {}, {}, {-0.65, -0.65}, {}, {0.65, 0.65}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FileKit kit;
+    const TreeLayout layout(*Imported(kit, c.entries));
+    std::vector<std::vector<double>> bends;
+    for (const auto& edge : layout.Edges()) bends.push_back(edge.Bends);
+    ASSERT_EQ(bends.size(), c.bends.size());
+    for (std::size_t e = 0; e < bends.size(); ++e) {
+      SCOPED_TRACE(e);
+      ASSERT_EQ(bends[e].size(), c.bends[e].size());
+      for (std::size_t b = 0; b < bends[e].size(); ++b)
+        EXPECT_NEAR(bends[e][b], c.bends[e][b], 1e-9);
+    }
+    EXPECT_EQ(CrossedBoxes(layout), "");
+  }
+}
+
+// A file made to need a bend per entry per layer stays within the bound: the shortest links
+// are routed, the rest drawn straight.
+TEST(TreeLayoutTest, BendsStayWithinTheirBound) {
+  std::string shorthand = "E0 E1<E0";
+  const int count = 700;
+  for (int i = 2; i < count; ++i) {
+    shorthand += " E" + std::to_string(i) + "<E" + std::to_string(i - 1) + ",E0";
+  }
+  FileKit kit;
+  const TreeLayout layout(*Imported(kit, shorthand));
+  std::size_t bends = 0;
+  std::size_t longestRouted = 0;
+  std::size_t shortestStraight = count;
+  for (const auto& edge : layout.Edges()) {
+    const auto span =
+        static_cast<std::size_t>(layout.Nodes()[edge.To].Layer - layout.Nodes()[edge.From].Layer);
+    bends += edge.Bends.size();
+    if (span < 2) continue;
+    if (edge.Bends.empty()) {
+      shortestStraight = std::min(shortestStraight, span);
+    } else {
+      EXPECT_EQ(edge.Bends.size(), span - 1);
+      longestRouted = std::max(longestRouted, span);
+    }
+  }
+  EXPECT_LE(bends, TreeLayout::kBendAllowance + layout.Nodes().size() + layout.Edges().size());
+  EXPECT_GT(bends, TreeLayout::kBendAllowance);
+  EXPECT_LT(longestRouted, shortestStraight);
+  EXPECT_LT(shortestStraight, static_cast<std::size_t>(count));
 }
 
 TEST(TreeLayoutTest, LinkedValuesCountByEntryAndOthersByName) {
@@ -191,8 +279,8 @@ TEST(TreeLayoutTest, SearchFindsEqualNamesFirstInAnyCase) {
 }
 
 // Random files, loops and all: every entry is placed once, an unbroken link always goes
-// down, each layer is as deep as its longest chain of unbroken links, and each layer's
-// boxes are one width apart around the middle.
+// down, each layer is as deep as its longest chain of unbroken links, each layer's boxes and
+// bends stand apart around the middle, and no link runs across a box.
 TEST(TreeLayoutTest, RandomFilesKeepTheLayoutRules) {
   std::mt19937 random(7);
   for (int round = 0; round < 20; ++round) {
@@ -215,6 +303,8 @@ TEST(TreeLayoutTest, RandomFilesKeepTheLayoutRules) {
     const auto& nodes = layout.Nodes();
     ASSERT_EQ(nodes.size(), static_cast<std::size_t>(count));
 
+    // Each layer's places, boxes (width 1) and bends, by X.
+    std::vector<std::vector<std::pair<double, double>>> places(layout.Layers().size());
     std::vector<int> seen(nodes.size(), 0);
     for (std::size_t l = 0; l < layout.Layers().size(); ++l) {
       const auto& layer = layout.Layers()[l];
@@ -222,9 +312,26 @@ TEST(TreeLayoutTest, RandomFilesKeepTheLayoutRules) {
       for (std::size_t i = 0; i < layer.size(); ++i) {
         ++seen[layer[i]];
         EXPECT_EQ(nodes[layer[i]].Layer, static_cast<int>(l));
-        EXPECT_DOUBLE_EQ(nodes[layer[i]].X, static_cast<double>(i) - (layer.size() - 1) / 2.0);
+        places[l].emplace_back(nodes[layer[i]].X, 1.0);
       }
     }
+    for (const auto& edge : layout.Edges()) {
+      for (std::size_t b = 0; b < edge.Bends.size(); ++b) {
+        places[static_cast<std::size_t>(nodes[edge.From].Layer) + 1 + b].emplace_back(
+            edge.Bends[b], TreeLayout::kBendWidth);
+      }
+    }
+    for (auto& row : places) {
+      std::sort(row.begin(), row.end());
+      for (std::size_t i = 1; i < row.size(); ++i) {
+        EXPECT_GE(row[i].first - row[i - 1].first + 1e-9, (row[i].second + row[i - 1].second) / 2);
+      }
+      EXPECT_NEAR(row.front().first - row.front().second / 2,
+                  -(row.back().first + row.back().second / 2), 1e-9);
+      EXPECT_LE(std::abs(row.front().first), layout.Reach() + 1e-9);
+      EXPECT_LE(std::abs(row.back().first), layout.Reach() + 1e-9);
+    }
+    EXPECT_EQ(CrossedBoxes(layout), "");
     EXPECT_EQ(seen, std::vector<int>(nodes.size(), 1));
 
     std::vector<int> deepest(nodes.size(), 0);

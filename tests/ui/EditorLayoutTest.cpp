@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "editor/EditorLayout.h"
 
 namespace varn::test {
@@ -48,8 +50,14 @@ TEST(EditorLayoutTest, GreatLibraryBoxesShareTheNameRow) {
                                                     DesignMargins(), true, true);
   EXPECT_EQ(articles.NameWidth, 2227);
   EXPECT_EQ(articles.ArticleLeft, 2347);
-  EXPECT_EQ(articles.GLNameLeft, 2347 + D::kArticleWidth);
-  EXPECT_EQ(articles.GLNameWidth, 2227 - D::kArticleWidth);
+  // The article takes three quarters of the half, never less than its designed width.
+  EXPECT_EQ(articles.ArticleWidth, 1670);
+  EXPECT_EQ(articles.GLNameLeft, 2347 + 1670);
+  EXPECT_EQ(articles.GLNameWidth, 2227 - 1670);
+
+  const EditorLayout narrow = ComputeEditorLayout(D::kOuterWidth - 3000, D::kOuterHeight,
+                                                  D::kListWidth, DesignMargins(), true, true);
+  EXPECT_EQ(narrow.ArticleWidth, D::kArticleWidth);
 }
 
 TEST(EditorLayoutTest, AWindowSmallerThanItsMarginsGivesOneTwip) {
@@ -92,9 +100,29 @@ INSTANTIATE_TEST_SUITE_P(
         // Columns round half to even: 3 controls in 2 rows are 2.5 columns, 2; 5 are 3.5, 4.
         GridCase{"HalfColumnRoundsDown", 100000, 975, 285, 3, {2, 2, false, 0}},
         GridCase{"HalfColumnRoundsUp", 100000, 975, 285, 5, {2, 4, false, 0}},
+        // Only whole rows: 10.6 rows' room holds 10 (an eleventh would reach past the foot).
+        GridCase{"OnlyWholeRows", 100000, 3426, 285, 5, {10, 2, false, 0}},
         // A panel lower than one row still has one row.
         GridCase{"AtLeastOneRow", 100000, 10, 285, 3, {1, 4, false, 0}}),
     [](const testing::TestParamInfo<GridCase>& info) { return std::string(info.param.Name); });
+
+// At any panel height, the last row's control (a combo box, the tallest) ends inside the
+// panel and above the scroll bar when the bar shows.
+TEST(EditorLayoutTest, EveryRowLiesInsideThePanel) {
+  constexpr int kComboHeight = 315;
+  for (int top : {FieldsTop(false), FieldsTop(true)}) {
+    for (int height = top + 120 + 2 * D::kRowHeight; height < 9000; height += 37) {
+      for (int count : {3, 40}) {
+        SCOPED_TRACE(testing::Message() << top << " " << height << " " << count);
+        const FieldGrid grid = ArrangeFieldGrid(4695, height, top, count);
+        const int last = std::min(count, grid.RowsPerColumn) - 1;
+        const FieldPlace place = PlaceFieldControl(last, 0, grid.RowsPerColumn, 0, top, true);
+        const int foot = grid.ScrollVisible ? height - D::kScrollHeight : height;
+        EXPECT_LE(place.Top + kComboHeight, foot);
+      }
+    }
+  }
+}
 
 TEST(EditorLayoutTest, FieldControlsFillColumnsTopToBottom) {
   struct Case {
@@ -116,14 +144,24 @@ TEST(EditorLayoutTest, FieldControlsFillColumnsTopToBottom) {
 }
 
 TEST(EditorLayoutTest, DividerMovesUnlessTheListOrPanelWouldVanish) {
-  // List 1935 wide, window 6855, panel at 2040.
-  EXPECT_EQ(DividerShift(45, 545.4, 1935, 6855, 2040), 500);
-  EXPECT_EQ(DividerShift(45, 45.5, 1935, 6855, 2040), 0);  // halves go to the even neighbour
-  EXPECT_EQ(DividerShift(45, 46.5, 1935, 6855, 2040), 2);
-  EXPECT_EQ(DividerShift(0, -1934, 1935, 6855, 2040), -1934);
-  EXPECT_EQ(DividerShift(0, -1935, 1935, 6855, 2040), std::nullopt);
-  EXPECT_EQ(DividerShift(0, 4814, 1935, 6855, 2040), 4814);
-  EXPECT_EQ(DividerShift(0, 4815, 1935, 6855, 2040), std::nullopt);
+  // List 1935 wide, window 12000, panel at 2040, buttons ending at 6495.
+  const int buttons = D::kButtonsRight;
+  EXPECT_EQ(DividerShift(45, 545.4, 1935, 12000, 2040, buttons), 500);
+  EXPECT_EQ(DividerShift(45, 45.5, 1935, 12000, 2040, buttons), 0);  // halves to the even
+  EXPECT_EQ(DividerShift(45, 46.5, 1935, 12000, 2040, buttons), 2);
+  EXPECT_EQ(DividerShift(0, -1934, 1935, 12000, 2040, buttons), -1934);
+  EXPECT_EQ(DividerShift(0, -1935, 1935, 12000, 2040, buttons), std::nullopt);
+  EXPECT_EQ(DividerShift(0, 9960, 1935, 12000, 2040, buttons), std::nullopt);
+}
+
+TEST(EditorLayoutTest, DividerStopsWhereAppendMeetsTheWindowsEdge) {
+  // At the designed width the client area ends at 6735: 240 twips right of Append.
+  EXPECT_EQ(DividerShift(0, 500, 1935, 6855, 2040, D::kButtonsRight), 240);
+  EXPECT_EQ(DividerShift(0, 4814, 1935, 6855, 2040, D::kButtonsRight), 240);
+  EXPECT_EQ(DividerShift(0, 100, 1935, 6855, 2040, D::kButtonsRight), 100);
+  // Already at the edge: a drag to the right does nothing, one to the left still moves.
+  EXPECT_EQ(DividerShift(0, 300, 2175, 6855, 2280, D::kButtonsRight + 240), std::nullopt);
+  EXPECT_EQ(DividerShift(300, 0, 2175, 6855, 2280, D::kButtonsRight + 240), -300);
 }
 
 }  // namespace

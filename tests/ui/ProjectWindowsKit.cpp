@@ -8,11 +8,14 @@
 #include "textio/FileReference.h"
 #include "widgets/ListView.h"
 #include "widgets/TextCodec.h"
+#include "widgets/WindowSizes.h"
 #include "windows/StandardWindows.h"
 
 namespace varn::test {
 
 void ProjectWindowsTest::SetUp() {
+  // Each test starts as on a fresh installation: no window sizes remembered, no tabs.
+  WindowSizes::Forget();
   auto ui = std::make_unique<ScriptedUserInterface>();
   Ui = ui.get();
   Main = std::make_unique<frmMain>(std::move(ui));

@@ -9,6 +9,7 @@
 #include "project/VarnProject.h"
 #include "textio/VarnError.h"
 #include "widgets/ChildWindow.h"
+#include "widgets/WindowSizes.h"
 
 namespace varn::test {
 
@@ -62,6 +63,8 @@ void FakeEditingForm::closeEvent(QCloseEvent* event) { HideInsteadOfClosing(this
 FakeProjectWindow::FakeProjectWindow() { setObjectName(QStringLiteral("frmProject")); }
 
 void ShellTest::SetUp() {
+  // Each test starts as on a fresh installation: no window sizes remembered, no tabs.
+  WindowSizes::Forget();
   auto ui = std::make_unique<ScriptedUserInterface>();
   Ui = ui.get();
   Main = std::make_unique<frmMain>(std::move(ui));

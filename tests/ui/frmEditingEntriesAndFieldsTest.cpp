@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
@@ -18,6 +19,7 @@
 #include "structure/Field.h"
 #include "structure/Structure.h"
 #include "ui/EditorTestKit.h"
+#include "widgets/ChildWindow.h"
 #include "widgets/FileDocument.h"
 #include "widgets/ListView.h"
 #include "widgets/TextCodec.h"
@@ -345,13 +347,15 @@ TEST_F(SampleEditorTest, TheNameBoxesFollowTheGreatLibraryWordsOfTheStructure) {
     bool GLName;
     bool Article;
   };
+  // At the opening size the name row is the window less the list and the 465 twips margin.
+  const int row = EditorOpening::kOuterWidth - EditorOpening::kListWidth - 465;
   for (const Case& c : {Case{"lore.str", true, true}, Case{"units.str", true, false},
                         Case{"raiders.str", false, false}}) {
     auto* editor = OpenEditor(c.FileKey);
     auto* name = Child<QLineEdit>(editor, "txtName");
     EXPECT_EQ(!Child<QLineEdit>(editor, "txtGLName")->isHidden(), c.GLName) << c.FileKey;
     EXPECT_EQ(!Child<QLineEdit>(editor, "txtArticle")->isHidden(), c.Article) << c.FileKey;
-    EXPECT_EQ(name->width(), TwipsToPixels(c.GLName ? 4455 / 2 : 4455)) << c.FileKey;
+    EXPECT_EQ(name->width(), TwipsToPixels(c.GLName ? row / 2 : row)) << c.FileKey;
   }
 }
 
@@ -366,30 +370,36 @@ TEST_F(SampleEditorTest, HoveringAFieldNameShowsItsComment) {
 TEST_F(SampleEditorTest, DraggingTheDividerMovesListButtonsAndPanelTogether) {
   auto* editor = OpenEditor("lore.str");
   auto* divider = Child<QFrame>(editor, "picDrag");
+  // The list opens wider than designed, as if dragged that far.
+  const int opened = EditorOpening::kListWidth - EditorDesign::kListWidth;
   QTest::mousePress(divider, Qt::LeftButton, Qt::NoModifier, QPoint(3, 10));
   QTest::mouseRelease(divider, Qt::LeftButton, Qt::NoModifier, QPoint(33, 10));
-  EXPECT_EQ(editor->ListWidth(), 1935 + 450);
-  EXPECT_EQ(Child<ListView>(editor, "lstEntries")->width(), TwipsToPixels(1935 + 450));
-  EXPECT_EQ(Child<QPushButton>(editor, "cmdCut")->x(), TwipsToPixels(2160 + 450));
-  EXPECT_EQ(Child<QFrame>(editor, "framCurrentEntry")->x(), TwipsToPixels(2040 + 450));
-  EXPECT_EQ(divider->x(), TwipsToPixels(1935 + 450));
+  EXPECT_EQ(editor->ListWidth(), 1935 + opened + 450);
+  EXPECT_EQ(Child<ListView>(editor, "lstEntries")->width(), TwipsToPixels(1935 + opened + 450));
+  EXPECT_EQ(Child<QPushButton>(editor, "cmdCut")->x(), TwipsToPixels(2160 + opened + 450));
+  EXPECT_EQ(Child<QFrame>(editor, "framCurrentEntry")->x(), TwipsToPixels(2040 + opened + 450));
+  EXPECT_EQ(divider->x(), TwipsToPixels(1935 + opened + 450));
   // A drag to the left by the list's whole width is ignored.
   QTest::mousePress(divider, Qt::LeftButton, Qt::NoModifier, QPoint(0, 10));
   QTest::mouseRelease(divider, Qt::LeftButton, Qt::NoModifier,
-                      QPoint(-TwipsToPixels(1935 + 450), 10));
-  EXPECT_EQ(editor->ListWidth(), 1935 + 450);
+                      QPoint(-TwipsToPixels(1935 + opened + 450), 10));
+  EXPECT_EQ(editor->ListWidth(), 1935 + opened + 450);
 }
 
-TEST_F(SampleEditorTest, AWindowTooSmallForItsMarginsGivesOneTwipSizes) {
+TEST_F(SampleEditorTest, AWindowIsNeverSmallerThanDesigned) {
   auto* editor = OpenEditor("lore.str");
   EXPECT_EQ(editor->Margins().ListHeight, 405);
   EXPECT_EQ(editor->Margins().FrameHeight, 885);
   EXPECT_EQ(editor->Margins().FrameWidth, 225);
   EXPECT_EQ(editor->Margins().NameWidth, 465);
-  editor->resize(1, 1);
-  EXPECT_EQ(Child<QFrame>(editor, "framCurrentEntry")->height(), TwipsToPixels(1));
-  EXPECT_EQ(Child<QFrame>(editor, "framCurrentEntry")->width(), TwipsToPixels(1));
-  EXPECT_GE(Child<ListView>(editor, "lstEntries")->height(), 0);
+  // Made as small as it goes, the panel keeps its designed size (the layout's arithmetic
+  // below that is EditorLayoutTest's).
+  SubWindowOf(editor)->resize(1, 1);
+  EXPECT_EQ(editor->size(), editor->minimumSize());
+  EXPECT_EQ(Child<QFrame>(editor, "framCurrentEntry")->height(),
+            TwipsToPixels(EditorDesign::kFrameHeight));
+  EXPECT_EQ(Child<QFrame>(editor, "framCurrentEntry")->width(),
+            TwipsToPixels(EditorDesign::kFrameWidth));
 }
 
 TEST_F(SampleEditorTest, TheListFollowsEntriesAddedOrTakenAwayElsewhere) {
@@ -872,6 +882,8 @@ TEST_F(EditorTest, ManyFieldsScrollSidewaysAWholeColumnAtATime) {
   OpenCase({{"many.str", ManyFields(60)}}, {{"many.txt", "ONE {\r\n F1 1\r\n}\r\n"}});
   auto* editor = OpenEditor("many.str");
   ClickEntry(editor, "ONE");
+  // At its smallest the window's panel has its designed size.
+  SubWindowOf(editor)->resize(1, 1);
   auto* scroll = Child<QScrollBar>(editor, "scrlFields");
   // 120 controls in a panel 4455 twips high: 13 rows once the scroll bar takes its room.
   EXPECT_TRUE(scroll->isVisibleTo(editor));

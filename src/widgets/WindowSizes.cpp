@@ -1,0 +1,67 @@
+#include "widgets/WindowSizes.h"
+
+#include <QSettings>
+#include <QWidget>
+#include <algorithm>
+#include <cmath>
+
+namespace varn {
+
+namespace {
+
+QSettings UserConfiguration() {
+  return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("VarnEditor"),
+                   QStringLiteral("VarnEditor"));
+}
+
+QString SizeKey(const QString& window) { return QStringLiteral("WindowSizes/") + window; }
+
+const char* const kTabbedKey = "TabbedView";
+
+}  // namespace
+
+QSize WindowSizes::Remembered(const QString& window) {
+  const QSize size = UserConfiguration().value(SizeKey(window)).toSize();
+  // A size from a hand-edited file that no screen could show is not taken.
+  if (!size.isValid() || size.width() > 20000 || size.height() > 20000) return {};
+  return size;
+}
+
+void WindowSizes::Remember(const QString& window, const QSize& size) {
+  if (window.isEmpty() || !size.isValid()) return;
+  UserConfiguration().setValue(SizeKey(window), size);
+}
+
+void WindowSizes::Forget() {
+  QSettings configuration = UserConfiguration();
+  configuration.remove(QStringLiteral("WindowSizes"));
+  configuration.remove(QString::fromLatin1(kTabbedKey));
+}
+
+bool WindowSizes::TabbedView() {
+  return UserConfiguration().value(QString::fromLatin1(kTabbedKey), false).toBool();
+}
+
+void WindowSizes::SetTabbedView(bool tabbed) {
+  UserConfiguration().setValue(QString::fromLatin1(kTabbedKey), tabbed);
+}
+
+void SizeFollower::Follow(QWidget* control, Share share) {
+  followed_.push_back({control, control->geometry(), share});
+}
+
+void SizeFollower::Arrange(const QSize& extra) const {
+  const double across = std::max(0, extra.width());
+  const double down = std::max(0, extra.height());
+  const auto grow = [](double amount, double share) {
+    return static_cast<int>(std::lround(amount * share));
+  };
+  for (const Followed& each : followed_) {
+    const QRect& at = each.Designed;
+    each.Control->setGeometry(
+        at.x() + grow(across, each.Shares.Left), at.y() + grow(down, each.Shares.Top),
+        at.width() + grow(across, each.Shares.Width), at.height() + grow(down, each.Shares.Height));
+  }
+}
+
+}  // namespace varn
