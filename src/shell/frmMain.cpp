@@ -751,13 +751,14 @@ void frmMain::DisplayEditingWindow(varn::File* file, const std::string& entryNam
   if (!file->Imported) {
     {
       BusyPointer busy(*this);
-      file->Import(Project());
+      // As the project window imports: its state column and every view follow.
+      Document(*file).Reimport(Project());
     }
     if (!file->Imported) {
       Message("Error while importing, aborting", MsgButtons::OK, MsgIcon::Exclamation);
       return;
     }
-    diskWatcher_->Follow();
+    NoteFileStates();
   }
   for (const auto& form : *editingForms_) {
     if (form->Key() != file->Key) continue;

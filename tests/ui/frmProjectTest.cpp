@@ -5,16 +5,19 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QUndoStack>
 #include <filesystem>
 #include <map>
 
 #include "editor/frmEditingNoStructure.h"
+#include "entries/Entry.h"
 #include "project/File.h"
 #include "project/VarnProject.h"
 #include "projectwin/frmProject.h"
 #include "textio/FileAccess.h"
 #include "ui/ProjectWindowsKit.h"
 #include "widgets/ChildWindow.h"
+#include "widgets/FileDocument.h"
 #include "widgets/ListView.h"
 #include "widgets/Twips.h"
 
@@ -137,6 +140,33 @@ TEST_F(frmProjectTest, ListShowsEachFilesStateAndStartsOnTheFirstFile) {
   EXPECT_EQ(state(), "Imported");
   EXPECT_EQ(Child<QLabel>(Main.get(), "stbStatusText")->text(), QStringLiteral("Exported 1 file"));
   EXPECT_EQ(Read("game/chronicle.txt"), "typed");
+}
+
+// Opening a file from the list imports it: its state says so while its editor is open, and
+// follows each change made to it.
+TEST_F(frmProjectTest, StateFollowsAFileOpenedFromTheList) {
+  Open("projects/demo.vep");
+  frmProject* window = ShowWindow();
+  ListView* list = List(window);
+  const auto state = [&](const char* key) { return ItemOf(*list, key)->text(2).toStdString(); };
+  ASSERT_EQ(state("lore.str"), "Not imported");
+  list->clearSelection();
+  list->setCurrentItem(ItemOf(*list, "lore.str"));
+  ItemOf(*list, "lore.str")->setSelected(true);
+  PressKey(list, Qt::Key_Return);
+  ASSERT_EQ(Main->EditingForms().Count(), 1u);
+  EXPECT_EQ(state("lore.str"), "Imported");
+
+  File& lore = FileOf("lore.str");
+  const auto entry = lore.Entries().Item(std::size_t{1});
+  EntryNames names = FileDocument::Names(*entry);
+  names.GLName = "Hearth Keeping";
+  Main->Document(lore).SetNames(*entry, names);
+  EXPECT_EQ(state("lore.str"), "Changed");
+
+  // Undone back to what the import read, it is unchanged again.
+  Main->Document(lore).UndoStack()->undo();
+  EXPECT_EQ(state("lore.str"), "Imported");
 }
 
 TEST_F(frmProjectTest, ImportAndExportWithNothingSelectedSaySo) {
