@@ -10,7 +10,6 @@
 #include <map>
 
 #include "editor/frmEditingNoStructure.h"
-#include "entries/Entry.h"
 #include "project/File.h"
 #include "project/VarnProject.h"
 #include "projectwin/frmProject.h"
@@ -148,25 +147,21 @@ TEST_F(frmProjectTest, StateFollowsAFileOpenedFromTheList) {
   Open("projects/demo.vep");
   frmProject* window = ShowWindow();
   ListView* list = List(window);
-  const auto state = [&](const char* key) { return ItemOf(*list, key)->text(2).toStdString(); };
-  ASSERT_EQ(state("lore.str"), "Not imported");
+  const auto state = [&] { return ItemOf(*list, "chronicle.str")->text(2).toStdString(); };
+  ASSERT_EQ(state(), "Not imported");
   list->clearSelection();
-  list->setCurrentItem(ItemOf(*list, "lore.str"));
-  ItemOf(*list, "lore.str")->setSelected(true);
+  list->setCurrentItem(ItemOf(*list, "chronicle.str"));
+  ItemOf(*list, "chronicle.str")->setSelected(true);
   PressKey(list, Qt::Key_Return);
   ASSERT_EQ(Main->EditingForms().Count(), 1u);
-  EXPECT_EQ(state("lore.str"), "Imported");
+  EXPECT_EQ(state(), "Imported");
 
-  File& lore = FileOf("lore.str");
-  const auto entry = lore.Entries().Item(std::size_t{1});
-  EntryNames names = FileDocument::Names(*entry);
-  names.GLName = "Hearth Keeping";
-  Main->Document(lore).SetNames(*entry, names);
-  EXPECT_EQ(state("lore.str"), "Changed");
-
+  FileDocument& chronicle = Main->Document(FileOf("chronicle.str"));
+  chronicle.SetText("typed");
+  EXPECT_EQ(state(), "Changed");
   // Undone back to what the import read, it is unchanged again.
-  Main->Document(lore).UndoStack()->undo();
-  EXPECT_EQ(state("lore.str"), "Imported");
+  chronicle.UndoStack()->undo();
+  EXPECT_EQ(state(), "Imported");
 }
 
 TEST_F(frmProjectTest, ImportAndExportWithNothingSelectedSaySo) {
