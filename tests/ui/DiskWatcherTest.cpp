@@ -70,7 +70,9 @@ TEST_F(DiskWatcherTest, WatchesTheImportedDataFilesOnlyUntilTheProjectCloses) {
     files.sort();
     return files;
   };
-  const auto path = [this](const char* file) { return QFileInfo(QPathOf(file)).absoluteFilePath(); };
+  const auto path = [this](const char* file) {
+    return QFileInfo(QPathOf(file)).absoluteFilePath();
+  };
   // The lore's editor, and the troops its link lists read.
   EXPECT_EQ(watched(), (QStringList{path(kLore), path("game/DEMO_units.txt")}));
   // The troops' editor, and the raiders that name troops.
