@@ -69,6 +69,8 @@ add_library(varnui STATIC
   widgets/FileDocument.h
   widgets/ListView.cpp
   widgets/ListView.h
+  widgets/ReadForViews.cpp
+  widgets/ReadForViews.h
   widgets/ResizeMargins.cpp
   widgets/ResizeMargins.h
   widgets/TextCodec.cpp

@@ -291,10 +291,7 @@ class Session {
 
   // Imports every file that is not a dummy file; each problem is printed to Sink.
   void ImportAll(std::ostream& sink) {
-    for (const auto& file : project_->Files()) {
-      if (file->DummyFile) continue;
-      for (const auto& problem : ImportWithProblems(*file, *project_)) PrintProblem(sink, problem);
-    }
+    for (const auto& problem : ImportEveryFile(*project_)) PrintProblem(sink, problem);
   }
 
   void PrintProblem(std::ostream& sink, const varn::Problem& problem) {

@@ -23,6 +23,7 @@
 #include <QStatusTipEvent>
 #include <algorithm>
 #include <optional>
+#include <set>
 #include <variant>
 
 #include "entries/DefaultEntry.h"
@@ -42,6 +43,7 @@
 #include "widgets/DesignedControls.h"
 #include "widgets/DocumentChanges.h"
 #include "widgets/ListView.h"
+#include "widgets/ReadForViews.h"
 #include "widgets/ResizeMargins.h"
 #include "widgets/TextCodec.h"
 #include "widgets/Twips.h"
@@ -262,6 +264,21 @@ void frmEditingEntriesAndFields::BuildControls() {
 
 void frmEditingEntriesAndFields::Prepare() {
   prepared_ = true;
+  // The Consequences and Referenced by lists are read from every file that may refer to
+  // this one: those not imported yet are imported now, nothing written.
+  if (Project() != nullptr) {
+    std::vector<varn::File*> referring = FilesReferringTo(*Project(), *File());
+    for (const auto& crossRef : File()->Structure()->CrossRefs()) {
+      try {
+        referring.push_back(CrossRefFile(*crossRef));
+      } catch (const VarnError&) {
+        // a cross reference to a file the project lacks shows nothing
+      }
+    }
+    std::set<const varn::File*> tried;
+    TellReadProblems(Host(), ImportForReading(Host(), referring, tried),
+                     "the Consequences and Referenced by lists");
+  }
   clipboardEntry_ = std::make_shared<Entry>();
   clipboardEntry_->SetStructure(File()->Structure());
   // The designed sizes give the margins the layout keeps from now on.

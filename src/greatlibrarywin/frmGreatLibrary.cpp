@@ -33,6 +33,7 @@
 #include "widgets/EditingForm.h"
 #include "widgets/FileDocument.h"
 #include "widgets/ListView.h"
+#include "widgets/ReadForViews.h"
 #include "widgets/TextCodec.h"
 #include "widgets/WindowHost.h"
 
@@ -290,6 +291,7 @@ void frmGreatLibrary::Setup(EditingForm* form, File* file) {
   --loading_;
   currentFile_ = nullptr;
   listedFile_ = nullptr;
+  readTried_.clear();
   generator_.reset();
   // Raises 1053 without an icon file; imports the icon file when it is not imported yet.
   generator_ = std::make_unique<GreatLibraryGenerator>(*project);
@@ -319,6 +321,10 @@ void frmGreatLibrary::Setup(EditingForm* form, File* file) {
   cmbFile_Click();
 }
 
+void frmGreatLibrary::ReadWhatTemplatesNeed() {
+  TellReadProblems(host_, ImportProjectForReading(host_, readTried_), "the Great Library");
+}
+
 void frmGreatLibrary::UpdateFileView() {
   if (currentFile_ == nullptr) return;
   EditingForm* editor = host_.EditingFormByFile(currentFile_);
@@ -330,6 +336,7 @@ void frmGreatLibrary::UpdateFileView() {
   framFile_->setVisible(showFile);
   lblNotEditable_->setVisible(!currentFile_->Editable && !mustImport);
   if (!showFile) return;
+  ReadWhatTemplatesNeed();
 
   // Refilling the list of the same file keeps what the user selected in it: the editor
   // cannot change its selection while this window is open, and the window is activated
@@ -563,6 +570,7 @@ void frmGreatLibrary::cmdGenerateField_Click() {
     // Keeps the window painting; no input reaches it while it is disabled.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   };
+  ReadWhatTemplatesNeed();
   const GreatLibraryChoices choices = Choices();
   if (!UndoGivenUp("Generating the Great Library entries")) return;
   Change([&] { generator_->Generate(*currentFile_, choices, progress); });

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,10 @@ class frmGreatLibrary : public QDialog {
   // What may be changed cannot be undone: asks whether to go on when the files it may
   // change have steps to undo (cleared after the change). True to go on.
   bool UndoGivenUp(const char* what);
+  // The templates read the entries that refer to the shown one and the names of those it
+  // names, anywhere in the project: every file not imported yet is imported first, as the
+  // command line does, so the preview and the articles are what it makes.
+  void ReadWhatTemplatesNeed();
   std::string TemplateText() const;
   FileDialogRequest TemplateDialog(const char* title) const;
 
@@ -105,6 +110,8 @@ class frmGreatLibrary : public QDialog {
   bool generateOnSelected_ = false;
   int loading_ = 0;
   bool generating_ = false;
+  // The files this window has tried to import for the templates.
+  std::set<const File*> readTried_;
 
   QComboBox* cmbFile_ = nullptr;
   QProgressBar* prgBar_ = nullptr;

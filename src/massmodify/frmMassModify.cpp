@@ -129,6 +129,9 @@ void frmMassModify::Load() {
   for (QComboBox* typed : {cmbRestrictionFrom_, cmbRestrictionTo_, cmbModification_}) {
     typed->setEditable(true);
     typed->setInsertPolicy(QComboBox::NoInsert);
+    // The focus goes to the list's typing box, and on this platform a list holding a value
+    // is spoken by its value: the box carries the list's name.
+    typed->lineEdit()->setAccessibleName(typed->accessibleName());
     CodePageGuard::Watch(typed->lineEdit(), host_.UI());
     typed->hide();
   }
@@ -310,6 +313,9 @@ void frmMassModify::optSortingMethod_Click(int index) {
   cmbRestrictionTo_->setVisible(ordered);
   txtRestrictionFrom_->setVisible(!ordered);
   txtRestrictionTo_->setVisible(!ordered);
+  // "From:" and "To:" name the controls shown.
+  Label4_->setBuddy(ordered ? static_cast<QWidget*>(cmbRestrictionFrom_) : txtRestrictionFrom_);
+  Label5_->setBuddy(ordered ? static_cast<QWidget*>(cmbRestrictionTo_) : txtRestrictionTo_);
 }
 
 void frmMassModify::ImportReferencedFile(const Field& field) {

@@ -1,5 +1,6 @@
 #include "project/Problems.h"
 
+#include <iterator>
 #include <utility>
 
 #include "project/File.h"
@@ -53,13 +54,18 @@ class ProblemCollector : public ImportEventCollector {
 
 }  // namespace
 
-std::vector<Problem> ImportWithProblems(File& file, VarnProject& project) {
+std::vector<Problem> ImportWithProblems(File& file, VarnProject& project,
+                                        const ImportAction& import) {
   std::vector<Problem> problems;
   ProblemCollector collector(problems);
   FileListener* before = file.Listener();
   file.SetListener(&collector);
   try {
-    file.Import(&project);
+    if (import) {
+      import(file);
+    } else {
+      file.Import(&project);
+    }
   } catch (const VarnError& error) {
     FileAccess& source = file.DataSource();
     problems.push_back(
@@ -67,6 +73,17 @@ std::vector<Problem> ImportWithProblems(File& file, VarnProject& project) {
     source.CloseFile();
   }
   file.SetListener(before);
+  return problems;
+}
+
+std::vector<Problem> ImportEveryFile(VarnProject& project, const ImportAction& import) {
+  std::vector<Problem> problems;
+  for (const auto& file : project.Files()) {
+    if (file->DummyFile || file->Imported) continue;
+    std::vector<Problem> found = ImportWithProblems(*file, project, import);
+    problems.insert(problems.end(), std::make_move_iterator(found.begin()),
+                    std::make_move_iterator(found.end()));
+  }
   return problems;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,9 +31,20 @@ std::string ProblemText(const Problem& problem);
 // A message made one line: its CR LF line breaks become "; ".
 std::string OneLineMessage(const std::string& text);
 
+// How a file is imported: File::Import unless a view gives its own way (through the file's
+// document, so that every window showing it hears of the import).
+using ImportAction = std::function<void(File& file)>;
+
 // Imports File as the project window does and returns each problem its text has, in the
 // order they were met. A problem that stops the import is the last one; File is then not
 // imported. Other errors (a file that cannot be opened) are problems too.
-std::vector<Problem> ImportWithProblems(File& file, VarnProject& project);
+std::vector<Problem> ImportWithProblems(File& file, VarnProject& project,
+                                        const ImportAction& import = nullptr);
+
+// Imports every file of Project that is neither imported nor a dummy file, in project
+// order, and returns the problems met, file by file. What reads the whole project (the
+// command line, the Great Library templates, find in project) reads it so. Nothing is
+// marked changed and nothing is written.
+std::vector<Problem> ImportEveryFile(VarnProject& project, const ImportAction& import = nullptr);
 
 }  // namespace varn

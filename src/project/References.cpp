@@ -8,6 +8,7 @@
 #include "project/File.h"
 #include "project/VarnProject.h"
 #include "structure/Field.h"
+#include "structure/Structure.h"
 #include "textio/FileAccess.h"
 #include "textio/VarnError.h"
 
@@ -96,7 +97,39 @@ std::string UnwritableNameReason(const FileAccess& file, const std::string& name
   return {};
 }
 
+// True when Structure, or a structure nested in it, has a field naming TargetFile. Seen
+// holds the structures looked at, so a structure nested in itself is looked at once.
+bool NamesFile(const VarnProject& project, const Structure& structure, const File& targetFile,
+               std::set<const Structure*>& seen, int depth) {
+  if (depth > kMaxNesting || !seen.insert(&structure).second) return false;
+  for (const auto& field : structure.Fields()) {
+    if (!field) continue;
+    if (field->ArgumentTypeType() == 1) {
+      if (project.Files().Find(field->ArgumentTypeText()) == &targetFile) return true;
+    } else if (field->ArgumentTypeType() == 2) {
+      std::shared_ptr<Structure> nested;
+      try {
+        nested = field->ArgumentStructure();
+      } catch (const VarnError&) {
+        continue;  // a nested structure that cannot be read names nothing
+      }
+      if (nested && NamesFile(project, *nested, targetFile, seen, depth + 1)) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
+
+std::vector<File*> FilesReferringTo(VarnProject& project, const File& targetFile) {
+  std::vector<File*> files;
+  for (const auto& file : project.Files()) {
+    if (file->DummyFile || !file->Structure()) continue;
+    std::set<const Structure*> seen;
+    if (NamesFile(project, *file->Structure(), targetFile, seen, 0)) files.push_back(file.get());
+  }
+  return files;
+}
 
 const std::string& EntryReference::FieldName() const { return Value->Field()->Name; }
 

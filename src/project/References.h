@@ -32,6 +32,12 @@ struct EntryReference {
 std::vector<EntryReference> ReferencesTo(const VarnProject& project, const File& targetFile,
                                          const Entry& target);
 
+// The files of Project whose entries can hold a value referring to an entry of TargetFile:
+// those whose structure, or a structure nested in it, has a field naming TargetFile.
+// Imported or not, in project order; TargetFile among them when it refers to itself. What
+// ReferencesTo lists lies in these files, so they are what must be read to list it whole.
+std::vector<File*> FilesReferringTo(VarnProject& project, const File& targetFile);
+
 // A value that a rename everywhere changed, with what it held before and after.
 struct ValueChange {
   EntryReference Reference;

@@ -1,5 +1,6 @@
 #include "shell/RecentProjects.h"
 
+#include <QHash>
 #include <QSettings>
 
 namespace varn {
@@ -7,11 +8,34 @@ namespace varn {
 namespace {
 
 const char* const kRecentKey = "RecentProjects";
+// The projects' titles, each at the place of its project in the list.
+const char* const kTitlesKey = "RecentProjectTitles";
 
 QSettings UserConfiguration() {
   return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("VarnEditor"),
                    QStringLiteral("VarnEditor"));
 }
+
+QHash<QString, QString> StoredTitles() {
+  const QSettings settings = UserConfiguration();
+  const QStringList projects = settings.value(QString::fromLatin1(kRecentKey)).toStringList();
+  const QStringList titles = settings.value(QString::fromLatin1(kTitlesKey)).toStringList();
+  QHash<QString, QString> known;
+  for (qsizetype i = 0; i < projects.size() && i < titles.size(); ++i) {
+    if (!titles[i].isEmpty()) known.insert(projects[i], titles[i]);
+  }
+  return known;
+}
+
+void SaveWithTitles(const QStringList& list, const QHash<QString, QString>& titles) {
+  QStringList aligned;
+  for (const QString& project : list) aligned.push_back(titles.value(project));
+  QSettings settings = UserConfiguration();
+  settings.setValue(QString::fromLatin1(kRecentKey), list);
+  settings.setValue(QString::fromLatin1(kTitlesKey), aligned);
+}
+
+QString ShownInMenu(QString text) { return text.replace(u'&', QStringLiteral("&&")); }
 
 }  // namespace
 
@@ -31,11 +55,21 @@ QStringList RecentProjects::Load() {
   return list.mid(0, kLimit);
 }
 
-void RecentProjects::Save(const QStringList& list) {
-  UserConfiguration().setValue(QString::fromLatin1(kRecentKey), list);
+void RecentProjects::Save(const QStringList& list) { SaveWithTitles(list, StoredTitles()); }
+
+void RecentProjects::NoteOpened(const QString& project, const QString& title) {
+  QHash<QString, QString> titles = StoredTitles();
+  if (!title.isEmpty()) titles.insert(project, title);
+  SaveWithTitles(WithOpened(Load(), project), titles);
 }
 
-void RecentProjects::NoteOpened(const QString& project) { Save(WithOpened(Load(), project)); }
+QString RecentProjects::TitleOf(const QString& project) { return StoredTitles().value(project); }
+
+QString RecentProjects::MenuText(int number, const QString& project, const QString& title) {
+  const QString path = ShownInMenu(project);
+  return QStringLiteral("&%1 ").arg(number) +
+         (title.isEmpty() ? path : ShownInMenu(title) + QStringLiteral(" (") + path + u')');
+}
 
 void RecentProjects::Forget(const QString& project) {
   QStringList list = Load();

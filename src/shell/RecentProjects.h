@@ -18,9 +18,15 @@ class RecentProjects {
                                 int limit = kLimit);
 
   static QStringList Load();
+  // Stores List; the titles known of its projects are kept with them.
   static void Save(const QStringList& list);
-  // Puts Project first in the stored list.
-  static void NoteOpened(const QString& project);
+  // Puts Project first in the stored list, with its Title when one is given.
+  static void NoteOpened(const QString& project, const QString& title = {});
+  // The title Project had when it was last opened; empty when none is known.
+  static QString TitleOf(const QString& project);
+  // The menu item for the Number-th recent project: its title and path, or the path alone
+  // when no title is known; an "&" of either shows as itself, not as a shortcut key.
+  static QString MenuText(int number, const QString& project, const QString& title);
   // Takes Project off the stored list.
   static void Forget(const QString& project);
 

@@ -515,7 +515,8 @@ void frmMain::CloseAllWindows() {
 bool frmMain::OpenProject(const FileReference* fromFile) {
   if (fromFile == nullptr) return Opened(session_.OpenDefault(), settings_.DefaultProjectRef);
   if (!Opened(session_.Open(*fromFile), *fromFile)) return false;
-  RecentProjects::NoteOpened(TextCodec::PathToQString(fromFile->Path() + fromFile->FileName()));
+  RecentProjects::NoteOpened(TextCodec::PathToQString(fromFile->Path() + fromFile->FileName()),
+                             TextCodec::ToQString(Project()->Title));
   return true;
 }
 
@@ -655,11 +656,17 @@ void frmMain::OpenRecentProject(const QString& project) {
 void frmMain::FillRecentMenu() {
   mnuRecent_->clear();
   const QStringList recent = RecentProjects::Load();
+  // The open project's title as it stands now (the properties may have changed it).
+  QString openProject;
+  if (Project() != nullptr && Project()->ProjectFile() != nullptr) {
+    openProject = TextCodec::PathToQString(Project()->ProjectFile()->Path() +
+                                           Project()->ProjectFile()->FileName());
+  }
   for (int i = 0; i < recent.size(); ++i) {
     const QString project = recent[i];
-    // An "&" of the name is shown as it is, not taken for a shortcut key.
-    QAction* action = mnuRecent_->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(
-        QString(project).replace(u'&', QStringLiteral("&&"))));
+    const QString title = project == openProject ? TextCodec::ToQString(Project()->Title)
+                                                 : RecentProjects::TitleOf(project);
+    QAction* action = mnuRecent_->addAction(RecentProjects::MenuText(i + 1, project, title));
     action->setObjectName(QStringLiteral("mnuProjectRecent%1").arg(i + 1));
     connect(action, &QAction::triggered, this,
             [this, project] { Guard([this, project] { OpenRecentProject(project); }); });
@@ -807,13 +814,14 @@ void frmMain::DisplayEditingWindow(varn::File* file, const std::string& entryNam
   if (!file->Imported) {
     {
       BusyPointer busy(*this);
-      file->Import(Project());
+      // As the project window imports: its state column and every view follow.
+      Document(*file).Reimport(Project());
     }
     if (!file->Imported) {
       Message("Error while importing, aborting", MsgButtons::OK, MsgIcon::Exclamation);
       return;
     }
-    diskWatcher_->Follow();
+    NoteFileStates();
   }
   for (const auto& form : *editingForms_) {
     if (form->Key() != file->Key) continue;

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <set>
 
 #include "entries/Entry.h"
 #include "project/File.h"
@@ -14,6 +15,7 @@
 #include "textio/FileAccess.h"
 #include "toolwin/FitColumns.h"
 #include "widgets/DesignedControls.h"
+#include "widgets/ReadForViews.h"
 #include "widgets/TextCodec.h"
 #include "widgets/WindowHost.h"
 
@@ -41,7 +43,6 @@ frmFindInProject::frmFindInProject(WindowHost& host, QWidget* parent)
   cmdFind_->setDefault(true);
   lblStatus_ = new QLabel(this);
   lblStatus_->setObjectName(Latin("lblStatus"));
-  lblStatus_->setAccessibleName(Latin("Search result"));
   lblStatus_->setWordWrap(true);
 
   lstFound_ = new QTreeWidget(this);
@@ -69,12 +70,16 @@ frmFindInProject::frmFindInProject(WindowHost& host, QWidget* parent)
           [this](QTreeWidgetItem* item) { host_.Guard([this, item] { Open(item); }); });
 }
 
-void frmFindInProject::Say(const QString& text) { lblStatus_->setText(text); }
+void frmFindInProject::Say(const QString& text) {
+  lblStatus_->setText(text);
+  // A screen reader reads the result as it stands.
+  lblStatus_->setAccessibleName(text);
+}
 
 void frmFindInProject::Find() {
   found_.clear();
   lstFound_->clear();
-  const VarnProject* project = host_.Project();
+  VarnProject* project = host_.Project();
   if (project == nullptr) {
     Say(Latin("No project loaded"));
     return;
@@ -92,6 +97,10 @@ void frmFindInProject::Find() {
       return;
     }
   }
+  // Every file of the project is searched: those not imported yet are imported first,
+  // nothing written. A file that cannot be read is said, and tried again at the next find.
+  std::set<const File*> tried;
+  TellReadProblems(host_, ImportProjectForReading(host_, tried), "the search");
   FindResult result = FindInProject(*project, options);
   found_ = std::move(result.Found);
   for (const FoundValue& value : found_) {
@@ -103,7 +112,7 @@ void frmFindInProject::Find() {
     item->setText(3, TextCodec::ToQString(value.Value));
   }
   FitColumns(lstFound_);
-  QString text = found_.empty()       ? Latin("Nothing found in the imported files")
+  QString text = found_.empty()       ? Latin("Nothing found")
                  : found_.size() == 1 ? Latin("1 match found")
                                       : QString::number(found_.size()) + Latin(" matches found");
   if (result.SkippedValues != 0) {

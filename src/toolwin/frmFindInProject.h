@@ -16,9 +16,10 @@ namespace varn {
 
 class WindowHost;
 
-// Edit > Find in project: the entries of every imported file whose name or a value holds a
-// text or matches a regular expression, listed as file, entry, field and value in file
-// order. Double-click opens the entry in its editor.
+// Edit > Find in project: the entries of every file of the project (those not imported yet
+// are imported first) whose name or a value holds a text or matches a regular expression,
+// listed as file, entry, field and value in file order. Double-click opens the entry in its
+// editor.
 class frmFindInProject : public QWidget {
   Q_OBJECT
 

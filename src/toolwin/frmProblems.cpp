@@ -18,6 +18,16 @@
 
 namespace varn {
 
+namespace {
+
+// The count as shown is also what a screen reader says of it.
+void SayCount(QLabel* label, const QString& text) {
+  label->setText(text);
+  label->setAccessibleName(text);
+}
+
+}  // namespace
+
 frmProblems::frmProblems(WindowHost& host, QWidget* parent) : QWidget(parent), host_(host) {
   setObjectName(Latin("frmProblems"));
   setWindowTitle(Latin("Problems"));
@@ -27,7 +37,6 @@ frmProblems::frmProblems(WindowHost& host, QWidget* parent) : QWidget(parent), h
   cmdRefresh_->setAccessibleName(Latin("Refresh"));
   lblCount_ = new QLabel(this);
   lblCount_->setObjectName(Latin("lblCount"));
-  lblCount_->setAccessibleName(Latin("Problems found"));
 
   lstProblems_ = new QTreeWidget(this);
   lstProblems_->setObjectName(Latin("lstProblems"));
@@ -64,7 +73,7 @@ void frmProblems::Refresh() {
   if (project == nullptr) {
     importProblems_.clear();
     checkedProject_ = nullptr;
-    lblCount_->setText(Latin("No project loaded"));
+    SayCount(lblCount_, Latin("No project loaded"));
     return;
   }
   // Files are known by address: what was found in another project's files goes.
@@ -97,9 +106,9 @@ void frmProblems::Refresh() {
   }
   FitColumns(lstProblems_);
   const std::size_t count = problems_.size();
-  lblCount_->setText(count == 0   ? Latin("No problems found")
-                     : count == 1 ? Latin("1 problem found")
-                                  : QString::number(count) + Latin(" problems found"));
+  SayCount(lblCount_, count == 0   ? Latin("No problems found")
+                      : count == 1 ? Latin("1 problem found")
+                                   : QString::number(count) + Latin(" problems found"));
   setWindowTitle(Latin("Problems (%1)").arg(count));
 }
 

@@ -71,7 +71,6 @@ frmTreeGraph::frmTreeGraph(WindowHost& host, varn::File& file, QWidget* parent)
   cmdExportSvg_ = Button(this, "cmdExportSvg", "Export &SVG...", "Export as SVG drawing");
   lblStatus_ = new QLabel(this);
   lblStatus_->setObjectName(Latin("lblStatus"));
-  lblStatus_->setAccessibleName(Latin("Tree graph status"));
   lblStatus_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
   scene_ = new QGraphicsScene(this);
@@ -306,7 +305,11 @@ QString frmTreeGraph::AskExportName(const char* kind, const char* extension) {
   return host_.UI().SaveFileDialog(request);
 }
 
-void frmTreeGraph::Said(const QString& text) { lblStatus_->setText(text); }
+void frmTreeGraph::Said(const QString& text) {
+  lblStatus_->setText(text);
+  // A screen reader says what the line shows, the counts among it.
+  lblStatus_->setAccessibleName(text);
+}
 
 bool frmTreeGraph::ExportPng() {
   const QString name = AskExportName("PNG", "png");

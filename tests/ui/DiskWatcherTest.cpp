@@ -65,10 +65,20 @@ class DiskWatcherTest : public EditorTest {
 };
 
 TEST_F(DiskWatcherTest, WatchesTheImportedDataFilesOnlyUntilTheProjectCloses) {
-  const QString lore = QFileInfo(QPathOf(kLore)).absoluteFilePath();
-  EXPECT_EQ(Watcher->WatchedFiles(), QStringList{lore});
+  const auto watched = [this] {
+    QStringList files = Watcher->WatchedFiles();
+    files.sort();
+    return files;
+  };
+  const auto path = [this](const char* file) {
+    return QFileInfo(QPathOf(file)).absoluteFilePath();
+  };
+  // The lore's editor, and the troops its link lists read.
+  EXPECT_EQ(watched(), (QStringList{path(kLore), path("game/DEMO_units.txt")}));
+  // The troops' editor, and the raiders that name troops.
   OpenEditor("units.str");
-  EXPECT_EQ(Watcher->WatchedFiles().size(), 2);
+  EXPECT_EQ(watched(),
+            (QStringList{path(kLore), path("game/DEMO_units.txt"), path("game/raiders.txt")}));
 
   // A change that comes as the project is given up asks nothing.
   Dir.Write(kLore, WithFirstCost("15"));

@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QStatusBar>
 #include <QTest>
+#include <algorithm>
 #include <string>
 
 #include "editor/frmEditingEntriesAndFields.h"
@@ -197,6 +198,29 @@ INSTANTIATE_TEST_SUITE_P(Answers, RenameEverywhereTest,
                          [](const testing::TestParamInfo<RenameCase>& info) {
                            return std::string(info.param.Answer == MsgAnswer::Yes ? "Yes" : "No");
                          });
+
+// With only the sample's lore opened, its link lists read the files that refer to it: the
+// troops each lore trains show among its consequences and referrers. Those files are read,
+// not changed; a file that cannot refer to the lore is left unread.
+TEST_F(EditorTest, LinkListsReadTheFilesThatReferToTheFileShown) {
+  Open("projects/demo.vep");
+  ASSERT_FALSE(FileOf("units.str").Imported);
+  auto* lore = OpenEditor("lore.str");
+  ASSERT_NE(lore, nullptr);
+  ClickEntry(lore, "LORE_WEAVING");
+  const auto consequences = LinkTexts(Child<QListWidget>(lore, "lstSubs"));
+  EXPECT_NE(std::find(consequences.begin(), consequences.end(), "UNIT_SLINGER trains"),
+            consequences.end())
+      << ::testing::PrintToString(consequences);
+  const auto referrers = LinkTexts(Child<QListWidget>(lore, "lstRefs"));
+  EXPECT_NE(std::find(referrers.begin(), referrers.end(), "DEMO_units.txt: UNIT_SLINGER: REQUIRES"),
+            referrers.end())
+      << ::testing::PrintToString(referrers);
+  EXPECT_TRUE(FileOf("units.str").Imported);
+  EXPECT_FALSE(FileOf("units.str").Changed);
+  EXPECT_FALSE(FileOf("terrain.str").Imported);
+  EXPECT_TRUE(Ui->Messages.empty()) << Ui->MessageTexts().join(u'|').toStdString();
+}
 
 }  // namespace
 }  // namespace varn::test

@@ -1,5 +1,6 @@
 // The problems list and the find in project window, driven as a modder drives them, over a
 // small project of goods whose REQ field names entries of a lore file.
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QDockWidget>
@@ -195,7 +196,50 @@ TEST_F(ToolWindowsTest, FindListsMatchesInFileOrder) {
     Search(find, c.text, c.regex, c.matchCase);
     EXPECT_EQ(RowsOf(list), c.expected) << c.text;
   }
-  EXPECT_EQ(StatusOf(find), QStringLiteral("Nothing found in the imported files"));
+  EXPECT_EQ(StatusOf(find), QStringLiteral("Nothing found"));
+}
+
+// What a screen reader says of a control.
+QString SpokenName(QWidget* control) {
+  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+  return accessible == nullptr ? QString() : accessible->text(QAccessible::Name);
+}
+
+TEST_F(ToolWindowsTest, FindSearchesEveryFileImportingWhatIsNotImported) {
+  // Nothing imported: the search reads both files, writes nothing and leaves them unchanged.
+  ASSERT_FALSE(FileOf("goods.str").Imported);
+  ASSERT_FALSE(FileOf("lore.str").Imported);
+  Main->MenuItem(QStringLiteral("mnuEditFindInProject"))->trigger();
+  auto* find = Main->findChild<frmFindInProject*>();
+  ASSERT_NE(find, nullptr);
+  Search(find, "LORE_B", false, true);
+  EXPECT_EQ(
+      RowsOf(find->findChild<QTreeWidget*>(QStringLiteral("lstFound"))),
+      (Rows{{"goods.txt", "GOOD_C", "REQ", "LORE_B"}, {"lore.txt", "LORE_B", "(name)", "LORE_B"}}));
+  for (const char* key : {"goods.str", "lore.str"}) {
+    EXPECT_TRUE(FileOf(key).Imported) << key;
+    EXPECT_FALSE(FileOf(key).Changed) << key;
+  }
+  EXPECT_EQ(Read("game/goods.txt"), kGoods);
+  EXPECT_EQ(Read("game/lore.txt"), kLore);
+  // The goods file's repeated name is a problem of its reading, told once per search.
+  ASSERT_EQ(Ui->Messages.size(), 1u);
+  EXPECT_TRUE(Ui->Messages[0].Text.contains(QStringLiteral("goods.txt:16")))
+      << Ui->Messages[0].Text.toStdString();
+}
+
+TEST_F(ToolWindowsTest, ResultLinesSayWhatTheyShow) {
+  frmFindInProject* find = ShowFind();
+  ASSERT_NE(find, nullptr);
+  auto* status = find->findChild<QLabel*>(QStringLiteral("lblStatus"));
+  for (const char* text : {"GOOD", "nowhere"}) {
+    Search(find, text, false, false);
+    EXPECT_FALSE(status->text().isEmpty()) << text;
+    EXPECT_EQ(SpokenName(status), status->text()) << text;
+  }
+  auto* count = ShowProblems()->findChild<QLabel*>(QStringLiteral("lblCount"));
+  EXPECT_TRUE(count->text().endsWith(QStringLiteral("found"))) << count->text().toStdString();
+  EXPECT_EQ(SpokenName(count), count->text());
 }
 
 TEST_F(ToolWindowsTest, FindSaysWhyAPatternIsRefused) {

@@ -82,7 +82,8 @@ TEST_F(SampleEditorTest, ShowsTheFileInOrderAndTheClickedEntryWithItsLinks) {
   EXPECT_EQ(editor->CurrentEntry()->Name, "LORE_SILTING");
   EXPECT_EQ(Child<QLineEdit>(editor, "txtName")->text(), Q("LORE_SILTING"));
   EXPECT_EQ(LinkTexts(Child<QListWidget>(editor, "lstPreq")), (Texts{"LORE_WEAVING"}));
-  EXPECT_EQ(LinkTexts(Child<QListWidget>(editor, "lstSubs")), (Texts{"LORE_TIDES needed by"}));
+  EXPECT_EQ(LinkTexts(Child<QListWidget>(editor, "lstSubs")),
+            (Texts{"LORE_TIDES needed by", "UNIT_BARGE trains"}));
   EXPECT_EQ(ArgOf<QLineEdit>(editor, "lore.str", "COST")->text(), Q("30"));
   EXPECT_EQ(ArgOf<QLineEdit>(editor, "lore.str", "ERA")->text(), Q("2"));
   // The prerequisite field is shown in the link list only.
@@ -222,6 +223,7 @@ TEST_F(SampleEditorTest, RenamingInTheListIsRefusedForATakenName) {
   list->FinishLabelEdit(list->ItemAt(0), Q("LORE_TIDES"));
   EXPECT_EQ(list->ItemAt(0)->text(0), Q("LORE_FIRE"));
   EXPECT_EQ(FileOf("lore.str").Entries().Item(1)->Name, "LORE_FIRE");
+  Ui->Answers.push_back(MsgAnswer::Yes);  // "Update the 3 references to LORE_FIRE in 2 files?"
   list->FinishLabelEdit(list->ItemAt(0), Q("LORE_EMBERS"));
   EXPECT_EQ(list->ItemAt(0)->text(0), Q("LORE_EMBERS"));
   EXPECT_EQ(FileOf("lore.str").Entries().Item(1)->Name, "LORE_EMBERS");
@@ -605,7 +607,8 @@ TEST_F(SampleEditorTest, RemoveDropsTheLinkWithoutSavingThePanel) {
   TreeMenuOn(lore, "lstSubs", 1);
   Pick("mnuTreeRemove");
   EXPECT_EQ(CountOf(*EntryNamed("lore.str", "LORE_POLING"), "NEEDS"), 0);
-  EXPECT_EQ(LinkTexts(Child<QListWidget>(lore, "lstSubs")), (Texts{"LORE_WEAVING needed by"}));
+  EXPECT_EQ(LinkTexts(Child<QListWidget>(lore, "lstSubs")),
+            (Texts{"LORE_WEAVING needed by", "UNIT_SCOUT trains"}));
 }
 
 TEST_F(SampleEditorTest, AConsequenceWhoseNameHoldsASpaceCannotBeFollowed) {
@@ -613,7 +616,7 @@ TEST_F(SampleEditorTest, AConsequenceWhoseNameHoldsASpaceCannotBeFollowed) {
   EntryNamed("lore.str", "LORE_TIDES")->Name = "LORE OF TIDES";
   ClickEntry(lore, "LORE_SILTING");
   auto* subs = Child<QListWidget>(lore, "lstSubs");
-  ASSERT_EQ(LinkTexts(subs), (Texts{"LORE OF TIDES needed by"}));
+  ASSERT_EQ(LinkTexts(subs), (Texts{"LORE OF TIDES needed by", "UNIT_BARGE trains"}));
   TreeMenuOn(lore, "lstSubs", 0);
   Pick("mnuTreeJumpTo");
   ASSERT_EQ(Ui->Messages.size(), 1u);

@@ -485,5 +485,52 @@ TEST_F(GreatLibraryTest, GenerateThroughTheWindowWritesWhatTheCommandLineWrites)
   EXPECT_EQ(written.at("game/DEMO_lore.txt"), original.at("game/DEMO_lore.txt"));
 }
 
+// From a fresh start, with only the shown file imported by the window's own button, the
+// preview and the articles read the other files as the command line does: the weaving lore
+// is affected by the scouts the units file trains with it, and names what it builds on by
+// display name. Reading them changes and writes nothing of their own.
+TEST_F(GreatLibraryTest, FromAFreshStartTheWindowWritesWhatTheCommandLineWrites) {
+  {
+    SampleFolder cliCopy;
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(RunCommandLine({"generate", "projects/demo.vep", "lore.str", "--template-file",
+                              "templates/lore.glt"},
+                             out, err),
+              0)
+        << err.str();
+    CommandLineResult = cliCopy.Snapshot();
+  }
+  SetHost(Main.get());  // the command line's session had its own
+
+  Open("projects/demo.vep");
+  Main->DisplayProjectWindow();
+  ASSERT_FALSE(FileOf("units.str").Imported);
+  OpenOnLore();
+  EXPECT_TRUE(FileOf("units.str").Imported);
+  EXPECT_FALSE(FileOf("units.str").Changed);
+  // The project window's state column heard of it.
+  EXPECT_EQ(ItemOf(*Child<ListView>(Main->ProjectWindow(), "lstFiles"), "units.str")->text(2),
+            QStringLiteral("Imported"));
+  Ui->FileChoices.push_back(QPathOf("templates/lore.glt"));
+  Click("cmdLoadTemplate");
+  Select({"LORE_FIRE"});
+  std::string preview = Text(Box<QPlainTextEdit>("txtPreviewGLEntry"));
+  EXPECT_NE(preview.find("Affects: Reed Weaving. Pole Craft. Scout."), std::string::npos)
+      << preview;
+  Select({"LORE_WEAVING"});
+  preview = Text(Box<QPlainTextEdit>("txtPreviewGLEntry"));
+  EXPECT_NE(preview.find("Builds on: Fire Keeping.\nAffects: Silt Farming. Slinger."),
+            std::string::npos)
+      << preview;
+  EXPECT_EQ(preview, Text(Box<QPlainTextEdit>("txtCurrentGLEntry")));
+  Click("cmdGenerateField");
+  Window->close();
+  EXPECT_TRUE(Ui->Messages.empty()) << Ui->MessageTexts().join(u'|').toStdString();
+  Ui->Answers.push_back(MsgAnswer::Yes);  // "Export all files now?"
+  ASSERT_TRUE(Main->CloseProject());
+  EXPECT_EQ(Dir.Snapshot(), CommandLineResult);
+}
+
 }  // namespace
 }  // namespace varn::test

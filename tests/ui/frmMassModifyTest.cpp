@@ -1,5 +1,6 @@
 // The mass modify window driven as a user drives it, over a small file of goods whose
 // REQ field names entries of a lore file.
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -256,6 +257,21 @@ TEST_F(MassModifyWindowTest, TheRestrictionFollowsItsField) {
     EXPECT_EQ(list->currentText(), Q("LORE_A")) << name;
   }
   EXPECT_TRUE(Control<QLineEdit>("txtRestrictionFrom")->isHidden());
+  // Holding a value, each list keeps its name for a screen reader: its label names it, and
+  // its typing box, where the focus goes, carries the name.
+  const struct {
+    const char* name;
+    const char* label;
+    const char* spoken;
+  } lists[] = {{"cmbRestrictionFrom", "Label4", "From"}, {"cmbRestrictionTo", "Label5", "To"}};
+  for (const auto& [name, label, spoken] : lists) {
+    auto* list = Control<QComboBox>(name);
+    ASSERT_NE(list->lineEdit(), nullptr) << name;
+    QAccessibleInterface* typing = QAccessible::queryAccessibleInterface(list->lineEdit());
+    ASSERT_NE(typing, nullptr) << name;
+    EXPECT_EQ(typing->text(QAccessible::Name), Q(spoken)) << name;
+    EXPECT_EQ(Control<QLabel>(label)->buddy(), list) << name;
+  }
 
   // A field that names no entries has no order: back to the text boxes; "Numerical" stays.
   Pick("cmbRestrictionField", "COST");
@@ -263,6 +279,7 @@ TEST_F(MassModifyWindowTest, TheRestrictionFollowsItsField) {
   EXPECT_TRUE(Option("optSortingMethod", 0)->isChecked());
   EXPECT_FALSE(Control<QLineEdit>("txtRestrictionFrom")->isHidden());
   EXPECT_TRUE(Control<QComboBox>("cmbRestrictionFrom")->isHidden());
+  EXPECT_EQ(Control<QLabel>("Label4")->buddy(), Control<QLineEdit>("txtRestrictionFrom"));
   Option("optSortingMethod", 1)->click();
   Pick("cmbRestrictionField", "TAG");
   EXPECT_TRUE(Option("optSortingMethod", 1)->isChecked());

@@ -5,6 +5,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QUndoStack>
 #include <filesystem>
 #include <map>
 
@@ -15,6 +16,7 @@
 #include "textio/FileAccess.h"
 #include "ui/ProjectWindowsKit.h"
 #include "widgets/ChildWindow.h"
+#include "widgets/FileDocument.h"
 #include "widgets/ListView.h"
 #include "widgets/Twips.h"
 
@@ -137,6 +139,29 @@ TEST_F(frmProjectTest, ListShowsEachFilesStateAndStartsOnTheFirstFile) {
   EXPECT_EQ(state(), "Imported");
   EXPECT_EQ(Child<QLabel>(Main.get(), "stbStatusText")->text(), QStringLiteral("Exported 1 file"));
   EXPECT_EQ(Read("game/chronicle.txt"), "typed");
+}
+
+// Opening a file from the list imports it: its state says so while its editor is open, and
+// follows each change made to it.
+TEST_F(frmProjectTest, StateFollowsAFileOpenedFromTheList) {
+  Open("projects/demo.vep");
+  frmProject* window = ShowWindow();
+  ListView* list = List(window);
+  const auto state = [&] { return ItemOf(*list, "chronicle.str")->text(2).toStdString(); };
+  ASSERT_EQ(state(), "Not imported");
+  list->clearSelection();
+  list->setCurrentItem(ItemOf(*list, "chronicle.str"));
+  ItemOf(*list, "chronicle.str")->setSelected(true);
+  PressKey(list, Qt::Key_Return);
+  ASSERT_EQ(Main->EditingForms().Count(), 1u);
+  EXPECT_EQ(state(), "Imported");
+
+  FileDocument& chronicle = Main->Document(FileOf("chronicle.str"));
+  chronicle.SetText("typed");
+  EXPECT_EQ(state(), "Changed");
+  // Undone back to what the import read, it is unchanged again.
+  chronicle.UndoStack()->undo();
+  EXPECT_EQ(state(), "Imported");
 }
 
 TEST_F(frmProjectTest, ImportAndExportWithNothingSelectedSaySo) {

@@ -129,6 +129,26 @@ TEST(RecentProjectsTest, NewestFirstOnceAndAtMostEight) {
   }
 }
 
+TEST(RecentProjectsTest, MenuItemsShowTitleAndPathAsTyped) {
+  struct Case {
+    int number;
+    QString project;
+    QString title;
+    QString shown;
+  };
+  const Case cases[] = {
+      {1, QStringLiteral("/p/delta.vep"), QStringLiteral("Deep Delta"),
+       QStringLiteral("&1 Deep Delta (/p/delta.vep)")},
+      {2, QStringLiteral("/p/old.vep"), QString(), QStringLiteral("&2 /p/old.vep")},
+      {3, QStringLiteral("/p/salt&reed.vep"), QStringLiteral("Salt & Reed"),
+       QStringLiteral("&3 Salt && Reed (/p/salt&&reed.vep)")},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(RecentProjects::MenuText(c.number, c.project, c.title), c.shown)
+        << c.project.toStdString();
+  }
+}
+
 TEST_F(frmRestoreBackupTest, RecentListsOpenedProjectsAndDropsAMissingOne) {
   const QString demo = QPathOf("projects/demo.vep");
   const QString other = QPathOf("projects/default.vep");
@@ -142,10 +162,21 @@ TEST_F(frmRestoreBackupTest, RecentListsOpenedProjectsAndDropsAMissingOne) {
     ASSERT_GT(recent->actions().size(), row);
     recent->actions()[row]->trigger();
   };
+  const auto shown = [&] {
+    emit recent->aboutToShow();
+    QStringList texts;
+    for (const QAction* action : recent->actions()) texts << action->text();
+    return texts;
+  };
+  // Each by its title and path; a project not opened since titles were kept, by its path.
+  EXPECT_EQ(shown(), (QStringList{QStringLiteral("&1 Deep Delta (") + demo + u')',
+                                  QStringLiteral("&2 ") + other}));
   Ui->Answers.push_back(MsgAnswer::No);  // "Export all files now?"
   choose(1);
   EXPECT_EQ(Main->Project()->ProjectFile()->FileName(), "default.vep");
   EXPECT_EQ(RecentProjects::Load(), (QStringList{other, demo}));
+  EXPECT_EQ(shown(), (QStringList{QStringLiteral("&1 Reedhollow (") + other + u')',
+                                  QStringLiteral("&2 Deep Delta (") + demo + u')'}));
 
   std::filesystem::remove(PathOf("projects/demo.vep"));
   choose(1);

@@ -1,5 +1,6 @@
 // The tree graph over the sample's lore, driven as a modder drives it: FIRE, then WEAVING and
 // POLING (each needing FIRE), SILTING (needing WEAVING), TIDES (needing SILTING and POLING).
+#include <QAccessible>
 #include <QAction>
 #include <QCoreApplication>
 #include <QFile>
@@ -95,6 +96,20 @@ TEST_F(TreeGraphTest, ShowsTheActiveEditorsFileInLayers) {
   // Asked again with the graph in front, the same window comes forward.
   Main->MenuItem(QStringLiteral("mnuViewTreeGraph"))->trigger();
   EXPECT_EQ(Main->findChildren<frmTreeGraph*>().size(), 1);
+}
+
+// The status line's counts and search results reach a screen reader as they are shown.
+TEST_F(TreeGraphTest, TheStatusLineIsSpokenAsShown) {
+  auto* status = Child<QLabel>(Graph, "lblStatus");
+  const auto spoken = [status] {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(status);
+    return accessible == nullptr ? QString() : accessible->text(QAccessible::Name);
+  };
+  EXPECT_EQ(spoken(), QStringLiteral("5 entries, 5 links, 4 layers"));
+  for (const char* text : {"ing", "ash"}) {
+    Search(text);
+    EXPECT_EQ(spoken(), Status()) << text;
+  }
 }
 
 TEST_F(TreeGraphTest, AFileWithoutPrerequisitesIsRefused) {
