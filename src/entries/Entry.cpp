@@ -123,10 +123,12 @@ void Entry::CheckWritable(const FileAccess& file, bool topLevel) const {
   }
 }
 
-void Entry::WriteToFile(FileAccess& file, const std::string& indent) const {
+void Entry::WriteToFile(FileAccess& file, const std::string& indent, bool nested) const {
   const int format = structure_ ? structure_->Format() : 0;
   const std::string d = Delimiter(file);
-  if (format == 1 || format == 3) CheckWritable(file, indent.empty());
+  // The indent cannot tell a nested entry from a top-level one: a format-3 entry writes its
+  // value with its own indent, so a nested entry there is written with none.
+  if (format == 1 || format == 3) CheckWritable(file, !nested);
   if (format == 1) {
     file.WriteLine(indent + Name + d + "{");
     for (const auto& instance : fieldInstances_) instance->WriteToFile(file, true, indent + d);

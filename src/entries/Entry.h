@@ -65,10 +65,11 @@ class Entry {
   bool ReadFromFile(FileAccess& file, int depth = 0, EntryListener* listener = nullptr);
   // Writes name and body. A format-3 entry without its value is written with the field's
   // default, so the file reads back in step; a default that would not read back as one
-  // word raises 1061. A name (of a top-level entry, Indent empty)
-  // or a value that would not read back as the same one word (empty, holding a delimiter,
-  // the comment mark or a line break, or white space at either end) raises 1061 naming it.
-  void WriteToFile(FileAccess& file, const std::string& indent) const;
+  // word raises 1061. A name of a top-level entry (Nested false; a nested entry has no name
+  // of its own) or a value that would not read back as the same one word (empty, holding a
+  // delimiter, the comment mark or a line break, or white space at either end) raises 1061
+  // naming it.
+  void WriteToFile(FileAccess& file, const std::string& indent, bool nested = false) const;
 
   // The entry of the Great Library icon file that this entry's Great Library field names,
   // found through Project (the open project; null raises NoProject for a value that is

@@ -79,7 +79,7 @@ void FieldInstance::WriteToFile(FileAccess& file, bool writeName, const std::str
       // entry, so the file still reads back in step.
       std::shared_ptr<Entry> entry = ValueEntry();
       if (!entry) entry = DefaultEntry(*field_);
-      entry->WriteToFile(file, indent);
+      entry->WriteToFile(file, indent, true);
     } else {
       file.WriteWord(Delimiter(file) + ValueAsString());
     }

@@ -66,6 +66,33 @@ bool Exists(const std::string& fullName) {
   return std::filesystem::is_regular_file(FileSystem::Resolve(fullName), error);
 }
 
+// Whether anything at all stands under the name, a link to nowhere included: a new
+// backup is never written through a link.
+bool Taken(const std::string& fullName) {
+  std::error_code error;
+  return std::filesystem::exists(
+      std::filesystem::symlink_status(FileSystem::Resolve(fullName), error));
+}
+
+// The backups folder belongs to the project: a link there that points out of the project's
+// folder would have every export copy the data files to a place the project does not name.
+void CheckInsideProject(const std::string& folder) {
+  namespace fs = std::filesystem;
+  fs::path named = FileSystem::Resolve(folder);
+  if (!named.has_filename()) named = named.parent_path();  // "backups/" names "backups"
+  std::error_code error;
+  if (!fs::is_symlink(named, error)) return;
+  const fs::path project =
+      fs::weakly_canonical(named.has_parent_path() ? named.parent_path() : fs::path("."), error);
+  const fs::path pointed = fs::weakly_canonical(named, error);
+  const auto differ = std::mismatch(project.begin(), project.end(), pointed.begin(), pointed.end());
+  if (!error && differ.first == project.end()) return;
+  throw VarnError(ErrorNumber::FileSystem, kSource,
+                  "the backups folder " + folder + " is a link to " + pointed.string() +
+                      ", outside the project's folder " + project.string() +
+                      "; backups are kept only inside the project's folder");
+}
+
 std::string NameOnly(const std::string& fullName) {
   const std::size_t slash = fullName.find_last_of("/\\");
   return slash == std::string::npos ? fullName : fullName.substr(slash + 1);
@@ -129,6 +156,7 @@ std::string Keep(const std::string& folder, const std::string& targetFullName, s
   if (!Exists(targetFullName)) return {};
   const std::string fileName = NameOnly(targetFullName);
   try {
+    CheckInsideProject(folder);
     std::error_code error;
     std::filesystem::create_directories(FileSystem::Resolve(folder), error);
     if (error) {
@@ -144,7 +172,7 @@ std::string Keep(const std::string& folder, const std::string& targetFullName, s
       return {};
     const std::string stamp = StampOf(when);
     int sequence = 1;
-    while (Exists(folder + NameOf(fileName, stamp, sequence))) ++sequence;
+    while (Taken(folder + NameOf(fileName, stamp, sequence))) ++sequence;
     const std::string backupName = NameOf(fileName, stamp, sequence);
     FileSystem::CopyOver(targetFullName, folder + backupName);
 

@@ -51,6 +51,9 @@ SettingsResult ReadSettings(Host& host, Settings& settings, const std::string& f
   FileAccess file;
   file.Setup("//", std::string(1, kTab), 0);
   file.SetFileByName(fileName, folder);
+  // The warnings name the file as it was given or chosen, so that a file named on the
+  // command line or found elsewhere is the one the user is told about.
+  std::string shownName = folder + fileName;
 
   while (FileSystem::FileAbsent(file.Path(), file.FileName())) {
     const std::string chosen =
@@ -63,13 +66,14 @@ SettingsResult ReadSettings(Host& host, Settings& settings, const std::string& f
     if (!chosenFolder.empty() && !chosenName.empty() &&
         !FileSystem::FileAbsent(chosenFolder, chosenName)) {
       file.SetFileByName(chosenName, chosenFolder);
+      shownName = chosen;
       break;
     }
     host.Message("File not found", MsgButtons::OK, MsgIcon::Exclamation);
   }
 
   file.OpenFileForInput();
-  if (CheckVersion(file.Read(), "0.1", "VarnEd.ini", "ini file")) {
+  if (CheckVersion(file.Read(), "0.1", shownName, "ini file")) {
     return SettingsResult::WrongVersion;
   }
   for (std::string key = file.Read(); !file.IsEnd(key); key = file.Read()) {

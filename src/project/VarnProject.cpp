@@ -41,6 +41,21 @@ std::string ReadItem(FileAccess& file, const std::string& what) {
   return word;
 }
 
+// Reads a file name of the project file. Project files travel with mods, so a name is a
+// plain name inside the folder stored beside it: a folder part or ".." would let a project
+// make an export or the generator write some other file.
+std::string ReadFileName(FileAccess& file, const std::string& what) {
+  std::string name = ReadItem(file, what);
+  const std::string problem = FileNameProblem(name);
+  if (!problem.empty()) {
+    throw VarnError(ErrorNumber::InvalidFormat, kSource,
+                    "Project file " + file.FileName() + ", line " + LineText(file.LineNumber()) +
+                        ": " + what + " \"" + Excerpt(name) + "\" " + problem +
+                        "; a file name in a project file names a file inside its folder");
+  }
+  return name;
+}
+
 // The flag rule of the word reader: false when the word begins with "0", "f" or "F".
 bool FlagValue(const std::string& word) {
   const char first = word.empty() ? ' ' : word[0];
@@ -111,7 +126,7 @@ bool VarnProject::LoadFromFile(const FileReference& fromFile, const std::string&
                                      const std::string& what) {
       auto special = std::make_unique<FileAccess>();
       special->Setup(comment, delimiter, 0);
-      const std::string name = ReadItem(file, what + "'s name");
+      const std::string name = ReadFileName(file, what + "'s name");
       const std::string folder = ExpandPathPlaceholders(ReadItem(file, what + "'s folder"));
       special->SetFileByName(name, folder);
       return special;
@@ -128,12 +143,12 @@ bool VarnProject::LoadFromFile(const FileReference& fromFile, const std::string&
 
       FileReference structureRef;
       structureRef.Setup(ExpandPathPlaceholders(first),
-                         ReadItem(file, "the structure file name" + record));
+                         ReadFileName(file, "the structure file name" + record));
       FileReference dataRef;
       {
         const std::string folder =
             ExpandPathPlaceholders(ReadItem(file, "the data folder" + record));
-        dataRef.Setup(folder, ReadItem(file, "the data file name" + record));
+        dataRef.Setup(folder, ReadFileName(file, "the data file name" + record));
       }
       const bool editable = FlagValue(ReadItem(file, "the editable flag" + record));
       const std::string count = ReadItem(file, "the number of duplicates" + record);

@@ -179,6 +179,8 @@ bool FileAccess::NextLine(std::size_t& begin, std::size_t& end) {
   for (;;) {
     const char* const text = content_.data();
     while (stop < content_.size() && text[stop] != '\r' && text[stop] != '\n') ++stop;
+    // Found while the line comes in, so that no more of it is held than the bound.
+    if (stop - position_ > kMaxLineLength) LineTooLong(1);
     const bool known = stop < content_.size() && (text[stop] == '\n' || stop + 1 < content_.size());
     if (known || !more_) break;
     stop -= Fill(position_);
@@ -202,6 +204,22 @@ bool FileAccess::NextLine(std::size_t& begin, std::size_t& end) {
     end -= moved;
   }
   return true;
+}
+
+void FileAccess::LineTooLong(long linesAfter) {
+  // Reading ends here: the line is counted, so that LineNumber names it, and what is left
+  // of the file is not read, so a caller that reads on meets the end.
+  lineNumber_ += linesAfter;
+  content_.clear();
+  position_ = 0;
+  pendingBegin_ = pendingEnd_ = 0;
+  more_ = false;
+  throw VarnError(ErrorNumber::LineTooLong, kSource,
+                  FileName() + ", line " + std::to_string(lineNumber_) +
+                      ": the line is longer than " +
+                      std::to_string(kMaxLineLength / (1024 * 1024)) +
+                      " MB, which no game file holds; the file was not read (is it damaged, "
+                      "or not a game text file?)");
 }
 
 bool FileAccess::EOfF() const {
@@ -279,12 +297,56 @@ std::string FileAccess::ReadLine() {
   return content_.substr(begin, end - begin);
 }
 
+namespace {
+
+// Follows the length of the line being read and the line ends passed (CR LF, lone CR or
+// lone LF, as the line reader counts them), piece by piece.
+struct LineRun {
+  std::size_t length = 0;
+  long ends = 0;
+  bool afterCr = false;
+
+  // False as soon as a line runs past Bound.
+  bool Add(std::string_view bytes, std::size_t bound) {
+    for (const char c : bytes) {
+      if (c == '\n') {
+        if (!afterCr) ++ends;
+        length = 0;
+        afterCr = false;
+      } else if (c == '\r') {
+        ++ends;
+        length = 0;
+        afterCr = true;
+      } else {
+        afterCr = false;
+        if (++length > bound) return false;
+      }
+    }
+    return true;
+  }
+};
+
+}  // namespace
+
 std::string FileAccess::ReadRest() {
   if (EOfF()) return {};
   std::string rest = content_.substr(position_);
   position_ = content_.size();
+  LineRun run;
+  if (!run.Add(rest, kMaxLineLength)) LineTooLong(run.ends + 1);
   if (more_) {
-    input_->ReadRestInto(rest);
+    // Read on in pieces, each looked at before the next is read, so that a line past the
+    // bound stops the read with no more of it held. The text is not sized from the file's
+    // length beforehand: a huge file of one line would take that memory before its first
+    // piece is looked at.
+    std::string piece(kPieceSize, '\0');
+    for (;;) {
+      const std::size_t got = input_->Read(piece.data(), piece.size());
+      if (got == 0) break;
+      const std::string_view bytes(piece.data(), got);
+      if (!run.Add(bytes, kMaxLineLength)) LineTooLong(run.ends + 1);
+      rest.append(bytes);
+    }
     more_ = false;
   }
   return rest;

@@ -23,6 +23,9 @@ class FileAccess {
  public:
   // The size of a piece of a file read or written at a time.
   static constexpr std::size_t kPieceSize = 256 * 1024;
+  // The longest line a reader takes. Game files have short lines; a longer one is no
+  // game text (a damaged or foreign file), and holding it could exhaust the memory.
+  static constexpr std::size_t kMaxLineLength = 1024 * 1024;
 
   FileAccess();
   ~FileAccess();
@@ -57,6 +60,8 @@ class FileAccess {
   std::string ReadLine();
   // The unread rest of the file, byte for byte, line ends and all; the file is then at
   // its end. Plain-text files are taken whole this way, so they write back unchanged.
+  // Every reader raises LineTooLong, naming the file and line, as soon as a line runs
+  // past kMaxLineLength, before the rest of that line is read.
   std::string ReadRest();
   bool EOfF() const;
   // True when Word is the end marker of this reader.
@@ -79,6 +84,9 @@ class FileAccess {
   // KeepFrom or the current line's unread words on), which moves to the front; gives how
   // far it moved.
   std::size_t Fill(std::size_t keepFrom);
+  // Raises LineTooLong for the line that follows the given number of line ends after
+  // the last line counted, and ends the reading there.
+  [[noreturn]] void LineTooLong(long linesAfter);
   // Passes the text written so far on to the file once there is a piece of it.
   void Flush();
 

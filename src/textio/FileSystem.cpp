@@ -76,6 +76,30 @@ std::string FolderOf(const std::string& name) {
   return at == std::string::npos ? std::string() : name.substr(0, at + 1);
 }
 
+// The file that Name stands for when it is a symbolic link (followed link by link, each
+// relative to its own folder), so that a write replaces the file a link points to and the
+// link stays; Name itself otherwise. Raises FileSystem for a loop of links.
+std::string FollowLinks(const std::string& name, const std::string& fullName) {
+  constexpr int kMaxLinks = 40;
+  std::string current = name;
+  for (int hop = 0; hop < kMaxLinks; ++hop) {
+    struct stat info {};
+    if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
+    std::string pointed(static_cast<std::size_t>(info.st_size) + 256, '\0');
+    const ssize_t length = ::readlink(current.c_str(), pointed.data(), pointed.size());
+    if (length < 0) FailWrite("Cannot follow the link", fullName);
+    if (static_cast<std::size_t>(length) >= pointed.size()) {
+      errno = ENAMETOOLONG;
+      FailWrite("Cannot follow the link", fullName);
+    }
+    pointed.resize(static_cast<std::size_t>(length));
+    if (pointed.empty()) return current;
+    current = pointed[0] == '/' ? pointed : FolderOf(current) + pointed;
+  }
+  errno = ELOOP;
+  FailWrite("Cannot follow the link", fullName);
+}
+
 }  // namespace
 
 std::string Resolve(const std::string& fullName) {
@@ -234,7 +258,7 @@ std::string ReadAll(const std::string& fullName) {
 }
 
 void CheckWritable(const std::string& fullName) {
-  const std::string target = Resolve(fullName);
+  const std::string target = FollowLinks(Resolve(fullName), fullName);
   const std::string folder = FolderOf(target);
   const std::string tested = folder.empty() ? std::string(".") : folder;
   if (!IsDirectory(tested)) {
@@ -313,10 +337,13 @@ int CreateLockedTemp(const std::string& target, std::string& temp) {
 }  // namespace
 
 OutputFile::OutputFile(const std::string& fullName)
-    : fullName_(fullName), target_(Resolve(fullName)), watched_(FileContentWatched()) {
+    : fullName_(fullName),
+      target_(Resolve(fullName)),
+      replaced_(FollowLinks(target_, fullName)),
+      watched_(FileContentWatched()) {
   CheckWritable(fullName);
-  RemoveStaleTempFiles(FolderOf(target_));
-  fd_ = CreateLockedTemp(target_, temp_);
+  RemoveStaleTempFiles(FolderOf(replaced_));
+  fd_ = CreateLockedTemp(replaced_, temp_);
   if (fd_ < 0) FailWrite("Cannot write the file", fullName_);
 }
 
@@ -360,11 +387,11 @@ void OutputFile::Commit() {
   }
   // Keep the permissions of the file being replaced; a new file gets the usual ones.
   struct stat info {};
-  const mode_t mode = ::stat(target_.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0644;
+  const mode_t mode = ::stat(replaced_.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0644;
   ::fchmod(fd_, mode);
   if (::fsync(fd_) != 0) Fail("Cannot write the file");
   // Renamed while still locked, so no clean-up takes the finished file for a stale one.
-  if (::rename(temp_.c_str(), target_.c_str()) != 0) Fail("Cannot replace the file");
+  if (::rename(temp_.c_str(), replaced_.c_str()) != 0) Fail("Cannot replace the file");
   ::close(fd_);
   fd_ = -1;
   if (watched_) TellFileContentSeen(target_, hash_);

@@ -74,10 +74,12 @@ class InputFile {
 
 // A file written piece by piece without ever leaving it half-written: the bytes go to a
 // temporary file of its own beside the target ("units.txt.varn-XXXXXX"), which Commit
-// renames over the target. Destroyed or aborted before Commit, it removes the temporary
-// file and the target keeps its bytes. Temporary files left in that folder by a writer
-// that was stopped part-way are removed when one opens. Raises FileSystem, and the target
-// keeps its bytes, on every failure (a full disk, a target that is read-only or a folder).
+// renames over the target. A target that is a symbolic link is written through: the file
+// it points to is replaced, and the link stays. Destroyed or aborted before Commit, it
+// removes the temporary file and the target keeps its bytes. Temporary files left in that
+// folder by a writer that was stopped part-way are removed when one opens. Raises
+// FileSystem, and the target keeps its bytes, on every failure (a full disk, a target that
+// is read-only or a folder).
 class OutputFile {
  public:
   explicit OutputFile(const std::string& fullName);
@@ -93,7 +95,8 @@ class OutputFile {
   [[noreturn]] void Fail(const char* what);
 
   std::string fullName_;
-  std::string target_;  // resolved
+  std::string target_;    // resolved
+  std::string replaced_;  // Target, or the file it points to when it is a link
   std::string temp_;
   int fd_ = -1;
   bool watched_ = false;
@@ -102,9 +105,10 @@ class OutputFile {
 
 // Replaces Target with Content without ever leaving it half-written: the content goes to
 // a temporary file of its own beside the target ("units.txt.varn-XXXXXX"), which is then
-// renamed over it, or removed when the write fails. Temporary files left in that folder by
-// a writer that was stopped part-way are removed first. Raises FileSystem, and the target
-// keeps its bytes, on every failure (a full disk, a target that is read-only or a folder).
+// renamed over it, or removed when the write fails. A link is written through, as above.
+// Temporary files left in that folder by a writer that was stopped part-way are removed
+// first. Raises FileSystem, and the target keeps its bytes, on every failure (a full disk,
+// a target that is read-only or a folder).
 void WriteAllSafely(const std::string& fullName, const std::string& content);
 
 // Raises FileSystem unless the folder of FullName exists and may be written to, and

@@ -45,6 +45,7 @@ inline constexpr int NoProject = 1074;      // an operation needs the open proje
 inline constexpr int NoHost = 1075;         // the program set no host before the core needed one
 inline constexpr int NotExported = 1076;    // files of an export were not written (listed)
 inline constexpr int InvalidChoice = 1077;  // a choice that the operation's window does not offer
+inline constexpr int LineTooLong = 1078;    // a line of a text file longer than a reader takes
 inline constexpr int DuplicateKey = 1090;   // keyed collection: key already present
 inline constexpr int MissingKey = 1091;     // keyed collection: no such key or position
 }  // namespace ErrorNumber

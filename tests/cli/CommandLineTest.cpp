@@ -165,7 +165,7 @@ TEST(CommandLineTest, CommandsThatCannotRunExitWithTwo) {
 
 TEST(CommandLineTest, HugeOneWordFilesAreQuotedShortly) {
   // A settings, project or structure file of one long word must not be poured onto
-  // standard error.
+  // standard error: a line that long is refused, naming the file and the line.
   SampleCopy sample;
   const std::string word(2'000'000, 'x');
   sample.Write("huge.ini", word);
@@ -184,7 +184,8 @@ TEST(CommandLineTest, HugeOneWordFilesAreQuotedShortly) {
     const auto result = RunCli(arguments);
     EXPECT_EQ(result.status, 2) << arguments[arguments.size() - 1];
     EXPECT_LT(result.err.size(), 1000u) << result.err.substr(0, 2000);
-    EXPECT_NE(result.err.find(" characters)"), std::string::npos) << result.err.substr(0, 2000);
+    EXPECT_NE(result.err.find(", line 1: the line is longer than 1 MB"), std::string::npos)
+        << result.err.substr(0, 2000);
     for (const char c : result.err) {
       EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 32) << result.err;
     }

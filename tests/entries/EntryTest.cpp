@@ -208,6 +208,58 @@ TEST_F(EntryTest, FormatThreeEntryWithoutValueWritesTheDefaultAndStaysInStep) {
   EXPECT_EQ(seen, (std::vector<std::string>{"LONELY=0", "NEXT=5"}));
 }
 
+// A format-3 entry writes its single value with its own (empty) indent, so a nested value
+// there must not be taken for a top-level entry with an empty name.
+TEST_F(EntryTest, FormatThreeWithANestedValueIsWrittenAndReadsBack) {
+  struct Case {
+    const char* structure;
+    std::string text, written;
+    std::vector<std::string> readBack;  // the first entry, then one without value
+  };
+  for (const Case& c : {
+           Case{"holder.str",
+                "KNIGHT { ATTACK 2 RANGE 4 }",
+                "KNIGHT {\r\n ATTACK 2\r\n RANGE 4\r\n}\r\n\r\n\r\n",
+                {"KNIGHT:ATTACK=2;RANGE=4;", "LONELY:ATTACK=1;"}},
+           Case{"pair.str", "P 7", "P 7\r\n\r\n", {"P:VALUE=7;", "LONELY:VALUE=0;"}},
+       }) {
+    SCOPED_TRACE(c.structure);
+    auto structure = Load(c.structure);
+    auto entry = Read(structure, c.text);
+    ASSERT_TRUE(listener.Events.empty());
+    const std::string written = WrittenText(dir, *entry);
+    EXPECT_EQ(written, c.written);
+
+    // An entry without its value is written with the nested default; followed by it, both
+    // read back as they were.
+    Entry lonely;
+    lonely.SetStructure(structure);
+    lonely.Name = "LONELY";
+    EntryText in(dir, written + WrittenText(dir, lonely));
+    std::vector<std::string> seen;
+    for (std::string name = in.Access.Read(); !in.Access.IsEnd(name); name = in.Access.Read()) {
+      Entry back;
+      back.SetStructure(structure);
+      ASSERT_FALSE(back.ReadFromFile(in.Access));
+      ASSERT_EQ(back.FieldInstances().Count(), 1u);
+      const auto held = back.FieldInstances().Item(1)->ValueEntry();
+      ASSERT_NE(held, nullptr);
+      std::string values;
+      for (const auto& value : held->FieldInstances())
+        values += value->Field()->Name + "=" + value->ValueAsString() + ";";
+      seen.push_back(name + ":" + values);
+    }
+    EXPECT_EQ(seen, c.readBack);
+
+    // The top-level name is still checked.
+    Entry nameless;
+    nameless.SetStructure(structure);
+    const VarnError error =
+        test::ExpectVarnError(ErrorNumber::InvalidWriteFormat, [&] { WrittenText(dir, nameless); });
+    EXPECT_NE(error.Description().find("it is empty"), std::string::npos);
+  }
+}
+
 TEST_F(EntryTest, OtherFormatsRaise1060And1061) {
   auto plain = LoadStructureFile(test::StructureFixtures(), "format0.str");
   Entry entry;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,36 @@ TEST(BackupsTest, ABackupThatCannotBeMadeSaysWhichFileAndLeavesItAlone) {
   EXPECT_NE(error.Description().find("No backup of units.txt"), std::string::npos)
       << error.Description();
   EXPECT_EQ(dir.Read("units.txt"), "old");
+}
+
+// The backups folder is the project's: one that is a link out of the project's folder is
+// refused, and nothing is copied there; a link inside the project's folder is used.
+TEST(BackupsTest, ABackupsFolderLinkedOutOfTheProjectIsRefused) {
+  namespace fs = std::filesystem;
+  test::TempDir dir;
+  const std::string target = dir.Write("prj/units.txt", "old");
+  fs::create_directories(dir.Path() + "elsewhere");
+  fs::create_symlink("../elsewhere", dir.Path() + "prj/backups");
+  const std::string folder = Backups::FolderFor(dir.Path() + "prj/");
+  const auto error = test::ExpectVarnError(
+      ErrorNumber::FileSystem, [&] { Backups::Keep(folder, target, At(2026, 12, 13, 10, 0, 0)); });
+  EXPECT_NE(error.Description().find("outside the project's folder"), std::string::npos)
+      << error.Description();
+  EXPECT_TRUE(fs::is_empty(dir.Path() + "elsewhere"));
+  EXPECT_EQ(dir.Read("prj/units.txt"), "old");
+
+  fs::remove(dir.Path() + "prj/backups");
+  fs::create_directories(dir.Path() + "prj/kept");
+  fs::create_symlink("kept", dir.Path() + "prj/backups");
+  EXPECT_EQ(Backups::Keep(folder, target, At(2026, 12, 13, 10, 0, 1)), "units.20261213-100001.txt");
+  EXPECT_EQ(dir.Read("prj/kept/units.20261213-100001.txt"), "old");
+
+  // A link standing where the next backup would go is passed over, not written through.
+  dir.Write("prj/units.txt", "newer");
+  fs::create_symlink("../../elsewhere/x.txt", dir.Path() + "prj/kept/units.20261213-100002.txt");
+  EXPECT_EQ(Backups::Keep(folder, target, At(2026, 12, 13, 10, 0, 2)),
+            "units.20261213-100002-2.txt");
+  EXPECT_TRUE(fs::is_empty(dir.Path() + "elsewhere"));
 }
 
 TEST(BackupsTest, RestoreKeepsTheCurrentFileFirst) {

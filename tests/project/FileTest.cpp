@@ -138,8 +138,8 @@ TEST(FileImport, ImportingAgainThatStopsLeavesTheFileNotImported) {
     const char* name;
     std::string broken;
   };
-  for (const Case& c : {Case{"Problem", "A { }\r\nB {\r\n  attack 5 }"},
-                        Case{"EarlyEnd", "A {\r\nV"}}) {
+  for (const Case& c :
+       {Case{"Problem", "A { }\r\nB {\r\n  attack 5 }"}, Case{"EarlyEnd", "A {\r\nV"}}) {
     SCOPED_TRACE(c.name);
     FileKit kit;
     auto file = kit.Add(kUnnumbered, "A { }\r\nB { }\r\nC { }");
@@ -177,6 +177,25 @@ TEST(FileImport, CountThatIsNotANumberNamesTheFileAndLine) {
   EXPECT_NE(error.Description().find("data.txt, line 2"), std::string::npos);
   EXPECT_FALSE(file->DataSource().IsOpen());
   EXPECT_FALSE(file->Imported);
+}
+
+// A line past the reader's bound stops the import of entries and of plain text alike,
+// naming the file and line; the file is left not imported and as it is on disk.
+TEST(FileImport, ALineLongerThanTheBoundStopsTheImportNamingFileAndLine) {
+  const std::string broken = "A { }\r\n" + std::string(FileAccess::kMaxLineLength + 1, 'x');
+  for (const std::string& structure : {kUnnumbered, kPlain}) {
+    FileKit kit;
+    auto file = kit.Add(structure, "A { }");
+    file->Import(nullptr);
+    kit.Dir.Write("data.txt", broken);
+    const VarnError error =
+        ExpectVarnError(ErrorNumber::LineTooLong, [&] { file->Import(nullptr); });
+    EXPECT_NE(error.Description().find("data.txt, line 2"), std::string::npos)
+        << error.Description();
+    EXPECT_FALSE(file->Imported);
+    ExpectVarnError(ErrorNumber::ExportBeforeImport, [&] { file->Export(nullptr); });
+    EXPECT_EQ(kit.Dir.Read("data.txt"), broken);
+  }
 }
 
 TEST(FileImport, StatusBarSaysWhatTheImportDidAndTheBusyPointerGoes) {

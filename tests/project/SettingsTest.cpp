@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "project/Settings.h"
 #include "support/ScriptedHost.h"
 #include "support/TempDir.h"
@@ -119,14 +121,35 @@ TEST(SettingsTest, KeyAtTheEndTakesTheEndMarker) {
   EXPECT_EQ(loaded.settings.Language, "//");
 }
 
-TEST(SettingsTest, WrongVersionWarnsWithTheLiteralName) {
-  ScriptedHost host;
+// The warning names the settings file that was read: the default one, one given by name
+// (as varned-cli --ini does), or one the user located.
+TEST(SettingsTest, WrongVersionWarnsNamingTheFileRead) {
+  struct Case {
+    std::string name, folder, fileName, chosen, shown;
+  };
   TempDir dir;
-  const auto loaded = Load(host, dir, "0.2\r\nLanguage\tx\r\n");
-  EXPECT_EQ(loaded.result, SettingsResult::WrongVersion);
-  ASSERT_EQ(host.Messages.size(), 1u);
-  EXPECT_EQ(host.Messages[0].Text.substr(0, 51),
-            "VarnEd.ini does not appear to be a valid ini file,\r");
+  dir.Write("VarnEd.ini", "0.2\r\nLanguage\tx\r\n");
+  dir.Write("conf/mod.ini", "0.2\r\nLanguage\tx\r\n");
+  for (const Case& c : {
+           Case{"default", "", "VarnEd.ini", "", "VarnEd.ini"},
+           Case{"given", dir.Path() + "conf/", "mod.ini", "", dir.Path() + "conf/mod.ini"},
+           Case{"located", dir.Path(), "absent.ini", dir.Path() + "conf/mod.ini",
+                dir.Path() + "conf/mod.ini"},
+       }) {
+    SCOPED_TRACE(c.name);
+    ScriptedHost host;
+    if (!c.chosen.empty()) host.FileChoices = {c.chosen};
+    Settings settings;
+    // The default name is looked for in the current folder.
+    const std::filesystem::path was = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Path());
+    const SettingsResult result = ReadSettings(host, settings, c.folder, c.fileName);
+    std::filesystem::current_path(was);
+    EXPECT_EQ(result, SettingsResult::WrongVersion);
+    ASSERT_FALSE(host.Messages.empty());
+    const std::string expected = c.shown + " does not appear to be a valid ini file,\r\n";
+    EXPECT_EQ(host.Messages.back().Text.substr(0, expected.size()), expected);
+  }
 }
 
 TEST(SettingsTest, LocatingTheFileAsksUntilAFileIsChosenOrCancelled) {

@@ -161,6 +161,49 @@ TEST(VarnProjectLoadTest, DamagedProjectFilesRaiseErrorsNamingFileAndLine) {
   }
 }
 
+// Project files travel with mods: a name that reaches out of its folder would make an export
+// or the generator write a file the project does not name.
+TEST(VarnProjectLoadTest, FileNamesWithAFolderPartAreRefusedWithTheirLine) {
+  struct Case {
+    std::string Name;
+    std::string Text;
+    std::vector<std::string> Mentions;
+  };
+  const std::string header = GameKit::Header();
+  const auto headerWith = [&header](const std::string& from, const std::string& to) {
+    return ReplaceAll(header, from + "\r\n", to + "\r\n");
+  };
+  const std::string outside = "..\\..\\outside\\x.txt";
+  const std::vector<Case> cases = {
+      {"data file",
+       header + GameKit::IconRecord() + CrLfLines({"%s", "units.str", "%p", outside, "True", "0"}),
+       {"line 19", "data file name", outside, "folder separator"}},
+      {"game file list",
+       headerWith("gamefile.txt", "../gamefile.txt") + GameKit::IconRecord(),
+       {"line 9", "game file list", "folder separator"}},
+      {"newsprite file",
+       headerWith("newsprite.txt", "..") + GameKit::IconRecord(),
+       {"line 11", "newsprite", "not a file name"}},
+      {"Great Library file",
+       headerWith("Great_Library.txt", outside) + GameKit::IconRecord(),
+       {"line 13", "Great Library file", "folder separator"}},
+      {"structure file",
+       header + CrLfLines({"%s\tsub/icon.str\t%p\ticons.txt\tFalse\t0"}),
+       {"line 15", "structure file name", "folder separator"}},
+  };
+  for (const auto& c : cases) {
+    GameKit kit;
+    kit.Dir.Write("prj/escape.vep", c.Text);
+    SCOPED_TRACE(c.Name);
+    const VarnError error =
+        ExpectVarnError(ErrorNumber::InvalidFormat, [&] { kit.Load("escape.vep"); });
+    EXPECT_TRUE(Contains(error.Description(), "escape.vep")) << error.Description();
+    for (const auto& mention : c.Mentions) {
+      EXPECT_TRUE(Contains(error.Description(), mention)) << error.Description();
+    }
+  }
+}
+
 TEST(VarnProjectLoadTest, MissingProjectFileRaises1069) {
   GameKit kit;
   const VarnError error =

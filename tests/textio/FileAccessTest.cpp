@@ -218,6 +218,65 @@ TEST(FileAccessTest, WordsAndTheRestJoinAcrossThePiecesOfTheFile) {
   EXPECT_TRUE(opened->EOfF());
 }
 
+// A line past the bound is no game text: every way of reading stops at it with an error
+// naming the file and the line, while it comes in, and a line just within the bound reads.
+TEST(FileAccessTest, ALineLongerThanTheBoundIsRefusedNamingItsLine) {
+  constexpr std::size_t bound = FileAccess::kMaxLineLength;
+  const std::string within(bound, 'w');
+  const std::string head = "a b\r\n" + within + "\n";
+  struct Case {
+    const char* name;
+    std::string longLine;
+  };
+  // Past the bound by a little, and by a few pieces; of one word, and of many short ones.
+  std::string words;
+  while (words.size() <= bound) words += "word ";
+  for (const Case& c :
+       {Case{"one byte over", std::string(bound + 1, 'x')},
+        Case{"some pieces over", std::string(bound + 3 * FileAccess::kPieceSize, 'x')},
+        Case{"many words", words}}) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    for (const char* ending : {"\r\nafter\r\n", ""}) {
+      const std::string content = head + c.longLine + ending;
+      {
+        const auto file = OpenOn(dir, content, "//", " ");
+        EXPECT_EQ(file->Read(), "a");
+        EXPECT_EQ(file->Read(), "b");
+        EXPECT_EQ(file->Read(), within);
+        const VarnError error =
+            test::ExpectVarnError(ErrorNumber::LineTooLong, [&] { file->Read(); });
+        EXPECT_NE(error.Description().find("read.txt, line 3"), std::string::npos)
+            << error.Description();
+        // The reader names the line too, and reading on meets the end.
+        EXPECT_EQ(file->LineNumber(), 3);
+        EXPECT_TRUE(file->IsEnd(file->Read()));
+        EXPECT_TRUE(file->EOfF());
+      }
+      {
+        const auto file = OpenOn(dir, content, "//", " ");
+        EXPECT_EQ(file->ReadLine(), "a b");
+        EXPECT_EQ(file->ReadLine(), within);
+        const VarnError error =
+            test::ExpectVarnError(ErrorNumber::LineTooLong, [&] { file->ReadLine(); });
+        EXPECT_NE(error.Description().find("read.txt, line 3"), std::string::npos);
+      }
+      {
+        const auto file = OpenOn(dir, content, "//", " ");
+        EXPECT_EQ(file->ReadLine(), "a b");
+        const VarnError error =
+            test::ExpectVarnError(ErrorNumber::LineTooLong, [&] { file->ReadRest(); });
+        EXPECT_NE(error.Description().find("read.txt, line 3"), std::string::npos)
+            << error.Description();
+      }
+    }
+  }
+  // Within the bound, the plain-text reader takes the file whole.
+  TempDir dir;
+  const auto file = OpenOn(dir, head + within, "//", " ");
+  EXPECT_EQ(file->ReadRest(), head + within);
+}
+
 TEST(FileAccessTest, ReadRestTakesTheUnreadBytesAsTheyAre) {
   TempDir dir;
   const std::string bytes = std::string("head\r\nmixed\nends\rand\0nul\r\n\n", 27);

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "support/ExpectError.h"
 #include "support/ScriptedHost.h"
 #include "support/TempDir.h"
 #include "textio/ContentHash.h"
@@ -67,6 +69,50 @@ TEST(FileSystemTest, WriteAllSafelyReplacesWholeAndLeavesNoTemporaryFile) {
   FileSystem::WriteAllSafely(dir.Path() + "t.txt", "new");
   EXPECT_EQ(dir.Read("t.txt"), "new");
   EXPECT_EQ(FileSystem::ListFolder(dir.Path(), "*").size(), 1u);
+}
+
+// A data file kept elsewhere and linked into the game folder stays linked: the file the link
+// points to gets the new bytes, however the link names it.
+TEST(FileSystemTest, SafeWritesGoThroughALinkAndTheLinkStays) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> links;  // link, what it points to
+  };
+  for (const Case& c : {
+           Case{"relative", {{"game/units.txt", "../shared/units.txt"}}},
+           Case{"absolute", {{"game/units.txt", "<dir>shared/units.txt"}}},
+           Case{"chain", {{"game/units.txt", "hop.txt"}, {"game/hop.txt", "../shared/units.txt"}}},
+           Case{"to nothing yet", {{"game/units.txt", "../shared/new.txt"}}},
+       }) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    dir.Write("shared/units.txt", "old");
+    fs::create_directories(dir.Path() + "game");
+    for (auto [link, pointed] : c.links) {
+      if (pointed.rfind("<dir>", 0) == 0) pointed = dir.Path() + pointed.substr(5);
+      fs::create_symlink(pointed, dir.Path() + link);
+    }
+    const std::string written = c.links.back().second.find("new.txt") != std::string::npos
+                                    ? "shared/new.txt"
+                                    : "shared/units.txt";
+    FileSystem::WriteAllSafely(dir.Path() + "game/units.txt", "new");
+    EXPECT_TRUE(fs::is_symlink(dir.Path() + "game/units.txt"));
+    EXPECT_EQ(dir.Read(written), "new");
+    EXPECT_EQ(dir.Read("game/units.txt"), "new");
+    // No temporary file is left in either folder.
+    EXPECT_EQ(FileSystem::ListFolder(dir.Path() + "shared/", "*.varn-*").size(), 0u);
+    EXPECT_EQ(FileSystem::ListFolder(dir.Path() + "game/", "*.varn-*").size(), 0u);
+  }
+
+  // Links that point at one another name no file: nothing is written.
+  TempDir dir;
+  fs::create_symlink("b.txt", dir.Path() + "a.txt");
+  fs::create_symlink("a.txt", dir.Path() + "b.txt");
+  const VarnError error = test::ExpectVarnError(
+      ErrorNumber::FileSystem, [&] { FileSystem::WriteAllSafely(dir.Path() + "a.txt", "new"); });
+  EXPECT_NE(error.Description().find("a.txt"), std::string::npos) << error.Description();
+  EXPECT_TRUE(fs::is_symlink(dir.Path() + "a.txt"));
 }
 
 TEST(FileSystemTest, ResolveFindsNamesInAnotherCase) {
