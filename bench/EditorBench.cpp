@@ -29,7 +29,9 @@ namespace {
 class SilentUserInterface : public UserInterface {
  public:
   MsgAnswer MessageBox(const QString&, MsgButtons, MsgIcon) override { return MsgAnswer::No; }
-  QString InputBox(const QString&, const QString&, const QString&) override { return {}; }
+  QString InputBox(const QString&, const QString&, const QString&, const QStringList&) override {
+    return {};
+  }
   QString OpenFileDialog(const FileDialogRequest&) override { return {}; }
   QString SaveFileDialog(const FileDialogRequest&) override { return {}; }
   int RunModal(QDialog&) override { return 0; }  // rejected, as a closed dialog is

@@ -37,6 +37,7 @@
 #include "structure/Structure.h"
 #include "textio/CodePage.h"
 #include "textio/FileAccess.h"
+#include "textio/Useful.h"
 #include "textio/VarnError.h"
 #include "widgets/ChildWindow.h"
 #include "widgets/CodePageGuard.h"
@@ -106,6 +107,23 @@ void SetControlText(QWidget* control, const QString& text) {
     combo->setEditText(text);
     if (QLineEdit* edit = combo->lineEdit()) edit->setCursorPosition(0);
   }
+}
+
+// Puts Values in the order the panel saves an entry in, which is how an entry that a
+// command changed is written: the prerequisites first (in a tree), then the other fields
+// in the structure's order, the values of one field in their own order.
+void PutInChangedOrder(const Structure& structure, EntryFieldValues& values) {
+  const Field* preq = structure.Tree ? structure.PreqField().get() : nullptr;
+  std::vector<std::pair<std::size_t, FieldValueRecord>> ranked;
+  ranked.reserve(values.size());
+  for (FieldValueRecord& record : values) {
+    const std::size_t rank = record.Field == preq ? 0 : structure.Fields().PositionOf(record.Field);
+    ranked.emplace_back(rank, std::move(record));
+  }
+  std::stable_sort(ranked.begin(), ranked.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  values.clear();
+  for (auto& each : ranked) values.push_back(std::move(each.second));
 }
 
 }  // namespace
@@ -189,6 +207,11 @@ void frmEditingEntriesAndFields::BuildControls() {
                    D::kBoxHeight);
   txtName_->setAccessibleName(Latin("Name"));
   txtName_->installEventFilter(this);
+  const auto checkName = [this](bool edited) {
+    MarkProblem(txtName_, txtName_, NameProblem(TextCodec::FromQString(txtName_->text())), edited);
+  };
+  connect(txtName_, &QLineEdit::textChanged, this, [checkName] { checkName(false); });
+  connect(txtName_, &QLineEdit::textEdited, this, [checkName] { checkName(true); });
   CodePageGuard::Watch(txtName_, Host().UI());
   txtArticle_ = Place(new QLineEdit(framCurrentEntry_), "txtArticle", 2160, 0, D::kArticleWidth,
                       D::kBoxHeight);
@@ -279,8 +302,6 @@ void frmEditingEntriesAndFields::Prepare() {
     TellReadProblems(Host(), ImportForReading(Host(), referring, tried),
                      "the Consequences and Referenced by lists");
   }
-  clipboardEntry_ = std::make_shared<Entry>();
-  clipboardEntry_->SetStructure(File()->Structure());
   // The designed sizes give the margins the layout keeps from now on.
   using D = EditorDesign;
   margins_ = MeasureEditorMargins(D::kOuterWidth, D::kOuterHeight, D::kListWidth, D::kListHeight,
@@ -356,8 +377,10 @@ void frmEditingEntriesAndFields::Update() {
   --quietList_;
   const bool editable = File()->Editable;
   lstEntries_->SetLabelEdit(editable);
-  for (QPushButton* command : {cmdCut_, cmdDelete_, cmdAppend_, cmdInsert_, cmdPaste_})
+  for (QPushButton* command : {cmdCut_, cmdDelete_, cmdAppend_, cmdInsert_})
     command->setEnabled(editable);
+  // Paste needs an entry copied or cut before.
+  cmdPaste_->setEnabled(editable && clipboardEntry_ != nullptr);
   cmdCopy_->setEnabled(true);
   ShowEntry(nullptr);
 }
@@ -485,11 +508,20 @@ bool frmEditingEntriesAndFields::RenameEntry(const std::shared_ptr<Entry>& entry
 bool frmEditingEntriesAndFields::ListItemRenamed(QTreeWidgetItem* item, const QString& text) {
   const std::string key = ListView::KeyOf(item);
   if (!File()->Entries().Contains(key)) return false;
+  if (const QString problem = NameProblem(Bytes(text)); !problem.isEmpty()) {
+    SetStatus(Bytes(problem));
+    return false;
+  }
   return !RenameEntry(File()->Entries().Item(key), Bytes(text));
 }
 
 void frmEditingEntriesAndFields::txtName_LostFocus() {
   if (!currentEntry_) return;
+  // The box stays marked with the reason, for mending; the entry keeps its name.
+  if (const QString problem = NameProblem(Bytes(txtName_->text())); !problem.isEmpty()) {
+    SetStatus(Bytes(problem));
+    return;
+  }
   if (RenameEntry(currentEntry_, Bytes(txtName_->text()))) {
     txtName_->setText(Q(currentEntry_->Name));
     txtName_->setFocus();
@@ -516,6 +548,8 @@ void frmEditingEntriesAndFields::SelectItemOf(const Entry& entry) {
   if (found == itemOfKey_.end()) return;
   ++quietList_;
   lstEntries_->clearSelection();
+  // The entry selected is shown, so it stays listed whatever the filter says.
+  found->second->setHidden(false);
   lstEntries_->setCurrentItem(found->second);
   found->second->setSelected(true);
   --quietList_;
@@ -528,6 +562,7 @@ void frmEditingEntriesAndFields::CopyCurrentEntry() {
   clipboardEntry_ = std::make_shared<Entry>();
   clipboardEntry_->SetStructure(File()->Structure());
   SaveCurrentEntry(clipboardEntry_, true);
+  cmdPaste_->setEnabled(File()->Editable);
 }
 
 void frmEditingEntriesAndFields::RemoveCurrentEntry() {
@@ -581,7 +616,8 @@ void frmEditingEntriesAndFields::cmdCut_Click() {
 void frmEditingEntriesAndFields::cmdCopy_Click() { CopyCurrentEntry(); }
 
 void frmEditingEntriesAndFields::cmdPaste_Click() {
-  if (!currentEntry_) return;
+  // With nothing copied there is nothing to put in the entry's place.
+  if (!currentEntry_ || !clipboardEntry_) return;
   UndoStep step(*Document(), Latin("paste over ") + Q(currentEntry_->Name));
   const bool nameFree = !File()->Entries().ItemByName(clipboardEntry_->Name);
   // The clipboard entry takes the current entry's key and place; the current one goes.
@@ -742,6 +778,7 @@ void frmEditingEntriesAndFields::UpdateEntryFields(std::shared_ptr<Entry> entry,
         combo->resize(TwipsToSize(1335, 315));
         CodePageGuard::Watch(combo->lineEdit(), Host().UI());
         slot.ArgControl = AddFieldControl(combo, kFamilyNames[kArgCombo], name, slot);
+        WatchValue(combo->lineEdit(), combo, field->Name);
       }
       auto* combo = static_cast<QComboBox*>(slot.ArgControl);
       combo->clear();
@@ -759,6 +796,7 @@ void frmEditingEntriesAndFields::UpdateEntryFields(std::shared_ptr<Entry> entry,
         auto* box = new QLineEdit(framCurrentEntry_);
         CodePageGuard::Watch(box, Host().UI());
         slot.ArgControl = AddFieldControl(box, kFamilyNames[kText], name, slot);
+        WatchValue(box, box, field->Name);
       }
     } else {
       throw VarnError(ErrorNumber::InvalidArgumentType, kSource, "Invalid ArgumentTypeType");
@@ -821,8 +859,11 @@ void frmEditingEntriesAndFields::SaveCurrentEntry(const std::shared_ptr<Entry>& 
   std::optional<UndoStep> step;
   if (inFile) step.emplace(*Document(), Latin("edit of ") + Q(entry->Name));
   if (saveName) {
-    const EntryNames names{Bytes(txtName_->text()), Bytes(txtGLName_->text()),
-                           Bytes(txtArticle_->text())};
+    EntryNames names{Bytes(txtName_->text()), Bytes(txtGLName_->text()),
+                     Bytes(txtArticle_->text())};
+    // A name that cannot be written is not taken: the entry shown keeps its own.
+    if (!NameProblem(names.Name).isEmpty())
+      names.Name = (currentEntry_ ? currentEntry_ : entry)->Name;
     if (!inFile) {
       entry->Name = names.Name;
       entry->GLName = names.GLName;
@@ -848,7 +889,9 @@ void frmEditingEntriesAndFields::SaveCurrentEntry(const std::shared_ptr<Entry>& 
       values.push_back({preq.get(), std::string(), value});
     }
   }
-  ComposeFieldValues(*entry, nullptr, values);
+  // What the panel cannot edit, or does not take, comes from the entry it shows (a copy
+  // starts empty).
+  ComposeFieldValues(currentEntry_ ? *currentEntry_ : *entry, nullptr, values);
   // An entry the user did not change keeps its values in their order: writing them in the
   // structure's order would change the file unasked (and make an undo step of it).
   FileDocument::KeepOrder(FileDocument::FieldValues(*entry), values);
@@ -888,11 +931,20 @@ void frmEditingEntriesAndFields::ComposeFieldValues(const Entry& source, const F
       int shown = 0;
       for (int i = 1; i < combo->count(); ++i)
         if (combo->itemText(i) == fieldName) shown = i;
+      // The combo's items stand for the stored values of the field, in order.
+      std::vector<const FieldValueRecord*> storedOfField;
+      for (const FieldValueRecord& record : stored)
+        if (record.Field == field.get()) storedOfField.push_back(&record);
       for (int i = 1; i < combo->count(); ++i) {
-        const std::string text =
-            Bytes(i == shown && slot->ArgControl != nullptr ? ControlText(slot->ArgControl)
-                                                            : combo->itemText(i));
+        const bool typed = i == shown && slot->ArgControl != nullptr;
+        const std::string text = Bytes(typed ? ControlText(slot->ArgControl) : combo->itemText(i));
         if (text.empty()) continue;
+        if (typed && !ValueProblem(text, field->Name).isEmpty()) {
+          // Not taken: the value stored at this place stays until the typed one is mended.
+          const auto place = static_cast<std::size_t>(i - 1);
+          if (place < storedOfField.size()) values.push_back(*storedOfField[place]);
+          continue;
+        }
         values.push_back({field.get(), std::string(),
                           kind == 1 ? ReferredValue(*field, text) : FieldValue(text)});
       }
@@ -919,10 +971,62 @@ void frmEditingEntriesAndFields::ComposeFieldValues(const Entry& source, const F
       value = nested;
     } else if (field->HasArg) {
       const std::string text = Bytes(ControlText(slot->ArgControl));
+      if (!ValueProblem(text, field->Name).isEmpty()) {
+        // Not taken: the field keeps what it holds until the typed value is mended.
+        const auto kept = std::find_if(stored.begin(), stored.end(), [&](const auto& record) {
+          return record.Field == field.get();
+        });
+        if (kept != stored.end()) values.push_back(*kept);
+        continue;
+      }
       value = kind == 1 ? ReferredValue(*field, text) : FieldValue(text);
     }
     values.push_back({field.get(), field->Key, value});
   }
+}
+
+QString frmEditingEntriesAndFields::NameProblem(const std::string& name) const {
+  if (File() == nullptr) return {};
+  const std::string reason = File()->DataSource().UnreadableWordReason(name);
+  if (reason.empty()) return {};
+  return Q("The name \"" + Excerpt(name) + "\" cannot be written to " +
+           File()->DataSource().FileName() + ": " + reason +
+           ". The entry keeps its name until this is mended.");
+}
+
+QString frmEditingEntriesAndFields::ValueProblem(const std::string& value,
+                                                 const std::string& fieldName) const {
+  if (File() == nullptr || value.empty()) return {};
+  const std::string reason = File()->DataSource().UnreadableWordReason(value);
+  if (reason.empty()) return {};
+  return Q("The value \"" + Excerpt(value) + "\" of " + fieldName + " cannot be written to " +
+           File()->DataSource().FileName() + ": " + reason +
+           ". The entry keeps its value until this is mended.");
+}
+
+void frmEditingEntriesAndFields::MarkProblem(QLineEdit* box, QWidget* control,
+                                             const QString& problem, bool say) {
+  const bool marked = !problem.isEmpty();
+  if (box->property("problem").toBool() != marked) {
+    box->setProperty("problem", marked);
+    box->setStyleSheet(marked ? Latin("QLineEdit { background-color: #ffd8d8; color: black; }")
+                              : QString());
+  }
+  if (box->toolTip() != problem) {
+    box->setToolTip(problem);
+    if (control != box) control->setToolTip(problem);
+    control->setAccessibleDescription(problem);
+  }
+  if (marked && say) SetStatus(Bytes(problem));
+}
+
+void frmEditingEntriesAndFields::WatchValue(QLineEdit* box, QWidget* control,
+                                            const std::string& fieldName) {
+  const auto check = [this, box, control, fieldName](bool edited) {
+    MarkProblem(box, control, ValueProblem(TextCodec::FromQString(box->text()), fieldName), edited);
+  };
+  connect(box, &QLineEdit::textChanged, this, [check] { check(false); });
+  connect(box, &QLineEdit::textEdited, this, [check] { check(true); });
 }
 
 void frmEditingEntriesAndFields::ChangeValues(varn::File& file, Entry& entry,
@@ -1069,6 +1173,7 @@ void frmEditingEntriesAndFields::AddLink(Entry& from, const std::shared_ptr<Entr
   if (!preq) return;
   EntryFieldValues values = FileDocument::FieldValues(from);
   values.push_back({preq.get(), std::string(), FieldValue(to)});
+  PutInChangedOrder(*from.Structure(), values);
   ChangeValues(*File(), from, values);
 }
 
@@ -1107,14 +1212,36 @@ void frmEditingEntriesAndFields::FillReferences() {
 void frmEditingEntriesAndFields::ApplyFilter() {
   // What was typed into the entry shown reaches it before its item may be hidden.
   SaveCurrentEntry(nullptr, true);
-  FilterItems();
+  FilterItems(false);
+  if (!currentEntry_) return;
+  const auto shown = itemOfKey_.find(ToUpper(currentEntry_->Key));
+  if (shown == itemOfKey_.end() || !shown->second->isHidden()) return;
+  // The panel never shows an entry the list hides: the first one left takes its place, or
+  // none when the filter leaves none.
+  QTreeWidgetItem* first = nullptr;
+  for (int i = 0; i < lstEntries_->ItemCount() && first == nullptr; ++i)
+    if (!lstEntries_->ItemAt(i)->isHidden()) first = lstEntries_->ItemAt(i);
+  ++quietList_;
+  lstEntries_->clearSelection();
+  if (first != nullptr) {
+    lstEntries_->setCurrentItem(first);
+    first->setSelected(true);
+  }
+  --quietList_;
+  ShowEntry(nullptr);
 }
 
-void frmEditingEntriesAndFields::FilterItems() {
+void frmEditingEntriesAndFields::FilterItems(bool keepShown) {
   const QString text = txtFilter_->text();
+  const QTreeWidgetItem* shown = nullptr;
+  if (keepShown && currentEntry_) {
+    const auto found = itemOfKey_.find(ToUpper(currentEntry_->Key));
+    if (found != itemOfKey_.end()) shown = found->second;
+  }
   for (int i = 0; i < lstEntries_->ItemCount(); ++i) {
     QTreeWidgetItem* item = lstEntries_->ItemAt(i);
-    item->setHidden(!text.isEmpty() && !item->text(0).contains(text, Qt::CaseInsensitive));
+    item->setHidden(item != shown && !text.isEmpty() &&
+                    !item->text(0).contains(text, Qt::CaseInsensitive));
   }
 }
 
@@ -1197,28 +1324,46 @@ void frmEditingEntriesAndFields::mnuTreeJumpTo() {
 
 void frmEditingEntriesAndFields::mnuTreeConnect() {
   if (!currentEntry_ || treeMenuList_ == nullptr) return;
-  const std::string name = ToUpper(Bytes(AskText(Latin("Enter name of entry to connect to"))));
+  const bool toPreq = treeMenuList_ == lstPreq_;
+  const auto& preq = currentEntry_->Structure()->PreqField();
+  if (toPreq && !preq) return;
+  // A prerequisite names an entry of the file its field refers to; a consequence is an
+  // entry of this file. Their names are offered as the user types.
+  varn::File* target = File();
+  if (toPreq) {
+    target = preq->HasArg && preq->ArgumentTypeType() == 1 ? ProjectFile(ReferredFileKey(*preq))
+                                                           : nullptr;
+  }
+  const bool known = target != nullptr && target->Imported;
+  QStringList names;
+  if (known) {
+    names.reserve(static_cast<qsizetype>(target->Entries().Count()));
+    for (const auto& entry : target->Entries()) names << Q(entry->Name);
+  }
+  const std::string name =
+      ToUpper(Bytes(AskText(Latin("Enter name of entry to connect to"), names)));
   if (name.empty()) return;
+  // A file not read yet cannot tell its names: the prerequisite then stays the name typed.
+  if (known && !target->Entries().ItemByName(name)) {
+    Ask(Q("There is no entry " + name + " in " + target->DataSource().FileName() +
+          " to connect to."),
+        MsgButtons::OK, MsgIcon::Exclamation);
+    return;
+  }
   SaveCurrentEntry(nullptr, true);
   UndoStep step(*Document(), Latin("link of ") + Q(currentEntry_->Name));
-  if (treeMenuList_ == lstPreq_) {
-    // The name becomes the entry of that name in the file the prerequisite field names,
-    // when there is one; otherwise it stays text.
-    const auto& preq = currentEntry_->Structure()->PreqField();
+  if (toPreq) {
+    // The name becomes the entry of that name in the file the prerequisite field names.
     FieldInstance link;
     link.SetField(preq.get());
     link.SetValue(name);
     ConvertValue(link);
     EntryFieldValues values = FileDocument::FieldValues(*currentEntry_);
     values.push_back({preq.get(), std::string(), link.Value()});
+    PutInChangedOrder(*currentEntry_->Structure(), values);
     ChangeValues(*File(), *currentEntry_, values);
   } else {
-    const auto target = File()->Entries().ItemByName(name);
-    if (!target) {
-      Ask(Latin("No such entry"), MsgButtons::OK, MsgIcon::Exclamation);
-      return;
-    }
-    AddLink(*target, currentEntry_);
+    AddLink(*File()->Entries().ItemByName(name), currentEntry_);
   }
   ShowEntry(nullptr);
 }
@@ -1284,6 +1429,7 @@ void frmEditingEntriesAndFields::mnuTreeInsert() {
     const auto* text = std::get_if<CompactText>(&record.Value);
     if ((entry != nullptr && *entry == upper) || (text != nullptr && *text == upper->Name)) {
       record.Value = added;
+      PutInChangedOrder(*lower->Structure(), values);
       ChangeValues(*lowerFile, *lower, values);
       break;
     }
@@ -1304,6 +1450,7 @@ void frmEditingEntriesAndFields::mnuTreeRemove() {
       if (instance->Field() == preq && instance->ValueAsString() == text) {
         EntryFieldValues values = FileDocument::FieldValues(*currentEntry_);
         values.erase(values.begin() + static_cast<std::ptrdiff_t>(i - 1));
+        PutInChangedOrder(*currentEntry_->Structure(), values);
         ChangeValues(*File(), *currentEntry_, values);
         break;
       }
@@ -1326,6 +1473,7 @@ void frmEditingEntriesAndFields::mnuTreeRemove() {
         if (instance->ValueEntry() != currentEntry_) continue;
         EntryFieldValues values = FileDocument::FieldValues(*entry);
         values.erase(values.begin() + static_cast<std::ptrdiff_t>(i - 1));
+        PutInChangedOrder(*entry->Structure(), values);
         ChangeValues(*other, *entry, values);
         ShowEntry(nullptr);
         return;
@@ -1667,8 +1815,8 @@ MsgAnswer frmEditingEntriesAndFields::Ask(const QString& text, MsgButtons button
   return Host().MessageBox(text, buttons, icon);
 }
 
-QString frmEditingEntriesAndFields::AskText(const QString& prompt) {
-  return Host().UI().InputBox(prompt, Latin("Varn Editor"));
+QString frmEditingEntriesAndFields::AskText(const QString& prompt, const QStringList& completions) {
+  return Host().UI().InputBox(prompt, Latin("Varn Editor"), QString(), completions);
 }
 
 void frmEditingEntriesAndFields::SetStatus(const std::string& text) {

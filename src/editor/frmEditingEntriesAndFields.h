@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <map>
 #include <memory>
@@ -68,6 +69,7 @@ class frmEditingEntriesAndFields : public EditingWindow, public EntryEditorComma
 
   // The entry shown in the panel, or null.
   const std::shared_ptr<Entry>& CurrentEntry() const { return currentEntry_; }
+  // The entry last copied or cut, or null before the first.
   const std::shared_ptr<Entry>& ClipboardEntry() const { return clipboardEntry_; }
   // The entry marked on the entry list's menu for the link commands below.
   const std::shared_ptr<Entry>& MarkedEntry() const { return markedEntry_; }
@@ -151,7 +153,7 @@ class frmEditingEntriesAndFields : public EditingWindow, public EntryEditorComma
   };
 
   void BuildControls();
-  // The first Update: the clipboard and the margins measured at the designed sizes.
+  // The first Update: the margins measured at the designed sizes.
   void Prepare();
   void ShowEntry(QTreeWidgetItem* item);
   bool JumpToEntry(const std::string& name);
@@ -200,6 +202,19 @@ class frmEditingEntriesAndFields : public EditingWindow, public EntryEditorComma
   std::string ReferredFileKey(const Field& field) const;
   FieldValue ReferredValue(const Field& field, const std::string& text) const;
 
+  // Words that would not read back as themselves (a delimiter, the comment mark, ...) are
+  // marked where they are typed and kept out of the entry until they are mended. These
+  // give the reason in a modder's words, empty when the word can be written; a value may
+  // be empty (the export reports it), a name may not.
+  QString NameProblem(const std::string& name) const;
+  QString ValueProblem(const std::string& value, const std::string& fieldName) const;
+  // Marks Box, the text part of the field control Control, with Problem (its colour, its
+  // tooltip, Control's description), or clears the mark when Problem is empty. Say also
+  // puts Problem in the status bar.
+  void MarkProblem(QLineEdit* box, QWidget* control, const QString& problem, bool say);
+  // Checks Box, an argument control's text, on every change of it.
+  void WatchValue(QLineEdit* box, QWidget* control, const std::string& fieldName);
+
   // Links.
   void LinkPrerequisites(Entry& entry,
                          const std::unordered_map<std::string, std::shared_ptr<Entry>>& byName);
@@ -213,9 +228,11 @@ class frmEditingEntriesAndFields : public EditingWindow, public EntryEditorComma
 
   // The entries of the project that refer to the current one, each a double-click away.
   void FillReferences();
-  // Hides the entries whose names lack the filter's text, once the entry shown is saved.
+  // Hides the entries whose names lack the filter's text, once the entry shown is saved;
+  // when that hides the entry shown, the first entry left is shown instead.
   void ApplyFilter();
-  void FilterItems();
+  // KeepShown keeps the entry shown listed whatever its name.
+  void FilterItems(bool keepShown = true);
   void lstRefs_DblClick();
   // Renames Entry and every reference to it in the project, when the user agrees; false
   // when the user wants this entry renamed alone.
@@ -228,7 +245,7 @@ class frmEditingEntriesAndFields : public EditingWindow, public EntryEditorComma
   // What the window asks of the main window and of the file: kept together so that the
   // window can move onto a narrower host and a per-file document in one place.
   MsgAnswer Ask(const QString& text, MsgButtons buttons, MsgIcon icon);
-  QString AskText(const QString& prompt);
+  QString AskText(const QString& prompt, const QStringList& completions = {});
   void SetStatus(const std::string& text);
   void OpenInEditor(varn::File* file, const std::string& entryName);
   bool Run(const std::function<void()>& command);

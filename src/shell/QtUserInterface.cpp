@@ -1,10 +1,12 @@
 #include "shell/QtUserInterface.h"
 
 #include <QApplication>
+#include <QCompleter>
 #include <QDialog>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QSpacerItem>
 
@@ -91,11 +93,23 @@ MsgAnswer QtUserInterface::MessageBox(const QString& text, MsgButtons buttons, M
 }
 
 QString QtUserInterface::InputBox(const QString& prompt, const QString& title,
-                                  const QString& defaultText) {
-  bool ok = false;
-  const QString text = QInputDialog::getText(parent_, title.isEmpty() ? kCaption : title, prompt,
-                                             QLineEdit::Normal, defaultText, &ok);
-  return ok ? text : QString();
+                                  const QString& defaultText, const QStringList& completions) {
+  QInputDialog dialog(parent_);
+  dialog.setObjectName(QStringLiteral("dlgInputBox"));
+  dialog.setWindowTitle(title.isEmpty() ? kCaption : title);
+  dialog.setInputMode(QInputDialog::TextInput);
+  dialog.setLabelText(prompt);
+  dialog.setTextValue(defaultText);
+  if (auto* edit = dialog.findChild<QLineEdit*>()) {
+    edit->setAccessibleName(prompt);
+    if (!completions.isEmpty()) {
+      auto* completer = new QCompleter(completions, edit);
+      completer->setCaseSensitivity(Qt::CaseInsensitive);
+      completer->setFilterMode(Qt::MatchContains);
+      edit->setCompleter(completer);
+    }
+  }
+  return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
 }
 
 QString QtUserInterface::OpenFileDialog(const FileDialogRequest& request) {

@@ -14,8 +14,8 @@ class QtUserInterface : public UserInterface {
   void SetParent(QWidget* parent) { parent_ = parent; }
 
   MsgAnswer MessageBox(const QString& text, MsgButtons buttons, MsgIcon icon) override;
-  QString InputBox(const QString& prompt, const QString& title,
-                   const QString& defaultText = {}) override;
+  QString InputBox(const QString& prompt, const QString& title, const QString& defaultText = {},
+                   const QStringList& completions = {}) override;
   QString OpenFileDialog(const FileDialogRequest& request) override;
   QString SaveFileDialog(const FileDialogRequest& request) override;
   int RunModal(QDialog& dialog) override;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "textio/Host.h"
 
@@ -30,9 +31,11 @@ class UserInterface {
   virtual MsgAnswer MessageBox(const QString& text, MsgButtons buttons, MsgIcon icon) = 0;
 
   // The typed text; empty when cancelled. The dialog's caption is Title, or "Varn Editor"
-  // when Title is empty.
+  // when Title is empty. Completions, when given, are offered as the user types (any
+  // letter case, anywhere in the text); the user may still type something else.
   virtual QString InputBox(const QString& prompt, const QString& title,
-                           const QString& defaultText = {}) = 0;
+                           const QString& defaultText = {},
+                           const QStringList& completions = {}) = 0;
 
   // The full name of the chosen file; empty when cancelled.
   virtual QString OpenFileDialog(const FileDialogRequest& request) = 0;

@@ -28,8 +28,10 @@ MsgAnswer ScriptedUserInterface::MessageBox(const QString& text, MsgButtons butt
   return answer;
 }
 
-QString ScriptedUserInterface::InputBox(const QString& prompt, const QString&, const QString&) {
+QString ScriptedUserInterface::InputBox(const QString& prompt, const QString&, const QString&,
+                                        const QStringList& completions) {
   Prompts << prompt;
+  Completions.push_back(completions);
   if (Inputs.empty()) {
     ADD_FAILURE() << "Unexpected input box: " << prompt.toStdString();
     return {};
@@ -100,6 +102,7 @@ void ScriptedUserInterface::ClearRecord() {
   Messages.clear();
   Dialogs.clear();
   Prompts.clear();
+  Completions.clear();
   ModalsShown.clear();
 }
 

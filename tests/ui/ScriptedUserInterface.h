@@ -42,12 +42,13 @@ class ScriptedUserInterface : public UserInterface {
   std::vector<Shown> Messages;  // every message box, questions included
   std::vector<Dialog> Dialogs;  // every file dialog
   QStringList Prompts;          // every input box prompt
+  std::vector<QStringList> Completions;  // what each input box offered as the user typed
   QStringList ModalsShown;      // the object name of every modal dialog
   int BusyDepth = 0;
 
   MsgAnswer MessageBox(const QString& text, MsgButtons buttons, MsgIcon icon) override;
-  QString InputBox(const QString& prompt, const QString& title,
-                   const QString& defaultText = {}) override;
+  QString InputBox(const QString& prompt, const QString& title, const QString& defaultText = {},
+                   const QStringList& completions = {}) override;
   QString OpenFileDialog(const FileDialogRequest& request) override;
   QString SaveFileDialog(const FileDialogRequest& request) override;
   // Shows the dialog and runs the next script on it; a dialog nobody scripted, another one

@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTest>
+#include <QUndoStack>
 
 #include "editor/EditorLayout.h"
 #include "entries/Entry.h"
@@ -160,15 +161,25 @@ TEST_F(SampleEditorTest, DeletingTheLastSelectsTheNewLastUntilNothingIsLeft) {
   EXPECT_TRUE(Ui->Messages.empty());
 }
 
-TEST_F(SampleEditorTest, PasteBeforeAnyCopyPutsTheEmptyClipboardEntryInPlace) {
+TEST_F(SampleEditorTest, PasteIsOfferedOnlyOnceSomethingWasCopied) {
   auto* editor = OpenEditor("lore.str");
+  auto* paste = Child<QPushButton>(editor, "cmdPaste");
   ClickEntry(editor, "LORE_WEAVING");
-  ClickButton(editor, "cmdPaste");
-  const auto pasted = FileOf("lore.str").Entries().Item(2);
-  EXPECT_EQ(pasted->Name, "");
-  EXPECT_EQ(pasted->Key, "LORE_WEAVING");
-  EXPECT_EQ(pasted->FieldInstances().Count(), 0u);
-  EXPECT_EQ(ListTexts(editor)[1], "");
+  EXPECT_FALSE(paste->isEnabled());
+  EXPECT_EQ(editor->ClipboardEntry(), nullptr);
+  // Even when asked directly, nothing copied leaves the entry shown as it was.
+  editor->cmdPaste_Click();
+  const auto weaving = FileOf("lore.str").Entries().Item(2);
+  EXPECT_EQ(weaving->Name, "LORE_WEAVING");
+  EXPECT_EQ(ValueOf(*weaving, "COST"), "20");
+  EXPECT_EQ(ListTexts(editor)[1], "LORE_WEAVING");
+  EXPECT_FALSE(FileOf("lore.str").Changed);
+
+  ClickButton(editor, "cmdCopy");
+  EXPECT_TRUE(paste->isEnabled());
+  // A window opened again starts with nothing copied.
+  Main->CloseAllWindows();
+  EXPECT_FALSE(Child<QPushButton>(OpenEditor("lore.str"), "cmdPaste")->isEnabled());
 }
 
 TEST_F(SampleEditorTest, CopyThenPasteOverAnotherEntryEmptiesTheTakenName) {
@@ -369,6 +380,75 @@ TEST_F(SampleEditorTest, HoveringAFieldNameShowsItsComment) {
   EXPECT_EQ(Main->statusBar()->currentMessage(), Q("Age the lore belongs to, 1 to 3"));
 }
 
+TEST_F(SampleEditorTest, AWordThatCannotBeWrittenIsMarkedWhereTypedAndKeptOutOfTheEntry) {
+  auto* lore = OpenEditor("lore.str");
+  const std::string original = Read("game/DEMO_lore.txt");
+  QStatusBar* status = Main->statusBar();
+  auto* name = Child<QLineEdit>(lore, "txtName");
+  // The text part of a field's argument control, or the name box.
+  const auto boxOf = [&](const char* box) -> std::pair<QLineEdit*, QWidget*> {
+    if (std::string(box) == "txtName") return {name, name};
+    QWidget* control = lore->ArgControlOf(FieldOf("lore.str", box));
+    if (auto* combo = qobject_cast<QComboBox*>(control)) return {combo->lineEdit(), combo};
+    return {qobject_cast<QLineEdit*>(control), control};
+  };
+  const struct {
+    const char* Box;
+    const char* Typed;
+    const char* Reason;
+  } cases[] = {
+      {"COST", "3 0", "holds a delimiter"},
+      {"COST", "30;", "holds the comment mark ;"},
+      {"GLICON", "ICON LORE", "holds a delimiter"},
+      {"txtName", "LORE SILT", "holds a delimiter"},
+      {"txtName", "LORE;SILT", "holds the comment mark ;"},
+      {"txtName", "", "is empty"},
+  };
+  for (const auto& c : cases) {
+    const std::string label = std::string(c.Box) + " <- " + c.Typed;
+    ClickEntry(lore, "LORE_SILTING");
+    const auto [box, control] = boxOf(c.Box);
+    ASSERT_NE(box, nullptr) << label;
+    EXPECT_FALSE(box->property("problem").toBool()) << label;
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Delete);
+    QTest::keyClicks(box, Q(c.Typed));
+    // Said at once, while the box is still being typed in.
+    EXPECT_TRUE(box->property("problem").toBool()) << label;
+    EXPECT_TRUE(control->toolTip().contains(Q(c.Reason))) << label;
+    EXPECT_EQ(control->accessibleDescription(), control->toolTip()) << label;
+    EXPECT_TRUE(status->currentMessage().contains(Q(c.Reason)))
+        << label << ": " << status->currentMessage().toStdString();
+    LeaveFocus(box);
+    EXPECT_EQ(box->text(), Q(c.Typed)) << label << ": kept for mending";
+    ClickEntry(lore, "LORE_FIRE");
+    const auto silting = FileOf("lore.str").Entries().Item(4);
+    EXPECT_EQ(silting->Name, "LORE_SILTING") << label;
+    EXPECT_EQ(ValueOf(*silting, "COST"), "30") << label;
+    EXPECT_EQ(ValueOf(*silting, "GLICON"), "ICON_LORE_SILTING") << label;
+  }
+  EXPECT_TRUE(Ui->Messages.empty());
+  EXPECT_FALSE(FileOf("lore.str").Changed);
+  Main->Project()->ExportFiles({&FileOf("lore.str")});
+  EXPECT_EQ(Read("game/DEMO_lore.txt"), original);
+
+  // Mended, the mark goes and the value is taken.
+  ClickEntry(lore, "LORE_SILTING");
+  auto* cost = ArgOf<QLineEdit>(lore, "lore.str", "COST");
+  cost->setFocus();
+  cost->selectAll();
+  QTest::keyClicks(cost, Q("3 5"));
+  ASSERT_TRUE(cost->property("problem").toBool());
+  QTest::keyClick(cost, Qt::Key_Left);
+  QTest::keyClick(cost, Qt::Key_Backspace);
+  EXPECT_EQ(cost->text(), Q("35"));
+  EXPECT_FALSE(cost->property("problem").toBool());
+  EXPECT_TRUE(cost->toolTip().isEmpty());
+  ClickEntry(lore, "LORE_FIRE");
+  EXPECT_EQ(ValueOf(*EntryNamed("lore.str", "LORE_SILTING"), "COST"), "35");
+}
+
 TEST_F(SampleEditorTest, DraggingTheDividerMovesListButtonsAndPanelTogether) {
   auto* editor = OpenEditor("lore.str");
   auto* divider = Child<QFrame>(editor, "picDrag");
@@ -414,6 +494,51 @@ TEST_F(SampleEditorTest, TheListFollowsEntriesAddedOrTakenAwayElsewhere) {
   EXPECT_EQ(ListTexts(editor),
             (Texts{"LORE_ASH", "LORE_FIRE", "LORE_WEAVING", "LORE_POLING", "LORE_SILTING"}));
   EXPECT_EQ(editor->CurrentEntry()->Name, "LORE_POLING");
+}
+
+TEST_F(SampleEditorTest, TheFilterNeverHidesTheEntryThePanelShows) {
+  auto* lore = OpenEditor("lore.str");
+  auto* list = Child<ListView>(lore, "lstEntries");
+  auto* filter = Child<QLineEdit>(lore, "txtFilter");
+  auto* name = Child<QLineEdit>(lore, "txtName");
+  const auto listed = [list] {
+    Texts names;
+    for (int i = 0; i < list->ItemCount(); ++i)
+      if (!list->ItemAt(i)->isHidden())
+        names.push_back(TextCodec::FromQString(list->ItemAt(i)->text(0)));
+    return names;
+  };
+  const auto selected = [list] {
+    Texts names;
+    for (QTreeWidgetItem* item : list->selectedItems())
+      names.push_back(TextCodec::FromQString(item->text(0)));
+    return names;
+  };
+  ClickEntry(lore, "LORE_FIRE");
+  ArgOf<QLineEdit>(lore, "lore.str", "COST")->setText(Q("11"));
+  QTest::keyClicks(filter, Q("ti"));
+  EXPECT_EQ(listed(), (Texts{"LORE_SILTING", "LORE_TIDES"}));
+  // What was typed went into LORE_FIRE, and the first entry left is shown.
+  EXPECT_EQ(ValueOf(*EntryNamed("lore.str", "LORE_FIRE"), "COST"), "11");
+  ASSERT_TRUE(lore->CurrentEntry());
+  EXPECT_EQ(lore->CurrentEntry()->Name, "LORE_SILTING");
+  EXPECT_EQ(name->text(), Q("LORE_SILTING"));
+  EXPECT_EQ(ArgOf<QLineEdit>(lore, "lore.str", "COST")->text(), Q("30"));
+  EXPECT_EQ(selected(), Texts{"LORE_SILTING"});
+
+  // A filter that leaves nothing shows nothing.
+  filter->setText(Q("nowhere"));
+  EXPECT_TRUE(listed().empty());
+  EXPECT_FALSE(lore->CurrentEntry());
+  EXPECT_FALSE(Child<QFrame>(lore, "framCurrentEntry")->isVisibleTo(lore));
+
+  // An entry made while the filter is on is shown, and so listed.
+  filter->setText(Q("ti"));
+  ClickEntry(lore, "LORE_TIDES");
+  ClickButton(lore, "cmdInsert");
+  EXPECT_EQ(lore->CurrentEntry()->Name, "NewEntry");
+  EXPECT_EQ(listed(), (Texts{"LORE_SILTING", "NewEntry", "LORE_TIDES"}));
+  EXPECT_EQ(selected(), Texts{"NewEntry"});
 }
 
 TEST_F(SampleEditorTest, ChangesMadeThroughTheFilesDocumentShowAtOnce) {
@@ -526,16 +651,36 @@ TEST_F(SampleEditorTest, ConnectTakesTheNameInCapitals) {
   const auto silting = EntryNamed("lore.str", "LORE_SILTING");
   EXPECT_EQ(CountOf(*silting, "NEEDS"), 2);
 
-  // On the consequence list the entry must exist.
-  TreeMenuOn(lore, "lstSubs", -1);
-  Ui->Inputs.push_back(Q("lore_nowhere"));
-  Pick("mnuTreeConnect");
-  ASSERT_EQ(Ui->Messages.size(), 1u);
-  EXPECT_EQ(Ui->Messages[0].Text, Q("No such entry"));
   TreeMenuOn(lore, "lstSubs", -1);
   Ui->Inputs.push_back(Q("lore_fire"));
   Pick("mnuTreeConnect");
   EXPECT_EQ(ValueOf(*EntryNamed("lore.str", "LORE_FIRE"), "NEEDS"), "LORE_SILTING");
+}
+
+TEST_F(SampleEditorTest, ConnectOffersTheNamesOfTheFileAndRefusesOthers) {
+  auto* lore = OpenEditor("lore.str");
+  ClickEntry(lore, "LORE_SILTING");
+  const QStringList names{Q("LORE_FIRE"), Q("LORE_WEAVING"), Q("LORE_POLING"), Q("LORE_SILTING"),
+                          Q("LORE_TIDES")};
+  for (const char* list : {"lstPreq", "lstSubs"}) {
+    Ui->ClearRecord();
+    TreeMenuOn(lore, list, -1);
+    Ui->Inputs.push_back(Q("lore_nowhere"));
+    Pick("mnuTreeConnect");
+    ASSERT_EQ(Ui->Completions.size(), 1u) << list;
+    EXPECT_EQ(Ui->Completions[0], names) << list;
+    ASSERT_EQ(Ui->Messages.size(), 1u) << list;
+    EXPECT_EQ(Ui->Messages[0].Text,
+              Q("There is no entry LORE_NOWHERE in DEMO_lore.txt to connect to."))
+        << list;
+    EXPECT_EQ(Ui->Messages[0].Icon, MsgIcon::Exclamation) << list;
+  }
+  // Nothing was linked, and no step was made.
+  EXPECT_EQ(LinkTexts(Child<QListWidget>(lore, "lstPreq")), Texts{"LORE_WEAVING"});
+  EXPECT_EQ(CountOf(*EntryNamed("lore.str", "LORE_SILTING"), "NEEDS"), 1);
+  for (const auto& entry : FileOf("lore.str").Entries())
+    EXPECT_NE(ValueOf(*entry, "NEEDS"), "LORE_NOWHERE") << entry->Name.str();
+  EXPECT_FALSE(Main->Document(FileOf("lore.str")).UndoStack()->canUndo());
 }
 
 TEST_F(SampleEditorTest, AddNewMakesANewConsequenceOrPrerequisite) {
@@ -580,10 +725,14 @@ TEST_F(SampleEditorTest, InsertBetweenPutsANewEntryIntoALink) {
 
 TEST_F(SampleEditorTest, InsertBetweenOnAPrerequisiteThatNamesNoEntryAborts) {
   auto* lore = OpenEditor("lore.str");
+  // The file read names a prerequisite that no entry has.
+  auto silting = EntryNamed("lore.str", "LORE_SILTING");
+  silting->FieldInstances()
+      .Add(FieldOf("lore.str", "NEEDS"), "")
+      ->SetValue(FieldValue(std::string("LORE_NOWHERE")));
   ClickEntry(lore, "LORE_SILTING");
-  TreeMenuOn(lore, "lstPreq", -1);
-  Ui->Inputs.push_back(Q("lore_nowhere"));
-  Pick("mnuTreeConnect");
+  ASSERT_EQ(LinkTexts(Child<QListWidget>(lore, "lstPreq")),
+            (Texts{"LORE_WEAVING", "LORE_NOWHERE"}));
   TreeMenuOn(lore, "lstPreq", 1);
   Pick("mnuTreeInsert");
   ASSERT_EQ(Ui->Messages.size(), 1u);
@@ -609,6 +758,73 @@ TEST_F(SampleEditorTest, RemoveDropsTheLinkWithoutSavingThePanel) {
   EXPECT_EQ(CountOf(*EntryNamed("lore.str", "LORE_POLING"), "NEEDS"), 0);
   EXPECT_EQ(LinkTexts(Child<QListWidget>(lore, "lstSubs")),
             (Texts{"LORE_WEAVING needed by", "UNIT_SCOUT trains"}));
+}
+
+// The fields of an entry in the order it holds, and so writes, them, one space apart.
+std::string FieldOrder(const Entry& entry) {
+  std::string names;
+  for (const auto& instance : entry.FieldInstances())
+    names += (names.empty() ? "" : " ") + instance->Field()->Name;
+  return names;
+}
+
+TEST_F(SampleEditorTest, AnEntryALinkCommandChangedIsWrittenWithItsPrerequisitesFirst) {
+  // The sample writes COST before NEEDS; a changed entry is written as the panel saves one.
+  struct Case {
+    const char* Shown;
+    const char* List;
+    int Row;
+    const char* Command;
+    const char* Typed;
+    const char* Changed;
+    const char* Order;
+  };
+  const Case cases[] = {
+      {"LORE_SILTING", "lstPreq", -1, "mnuTreeConnect", "lore_poling", "LORE_SILTING",
+       "NEEDS NEEDS COST ERA GLICON"},
+      {"LORE_SILTING", "lstSubs", -1, "mnuTreeConnect", "lore_poling", "LORE_POLING",
+       "NEEDS NEEDS COST ERA GLICON"},
+      {"LORE_TIDES", "lstPreq", 0, "mnuTreeRemove", nullptr, "LORE_TIDES",
+       "NEEDS COST ERA SECRET GLICON"},
+      {"LORE_SILTING", "lstSubs", 0, "mnuTreeRemove", nullptr, "LORE_TIDES",
+       "NEEDS COST ERA SECRET GLICON"},
+      {"LORE_SILTING", "lstPreq", 0, "mnuTreeInsert", nullptr, "LORE_SILTING",
+       "NEEDS COST ERA GLICON"},
+  };
+  for (const Case& c : cases) {
+    const std::string label = std::string(c.Command) + " on " + c.List + " of " + c.Shown;
+    auto* lore = OpenEditor("lore.str");
+    ClickEntry(lore, c.Shown);
+    TreeMenuOn(lore, c.List, c.Row);
+    if (c.Typed != nullptr) Ui->Inputs.push_back(Q(c.Typed));
+    Pick(c.Command);
+    EXPECT_EQ(FieldOrder(*EntryNamed("lore.str", c.Changed)), c.Order) << label;
+    // An entry the command left alone keeps the order it was read in.
+    EXPECT_EQ(FieldOrder(*EntryNamed("lore.str", "LORE_WEAVING")), "COST NEEDS ERA GLICON")
+        << label;
+    EXPECT_TRUE(Ui->Messages.empty()) << label;
+    Main->TreeMenu()->hide();
+    Main->CloseAllWindows();
+    Main->Document(FileOf("lore.str")).Reimport(Main->Project());
+  }
+}
+
+TEST_F(SampleEditorTest, ConnectingAPrerequisiteExportsItBeforeTheOtherFields) {
+  auto* lore = OpenEditor("lore.str");
+  ClickEntry(lore, "LORE_SILTING");
+  TreeMenuOn(lore, "lstPreq", -1);
+  Ui->Inputs.push_back(Q("LORE_POLING"));
+  Pick("mnuTreeConnect");
+  lore->Save();
+  Main->Project()->ExportFiles({&FileOf("lore.str")});
+  const std::string text = Read("game/DEMO_lore.txt");
+  EXPECT_NE(text.find("LORE_SILTING {\r\n NEEDS LORE_WEAVING\r\n NEEDS LORE_POLING\r\n COST 30\r\n "
+                      "ERA 2\r\n GLICON ICON_LORE_SILTING\r\n}"),
+            std::string::npos)
+      << text;
+  // The entries around it are written as they were read.
+  EXPECT_NE(text.find("LORE_WEAVING {\r\n COST 20\r\n NEEDS LORE_FIRE\r\n"), std::string::npos)
+      << text;
 }
 
 TEST_F(SampleEditorTest, AConsequenceWhoseNameHoldsASpaceCannotBeFollowed) {
@@ -796,6 +1012,23 @@ TEST_F(PanelEditorTest, SeveralInstancesAreEditedOneAtATimeThroughTheCombo) {
   emit tags->activated(1);
   EXPECT_EQ(value->text(), Q("red"));
   EXPECT_EQ(ComboTexts(tags), (Texts{"(New Instance)", "TAGS", "blue", "green"}));
+}
+
+TEST_F(PanelEditorTest, ARepeatingValueThatCannotBeWrittenLeavesTheStoredOneInPlace) {
+  ClickEntry(Editor, "ALPHA");
+  auto* tags = NameOf<QComboBox>("TAGS");
+  auto* value = ArgOf<QLineEdit>("TAGS");
+  value->setFocus();
+  value->selectAll();
+  QTest::keyClicks(value, Q("re d"));
+  EXPECT_TRUE(value->property("problem").toBool());
+  // A new value that cannot be written is not added either.
+  tags->setCurrentIndex(0);
+  emit tags->activated(0);
+  QTest::keyClicks(value, Q("gr;een"));
+  EXPECT_TRUE(value->property("problem").toBool());
+  ClickEntry(Editor, "BETA");
+  EXPECT_EQ(Values("ALPHA", "TAGS"), (Texts{"red", "blue"}));
 }
 
 TEST_F(PanelEditorTest, AnEntryWithoutARepeatingFieldShowsOneEmptyInstanceDroppedAgain) {
