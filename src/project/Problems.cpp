@@ -76,15 +76,23 @@ std::vector<Problem> ImportWithProblems(File& file, VarnProject& project,
   return problems;
 }
 
-std::vector<Problem> ImportEveryFile(VarnProject& project, const ImportAction& import) {
+std::vector<Problem> ImportFiles(VarnProject& project, const std::vector<File*>& files,
+                                 const ImportAction& import) {
   std::vector<Problem> problems;
-  for (const auto& file : project.Files()) {
-    if (file->DummyFile || file->Imported) continue;
+  for (File* file : files) {
+    if (file == nullptr || file->DummyFile || file->Imported) continue;
     std::vector<Problem> found = ImportWithProblems(*file, project, import);
     problems.insert(problems.end(), std::make_move_iterator(found.begin()),
                     std::make_move_iterator(found.end()));
   }
   return problems;
+}
+
+std::vector<Problem> ImportEveryFile(VarnProject& project, const ImportAction& import) {
+  std::vector<File*> files;
+  files.reserve(project.Files().Count());
+  for (const auto& file : project.Files()) files.push_back(file.get());
+  return ImportFiles(project, files, import);
 }
 
 }  // namespace varn

@@ -41,8 +41,12 @@ using ImportAction = std::function<void(File& file)>;
 std::vector<Problem> ImportWithProblems(File& file, VarnProject& project,
                                         const ImportAction& import = nullptr);
 
-// Imports every file of Project that is neither imported nor a dummy file, in project
-// order, and returns the problems met, file by file. What reads the whole project (the
+// Imports each of Files that is neither imported nor a dummy file, in the order given, and
+// returns the problems met, file by file. Nothing is marked changed and nothing is written.
+std::vector<Problem> ImportFiles(VarnProject& project, const std::vector<File*>& files,
+                                 const ImportAction& import = nullptr);
+
+// The same for every file of Project, in project order. What reads the whole project (the
 // command line, the Great Library templates, find in project) reads it so. Nothing is
 // marked changed and nothing is written.
 std::vector<Problem> ImportEveryFile(VarnProject& project, const ImportAction& import = nullptr);

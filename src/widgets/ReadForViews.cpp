@@ -18,16 +18,8 @@ namespace {
 // The problems listed in one message; the rest are counted.
 constexpr std::size_t kProblemsTold = 10;
 
-ImportAction ThroughDocument(WindowHost& host, VarnProject& project, std::set<const File*>& tried,
-                             bool& imported) {
-  return [&host, &project, &tried, &imported](File& file) {
-    if (!tried.insert(&file).second) return;
-    host.Document(file).Reimport(&project);
-    imported = true;
-  };
-}
-
-// Tells every document that states may be new once the files were read.
+// Tells every window showing a file's state that states may be new once files were read,
+// also when an import ended in an error.
 struct NoteStates {
   WindowHost& host;
   const bool& imported;
@@ -41,28 +33,28 @@ struct NoteStates {
 std::vector<Problem> ImportForReading(WindowHost& host, const std::vector<File*>& files,
                                       std::set<const File*>& tried) {
   VarnProject* project = host.Project();
-  std::vector<Problem> problems;
-  if (project == nullptr) return problems;
+  if (project == nullptr) return {};
+  std::vector<File*> untried;
+  for (File* file : files) {
+    if (file == nullptr || file->Imported || file->DummyFile) continue;
+    if (tried.insert(file).second) untried.push_back(file);
+  }
   bool imported = false;
   const NoteStates note{host, imported};
-  const ImportAction import = ThroughDocument(host, *project, tried, imported);
-  for (File* file : files) {
-    if (file == nullptr || file->Imported || file->DummyFile || tried.count(file) != 0) continue;
-    const BusyPointer busy;
-    for (Problem& problem : ImportWithProblems(*file, *project, import)) {
-      problems.push_back(std::move(problem));
-    }
-  }
-  return problems;
+  const BusyPointer busy;
+  return ImportFiles(*project, untried, [&host, project, &imported](File& file) {
+    host.Document(file).Reimport(project);
+    imported = true;
+  });
 }
 
 std::vector<Problem> ImportProjectForReading(WindowHost& host, std::set<const File*>& tried) {
   VarnProject* project = host.Project();
   if (project == nullptr) return {};
-  bool imported = false;
-  const NoteStates note{host, imported};
-  const BusyPointer busy;
-  return ImportEveryFile(*project, ThroughDocument(host, *project, tried, imported));
+  std::vector<File*> files;
+  files.reserve(project->Files().Count());
+  for (const auto& file : project->Files()) files.push_back(file.get());
+  return ImportForReading(host, files, tried);
 }
 
 void TellReadProblems(WindowHost& host, const std::vector<Problem>& problems, const char* what) {
