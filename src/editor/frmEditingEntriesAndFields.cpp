@@ -543,17 +543,22 @@ std::shared_ptr<Entry> frmEditingEntriesAndFields::AddEntry(const std::string& n
   return Document()->AddEntry(name, position);
 }
 
-void frmEditingEntriesAndFields::SelectItemOf(const Entry& entry) {
+QTreeWidgetItem* frmEditingEntriesAndFields::ItemOf(const Entry& entry) const {
   const auto found = itemOfKey_.find(ToUpper(entry.Key));
-  if (found == itemOfKey_.end()) return;
+  return found == itemOfKey_.end() ? nullptr : found->second;
+}
+
+void frmEditingEntriesAndFields::SelectItemOf(const Entry& entry) {
+  QTreeWidgetItem* item = ItemOf(entry);
+  if (item == nullptr) return;
   ++quietList_;
   lstEntries_->clearSelection();
   // The entry selected is shown, so it stays listed whatever the filter says.
-  found->second->setHidden(false);
-  lstEntries_->setCurrentItem(found->second);
-  found->second->setSelected(true);
+  item->setHidden(false);
+  lstEntries_->setCurrentItem(item);
+  item->setSelected(true);
   --quietList_;
-  lstEntries_->scrollToItem(found->second);
+  lstEntries_->scrollToItem(item);
 }
 
 void frmEditingEntriesAndFields::CopyCurrentEntry() {
@@ -986,22 +991,22 @@ void frmEditingEntriesAndFields::ComposeFieldValues(const Entry& source, const F
 }
 
 QString frmEditingEntriesAndFields::NameProblem(const std::string& name) const {
-  if (File() == nullptr) return {};
-  const std::string reason = File()->DataSource().UnreadableWordReason(name);
-  if (reason.empty()) return {};
-  return Q("The name \"" + Excerpt(name) + "\" cannot be written to " +
-           File()->DataSource().FileName() + ": " + reason +
-           ". The entry keeps its name until this is mended.");
+  return WordProblem(name, "The name \"" + Excerpt(name) + "\"", "its name");
 }
 
 QString frmEditingEntriesAndFields::ValueProblem(const std::string& value,
                                                  const std::string& fieldName) const {
-  if (File() == nullptr || value.empty()) return {};
-  const std::string reason = File()->DataSource().UnreadableWordReason(value);
+  if (value.empty()) return {};
+  return WordProblem(value, "The value \"" + Excerpt(value) + "\" of " + fieldName, "its value");
+}
+
+QString frmEditingEntriesAndFields::WordProblem(const std::string& word, const std::string& what,
+                                                const char* kept) const {
+  if (File() == nullptr) return {};
+  const std::string reason = File()->DataSource().UnreadableWordReason(word);
   if (reason.empty()) return {};
-  return Q("The value \"" + Excerpt(value) + "\" of " + fieldName + " cannot be written to " +
-           File()->DataSource().FileName() + ": " + reason +
-           ". The entry keeps its value until this is mended.");
+  return Q(what + " cannot be written to " + File()->DataSource().FileName() + ": " + reason +
+           ". The entry keeps " + kept + " until this is mended.");
 }
 
 void frmEditingEntriesAndFields::MarkProblem(QLineEdit* box, QWidget* control,
@@ -1214,8 +1219,8 @@ void frmEditingEntriesAndFields::ApplyFilter() {
   SaveCurrentEntry(nullptr, true);
   FilterItems(false);
   if (!currentEntry_) return;
-  const auto shown = itemOfKey_.find(ToUpper(currentEntry_->Key));
-  if (shown == itemOfKey_.end() || !shown->second->isHidden()) return;
+  const QTreeWidgetItem* shown = ItemOf(*currentEntry_);
+  if (shown == nullptr || !shown->isHidden()) return;
   // The panel never shows an entry the list hides: the first one left takes its place, or
   // none when the filter leaves none.
   QTreeWidgetItem* first = nullptr;
@@ -1233,11 +1238,7 @@ void frmEditingEntriesAndFields::ApplyFilter() {
 
 void frmEditingEntriesAndFields::FilterItems(bool keepShown) {
   const QString text = txtFilter_->text();
-  const QTreeWidgetItem* shown = nullptr;
-  if (keepShown && currentEntry_) {
-    const auto found = itemOfKey_.find(ToUpper(currentEntry_->Key));
-    if (found != itemOfKey_.end()) shown = found->second;
-  }
+  const QTreeWidgetItem* shown = keepShown && currentEntry_ ? ItemOf(*currentEntry_) : nullptr;
   for (int i = 0; i < lstEntries_->ItemCount(); ++i) {
     QTreeWidgetItem* item = lstEntries_->ItemAt(i);
     item->setHidden(item != shown && !text.isEmpty() &&
@@ -1621,8 +1622,7 @@ void frmEditingEntriesAndFields::EntryRemoved(Entry* entry) {
 }
 
 void frmEditingEntriesAndFields::NamesChanged(Entry* entry) {
-  const auto found = itemOfKey_.find(ToUpper(entry->Key));
-  if (found != itemOfKey_.end()) lstEntries_->SetItemText(found->second, Q(entry->Name));
+  if (QTreeWidgetItem* item = ItemOf(*entry)) lstEntries_->SetItemText(item, Q(entry->Name));
   if (!changing_ && entry == currentEntry_.get()) {
     txtName_->setText(Q(entry->Name));
     txtGLName_->setText(Q(entry->GLName.str()));

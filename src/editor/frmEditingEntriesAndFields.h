@@ -162,6 +162,8 @@ class frmEditingEntriesAndFields : public EditingWindow, public EntryEditorComma
   void AppendNewEntry();
   // A new entry called Name with the defaults, before Before (at the end when null).
   std::shared_ptr<Entry> AddEntry(const std::string& name, const std::shared_ptr<Entry>& before);
+  // The list item of Entry, or null when the list has none.
+  QTreeWidgetItem* ItemOf(const Entry& entry) const;
   // Selects the list item of Entry alone.
   void SelectItemOf(const Entry& entry);
   void CopyCurrentEntry();
@@ -208,6 +210,9 @@ class frmEditingEntriesAndFields : public EditingWindow, public EntryEditorComma
   // be empty (the export reports it), a name may not.
   QString NameProblem(const std::string& name) const;
   QString ValueProblem(const std::string& value, const std::string& fieldName) const;
+  // What ("The value "3 0" of COST") cannot be written, and the entry keeps Kept ("its
+  // value"); empty when Word can be written.
+  QString WordProblem(const std::string& word, const std::string& what, const char* kept) const;
   // Marks Box, the text part of the field control Control, with Problem (its colour, its
   // tooltip, Control's description), or clears the mark when Problem is empty. Say also
   // puts Problem in the status bar.
