@@ -12,45 +12,6 @@
 
 namespace varn {
 
-namespace {
-
-bool SameWritten(const EntryFieldValues& a, const EntryFieldValues& b);
-
-// What a value of a field that is not nested writes: a value linked to an entry writes the
-// entry's name.
-std::string Written(const FieldValue& value) {
-  if (const auto* entry = std::get_if<std::shared_ptr<Entry>>(&value)) {
-    return *entry ? (*entry)->Name.str() : std::string();
-  }
-  if (const auto* text = std::get_if<CompactText>(&value)) return text->str();
-  if (const auto* number = std::get_if<double>(&value)) return NumberToText(*number);
-  return {};
-}
-
-bool SameWritten(const FieldValueRecord& a, const FieldValueRecord& b) {
-  if (a.Field != b.Field || a.Key != b.Key) return false;
-  if (a.Value == b.Value) return true;
-  if (a.Field && a.Field->ArgumentTypeType() == 2) {
-    // Nested entries write their own values.
-    const auto* nestedA = std::get_if<std::shared_ptr<Entry>>(&a.Value);
-    const auto* nestedB = std::get_if<std::shared_ptr<Entry>>(&b.Value);
-    return nestedA != nullptr && nestedB != nullptr && *nestedA && *nestedB &&
-           SameWritten(FileDocument::FieldValues(**nestedA), FileDocument::FieldValues(**nestedB));
-  }
-  return Written(a.Value) == Written(b.Value);
-}
-
-// Whether two sets of values of an entry write the same text, so that replacing one with the
-// other is no change to the file (a name typed as text and the entry it names, say).
-bool SameWritten(const EntryFieldValues& a, const EntryFieldValues& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (!SameWritten(a[i], b[i])) return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 FileDocument::FileDocument(varn::File& file, QObject* parent)
     : QObject(parent), file_(file), undoStack_(new QUndoStack(this)) {
@@ -64,45 +25,9 @@ FileDocument::FileDocument(varn::File& file, QObject* parent)
   });
 }
 
-EntryFieldValues FileDocument::FieldValues(const Entry& entry) {
-  EntryFieldValues values;
-  const FieldInstances& instances = entry.FieldInstances();
-  values.reserve(instances.Count());
-  for (std::size_t position = 1; position <= instances.Count(); ++position) {
-    const auto& instance = instances.Item(position);
-    values.push_back({instance->Field(), instances.KeyAt(position), instance->Value()});
-  }
-  return values;
-}
-
-void FileDocument::KeepOrder(const EntryFieldValues& stored, EntryFieldValues& values) {
-  if (stored.size() != values.size()) return;
-  EntryFieldValues ordered;
-  ordered.reserve(values.size());
-  std::vector<bool> taken(values.size(), false);
-  for (const FieldValueRecord& record : stored) {
-    std::size_t i = 0;
-    while (i < values.size() && (taken[i] || !SameWritten(record, values[i]))) ++i;
-    if (i == values.size()) return;
-    taken[i] = true;
-    ordered.push_back(values[i]);
-  }
-  values = std::move(ordered);
-}
-
 EntryFieldValues FileDocument::SetFieldValues(Entry& entry, const EntryFieldValues& after) {
   EntryFieldValues before = FieldValues(entry);
-  // The new values are built apart, so a duplicate key leaves the entry as it was.
-  varn::FieldInstances replacement;
-  for (const FieldValueRecord& record : after) {
-    replacement.Add(record.Field, record.Key)->SetValue(record.Value);
-  }
-  FieldInstances& instances = entry.FieldInstances();
-  // Remove rather than Clear: Clear would destroy nested entries that Before still holds.
-  while (!instances.Empty()) instances.Remove(1);
-  for (std::size_t position = 1; position <= replacement.Count(); ++position) {
-    instances.AddItem(replacement.Item(position), replacement.KeyAt(position));
-  }
+  ReplaceFieldValues(entry, after);
   emit FieldValuesChanged(&entry);
   // Saving what the entry already holds, in any form, neither changes the file nor makes a
   // step (one would take the place of what redo brings back).
@@ -143,10 +68,6 @@ void FileDocument::ApplyEntriesValues(const EntriesValuesChange& changes, bool a
   for (const EntryValuesChange& each : changes) {
     SetFieldValues(*each.Entry, after ? each.After : each.Before);
   }
-}
-
-EntryNames FileDocument::Names(const Entry& entry) {
-  return {entry.Name, entry.GLName.str(), entry.Article.str()};
 }
 
 EntryNames FileDocument::SetNames(Entry& entry, const EntryNames& after) {

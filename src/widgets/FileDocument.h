@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "entries/FieldInstance.h"
+#include "entries/EntryValues.h"
 
 class QUndoCommand;
 class QUndoStack;
@@ -20,15 +20,6 @@ class Entry;
 class File;
 class VarnProject;
 
-// One value of an entry as it stands: its field, its key in the entry's values and the
-// value. A nested entry (kind 2) is held by the value, so a record shares it.
-struct FieldValueRecord {
-  varn::Field* Field = nullptr;
-  std::string Key;
-  FieldValue Value;
-  bool operator==(const FieldValueRecord&) const = default;
-};
-using EntryFieldValues = std::vector<FieldValueRecord>;
 
 // The values of one entry before and after a change that may touch many entries.
 struct EntryValuesChange {
@@ -38,14 +29,6 @@ struct EntryValuesChange {
 };
 using EntriesValuesChange = std::vector<EntryValuesChange>;
 
-// The names of an entry: its name in the data file and its Great Library display name
-// and article.
-struct EntryNames {
-  std::string Name;
-  std::string GLName;
-  std::string Article;
-  bool operator==(const EntryNames&) const = default;
-};
 
 // The document of one data file on the Qt side: it wraps the core File and is the one way
 // windows change the file's entries or text. Every change is one call that gives back
@@ -69,10 +52,12 @@ class FileDocument : public QObject {
   varn::File& File() const { return file_; }
 
   // The values of Entry, in order.
-  static EntryFieldValues FieldValues(const Entry& entry);
+  static EntryFieldValues FieldValues(const Entry& entry) { return varn::FieldValues(entry); }
   // When Values write what Stored writes in another order (a name typed as text writes what
   // the entry it names writes), puts them in Stored's order.
-  static void KeepOrder(const EntryFieldValues& stored, EntryFieldValues& values);
+  static void KeepOrder(const EntryFieldValues& stored, EntryFieldValues& values) {
+    varn::KeepOrder(stored, values);
+  }
   // Replaces every value of Entry with After; returns the values it had.
   EntryFieldValues SetFieldValues(Entry& entry, const EntryFieldValues& after);
 
@@ -85,7 +70,7 @@ class FileDocument : public QObject {
   // (making it again).
   void ApplyEntriesValues(const EntriesValuesChange& changes, bool after);
 
-  static EntryNames Names(const Entry& entry);
+  static EntryNames Names(const Entry& entry) { return NamesOf(entry); }
   // Gives Entry the names After; returns the names it had.
   EntryNames SetNames(Entry& entry, const EntryNames& after);
 

@@ -1,0 +1,94 @@
+#include "entries/EntryValues.h"
+
+#include "entries/Entry.h"
+#include "structure/Field.h"
+#include "textio/NumericText.h"
+
+namespace varn {
+
+namespace {
+
+// What a value of a field that is not nested writes: a value linked to an entry writes the
+// entry's name.
+std::string Written(const FieldValue& value) {
+  if (const auto* entry = std::get_if<std::shared_ptr<Entry>>(&value)) {
+    return *entry ? (*entry)->Name.str() : std::string();
+  }
+  if (const auto* text = std::get_if<CompactText>(&value)) return text->str();
+  if (const auto* number = std::get_if<double>(&value)) return NumberToText(*number);
+  return {};
+}
+
+bool SameWrittenRecord(const FieldValueRecord& a, const FieldValueRecord& b) {
+  if (a.Field != b.Field || a.Key != b.Key) return false;
+  if (a.Value == b.Value) return true;
+  if (a.Field && a.Field->ArgumentTypeType() == 2) {
+    // Nested entries write their own values.
+    const auto* nestedA = std::get_if<std::shared_ptr<Entry>>(&a.Value);
+    const auto* nestedB = std::get_if<std::shared_ptr<Entry>>(&b.Value);
+    return nestedA != nullptr && nestedB != nullptr && *nestedA && *nestedB &&
+           SameWritten(FieldValues(**nestedA), FieldValues(**nestedB));
+  }
+  return Written(a.Value) == Written(b.Value);
+}
+
+}  // namespace
+
+EntryFieldValues FieldValues(const Entry& entry) {
+  EntryFieldValues values;
+  const FieldInstances& instances = entry.FieldInstances();
+  values.reserve(instances.Count());
+  for (std::size_t position = 1; position <= instances.Count(); ++position) {
+    const auto& instance = instances.Item(position);
+    values.push_back({instance->Field(), instances.KeyAt(position), instance->Value()});
+  }
+  return values;
+}
+
+void ReplaceFieldValues(Entry& entry, const EntryFieldValues& values) {
+  varn::FieldInstances replacement;
+  for (const FieldValueRecord& record : values) {
+    replacement.Add(record.Field, record.Key)->SetValue(record.Value);
+  }
+  FieldInstances& instances = entry.FieldInstances();
+  // Remove rather than Clear: Clear would destroy nested entries that a record still holds.
+  while (!instances.Empty()) instances.Remove(1);
+  for (std::size_t position = 1; position <= replacement.Count(); ++position) {
+    instances.AddItem(replacement.Item(position), replacement.KeyAt(position));
+  }
+}
+
+bool SameWritten(const EntryFieldValues& a, const EntryFieldValues& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (!SameWrittenRecord(a[i], b[i])) return false;
+  }
+  return true;
+}
+
+void KeepOrder(const EntryFieldValues& stored, EntryFieldValues& values) {
+  if (stored.size() != values.size()) return;
+  EntryFieldValues ordered;
+  ordered.reserve(values.size());
+  std::vector<bool> taken(values.size(), false);
+  for (const FieldValueRecord& record : stored) {
+    std::size_t i = 0;
+    while (i < values.size() && (taken[i] || !SameWrittenRecord(record, values[i]))) ++i;
+    if (i == values.size()) return;
+    taken[i] = true;
+    ordered.push_back(values[i]);
+  }
+  values = std::move(ordered);
+}
+
+EntryNames NamesOf(const Entry& entry) {
+  return {entry.Name, entry.GLName.str(), entry.Article.str()};
+}
+
+void ReplaceNames(Entry& entry, const EntryNames& names) {
+  entry.Name = names.Name;
+  entry.GLName = names.GLName;
+  entry.Article = names.Article;
+}
+
+}  // namespace varn
