@@ -10,11 +10,13 @@ declare -A rank=(
   [textio]=0 [structure]=1 [entries]=2 [project]=3 [greatlibrary]=4
   # The command-line session, over the core.
   [cli]=5
+  # The documents of the files and the commands that change them, with no window.
+  [document]=5
   # The Qt user interface: shared widgets and the window host interface; the main window;
   # the window parts, side by side; and the module that registers every window part.
-  [widgets]=5 [shell]=6 [projectwin]=7 [editor]=7 [massmodify]=7 [greatlibrarywin]=7 [toolwin]=7
-  [treegraph]=7
-  [windows]=8
+  [widgets]=6 [shell]=7 [projectwin]=8 [editor]=8 [massmodify]=8 [greatlibrarywin]=8 [toolwin]=8
+  [treegraph]=8
+  [windows]=9
 )
 
 status=0

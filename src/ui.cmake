@@ -59,14 +59,10 @@ add_library(varnui STATIC
   widgets/CodePageGuard.h
   widgets/DesignedControls.cpp
   widgets/DesignedControls.h
-  widgets/DocumentChanges.cpp
-  widgets/DocumentChanges.h
   widgets/EditingForm.h
   widgets/EditingWindow.cpp
   widgets/EditingWindow.h
   widgets/EntryEditorCommands.h
-  widgets/FileDocument.cpp
-  widgets/FileDocument.h
   widgets/ListView.cpp
   widgets/ListView.h
   widgets/ReadForViews.cpp
@@ -77,8 +73,6 @@ add_library(varnui STATIC
   widgets/TextCodec.h
   widgets/Twips.cpp
   widgets/Twips.h
-  widgets/UndoStep.cpp
-  widgets/UndoStep.h
   widgets/UserInterface.cpp
   widgets/UserInterface.h
   widgets/WindowHost.h
@@ -89,7 +83,7 @@ add_library(varnui STATIC
 )
 set_target_properties(varnui PROPERTIES AUTOMOC ON)
 target_include_directories(varnui PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(varnui PUBLIC varncore Qt6::Widgets Qt6::Svg)
+target_link_libraries(varnui PUBLIC varndocument varncore Qt6::Widgets Qt6::Svg)
 target_compile_definitions(varnui PUBLIC QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_FOREACH)
 
 # The version label of the status bar, fixed when the program is built.

@@ -26,6 +26,11 @@
 #include <set>
 #include <variant>
 
+#include "document/ChangeFieldValues.h"
+#include "document/DocumentManager.h"
+#include "document/InsertEntries.h"
+#include "document/RemoveEntries.h"
+#include "document/RenameEntries.h"
 #include "entries/DefaultEntry.h"
 #include "entries/Entry.h"
 #include "entries/FieldInstance.h"
@@ -42,13 +47,11 @@
 #include "widgets/ChildWindow.h"
 #include "widgets/CodePageGuard.h"
 #include "widgets/DesignedControls.h"
-#include "widgets/DocumentChanges.h"
 #include "widgets/ListView.h"
 #include "widgets/ReadForViews.h"
 #include "widgets/ResizeMargins.h"
 #include "widgets/TextCodec.h"
 #include "widgets/Twips.h"
-#include "widgets/UndoStep.h"
 #include "widgets/UserInterface.h"
 #include "widgets/WindowHost.h"
 
@@ -489,12 +492,13 @@ bool frmEditingEntriesAndFields::RenameEntry(const std::shared_ptr<Entry>& entry
     return true;
   }
   if (entry == currentEntry_ && !updating_) SaveCurrentEntry(nullptr, false);
-  UndoStep step(*Document(), Latin("rename of ") + Q(entry->Name));
+  DocumentManager::Step step(Host().Documents(), *Document(), Latin("rename of ") + Q(entry->Name));
   if (!RenameEverywhereAsked(entry, name)) {
-    EntryNames names = FileDocument::Names(*entry);
+    EntryNames names = NamesOf(*entry);
     names.Name = name;
     FlagScope changing(changing_);
-    Document()->SetNames(*entry, names);
+    Push(std::make_unique<RenameEntries>(*Document(), entry, names,
+                                         Latin("rename of ") + Q(entry->Name)));
   }
   if (!updating_) {
     // The panel is filled again below: what was typed into the fields goes into the entry
@@ -531,16 +535,24 @@ void frmEditingEntriesAndFields::txtName_LostFocus() {
 void frmEditingEntriesAndFields::AppendNewEntry() {
   // What was typed into the entry shown is a step of its own.
   SaveCurrentEntry(nullptr, true);
-  UndoStep step(*Document(), Latin("new entry"));
+  DocumentManager::Step step(Host().Documents(), *Document(), Latin("new entry"));
   AddEntry(kNewEntryName, nullptr);
   JumpToAndSelectName(kNewEntryName);
 }
 
 std::shared_ptr<Entry> frmEditingEntriesAndFields::AddEntry(const std::string& name,
                                                             const std::shared_ptr<Entry>& before) {
-  const std::size_t position = before ? File()->Entries().PositionOf(before.get()) : 0;
+  if (before && File()->Entries().PositionOf(before.get()) == 0) {
+    throw VarnError(ErrorNumber::MissingKey, kSource,
+                    "The entry " + before->Name + " is not in " + File()->DataSource().FileName());
+  }
+  const std::size_t position =
+      before ? File()->Entries().PositionOf(before.get()) : File()->Entries().Count() + 1;
+  std::shared_ptr<Entry> entry = File()->NewDefault(name);
   FlagScope changing(changing_);
-  return Document()->AddEntry(name, position);
+  Push(std::make_unique<InsertEntries>(*Document(), std::vector<PlacedEntry>{{entry, position}},
+                                       Latin("new entry ") + Q(name)));
+  return entry;
 }
 
 QTreeWidgetItem* frmEditingEntriesAndFields::ItemOf(const Entry& entry) const {
@@ -575,7 +587,9 @@ void frmEditingEntriesAndFields::RemoveCurrentEntry() {
   const int position = selected != nullptr ? lstEntries_->indexOfTopLevelItem(selected) : 0;
   {
     FlagScope changing(changing_);
-    Document()->RemoveEntry(File()->Entries().PositionOf(currentEntry_.get()));
+    Push(std::make_unique<RemoveEntries>(
+        *Document(), std::vector<std::size_t>{File()->Entries().PositionOf(currentEntry_.get())},
+        Latin("removal of ") + Q(currentEntry_->Name)));
   }
   currentEntry_.reset();
   Update();
@@ -595,7 +609,7 @@ void frmEditingEntriesAndFields::cmdAppend_Click() { AppendNewEntry(); }
 void frmEditingEntriesAndFields::cmdInsert_Click() {
   if (!currentEntry_) return;
   SaveCurrentEntry(nullptr, true);
-  UndoStep step(*Document(), Latin("new entry before ") + Q(currentEntry_->Name));
+  DocumentManager::Step step(Host().Documents(), *Document(), Latin("new entry before ") + Q(currentEntry_->Name));
   AddEntry(kNewEntryName, currentEntry_);
   Update();
   JumpToAndSelectName(kNewEntryName);
@@ -603,17 +617,17 @@ void frmEditingEntriesAndFields::cmdInsert_Click() {
 
 void frmEditingEntriesAndFields::cmdDelete_Click() {
   if (!currentEntry_) return;
-  UndoStep step(*Document(), Latin("deletion of ") + Q(currentEntry_->Name));
+  DocumentManager::Step step(Host().Documents(), *Document(), Latin("deletion of ") + Q(currentEntry_->Name));
   const std::shared_ptr<Entry> deleted = currentEntry_;
   RemoveCurrentEntry();
   // Its values go (through the document, so that undo brings them back); whatever still
   // points at it keeps only its name.
-  ChangeValues(*File(), *deleted, {});
+  ChangeValues(*File(), deleted, {});
 }
 
 void frmEditingEntriesAndFields::cmdCut_Click() {
   if (!currentEntry_) return;
-  UndoStep step(*Document(), Latin("cut of ") + Q(currentEntry_->Name));
+  DocumentManager::Step step(Host().Documents(), *Document(), Latin("cut of ") + Q(currentEntry_->Name));
   CopyCurrentEntry();
   RemoveCurrentEntry();
 }
@@ -623,18 +637,21 @@ void frmEditingEntriesAndFields::cmdCopy_Click() { CopyCurrentEntry(); }
 void frmEditingEntriesAndFields::cmdPaste_Click() {
   // With nothing copied there is nothing to put in the entry's place.
   if (!currentEntry_ || !clipboardEntry_) return;
-  UndoStep step(*Document(), Latin("paste over ") + Q(currentEntry_->Name));
+  DocumentManager::Step step(Host().Documents(), *Document(), Latin("paste over ") + Q(currentEntry_->Name));
   const bool nameFree = !File()->Entries().ItemByName(clipboardEntry_->Name);
   // The clipboard entry takes the current entry's key and place; the current one goes.
   const std::shared_ptr<Entry> replaced = currentEntry_;
   const std::size_t position = File()->Entries().PositionOf(replaced.get());
   {
     FlagScope changing(changing_);
-    Document()->RemoveEntry(position);
+    Push(std::make_unique<RemoveEntries>(*Document(), std::vector<std::size_t>{position},
+                                         Latin("removal of ") + Q(replaced->Name)));
     clipboardEntry_->Key = replaced->Key;
-    Document()->InsertEntry(clipboardEntry_, position);
+    Push(std::make_unique<InsertEntries>(*Document(),
+                                         std::vector<PlacedEntry>{{clipboardEntry_, position}},
+                                         Latin("insertion of ") + Q(clipboardEntry_->Name)));
   }
-  ChangeValues(*File(), *replaced, {});
+  ChangeValues(*File(), replaced, {});
   SelectItemOf(*clipboardEntry_);
   ShowEntry(nullptr);
   CopyCurrentEntry();
@@ -861,8 +878,8 @@ void frmEditingEntriesAndFields::SaveCurrentEntry(const std::shared_ptr<Entry>& 
   // Entries of the file change through its document; the clipboard entry belongs to none.
   const bool inFile = File()->Entries().PositionOf(entry.get()) != 0 && Document() != nullptr;
   FlagScope changing(changing_);
-  std::optional<UndoStep> step;
-  if (inFile) step.emplace(*Document(), Latin("edit of ") + Q(entry->Name));
+  std::optional<DocumentManager::Step> step;
+  if (inFile) step.emplace(Host().Documents(), *Document(), Latin("edit of ") + Q(entry->Name));
   if (saveName) {
     EntryNames names{Bytes(txtName_->text()), Bytes(txtGLName_->text()),
                      Bytes(txtArticle_->text())};
@@ -873,8 +890,9 @@ void frmEditingEntriesAndFields::SaveCurrentEntry(const std::shared_ptr<Entry>& 
       entry->Name = names.Name;
       entry->GLName = names.GLName;
       entry->Article = names.Article;
-    } else if (names != FileDocument::Names(*entry)) {
-      Document()->SetNames(*entry, names);
+    } else {
+      Push(std::make_unique<RenameEntries>(*Document(), entry, names,
+                                           Latin("rename of ") + Q(entry->Name)));
     }
   }
   EntryFieldValues values;
@@ -899,9 +917,10 @@ void frmEditingEntriesAndFields::SaveCurrentEntry(const std::shared_ptr<Entry>& 
   ComposeFieldValues(currentEntry_ ? *currentEntry_ : *entry, nullptr, values);
   // An entry the user did not change keeps its values in their order: writing them in the
   // structure's order would change the file unasked (and make an undo step of it).
-  FileDocument::KeepOrder(FileDocument::FieldValues(*entry), values);
+  KeepOrder(FieldValues(*entry), values);
   if (inFile) {
-    Document()->SetFieldValues(*entry, values);
+    Push(std::make_unique<ChangeFieldValues>(*Document(), entry, values,
+                                             Latin("edit of ") + Q(entry->Name)));
   } else {
     auto& instances = entry->FieldInstances();
     while (!instances.Empty()) instances.Remove(1);
@@ -918,7 +937,7 @@ void frmEditingEntriesAndFields::ComposeFieldValues(const Entry& source, const F
                                                     EntryFieldValues& values) {
   const auto& structure = source.Structure();
   const Field* preq = structure->Tree ? structure->PreqField().get() : nullptr;
-  const EntryFieldValues stored = FileDocument::FieldValues(source);
+  const EntryFieldValues stored = FieldValues(source);
   for (const auto& field : structure->Fields()) {
     if (field.get() == preq) continue;
     const FieldSlot* slot = FindSlot(field.get(), parent);
@@ -1036,8 +1055,25 @@ void frmEditingEntriesAndFields::WatchValue(QLineEdit* box, QWidget* control,
 
 void frmEditingEntriesAndFields::ChangeValues(varn::File& file, Entry& entry,
                                               const EntryFieldValues& values) {
+  const std::shared_ptr<Entry> held = file.Entries().Contains(entry.Key)
+                                          ? file.Entries().Item(entry.Key)
+                                          : std::shared_ptr<Entry>();
+  if (held.get() != &entry) {
+    throw VarnError(ErrorNumber::MissingKey, kSource,
+                    "The entry " + entry.Name + " is not in " + file.DataSource().FileName());
+  }
+  ChangeValues(file, held, values);
+}
+
+void frmEditingEntriesAndFields::ChangeValues(varn::File& file, const std::shared_ptr<Entry>& entry,
+                                              const EntryFieldValues& values) {
   FlagScope changing(changing_);
-  Host().Document(file).SetFieldValues(entry, values);
+  Push(std::make_unique<ChangeFieldValues>(Host().Document(file), entry, values,
+                                           Latin("edit of ") + Q(entry->Name)));
+}
+
+void frmEditingEntriesAndFields::Push(std::unique_ptr<DocumentCommand> command) {
+  Host().Documents().Push(std::move(command));
 }
 
 void frmEditingEntriesAndFields::ArrangeFieldControls() {
@@ -1068,7 +1104,7 @@ void frmEditingEntriesAndFields::ArrangeFieldControls() {
 
 void frmEditingEntriesAndFields::ChkFieldName_Click(QCheckBox* box) {
   if (updating_ || !currentEntry_) return;
-  UndoStep step(*Document(), Latin("edit of ") + Q(currentEntry_->Name));
+  DocumentManager::Step step(Host().Documents(), *Document(), Latin("edit of ") + Q(currentEntry_->Name));
   SaveCurrentEntry(nullptr, true);
   const FieldSlot* slot = slotOfControl_.at(box);
   if (box->isChecked() && slot->Parent == nullptr) {
@@ -1080,12 +1116,12 @@ void frmEditingEntriesAndFields::ChkFieldName_Click(QCheckBox* box) {
     const Fields& fields = currentEntry_->Structure()->Fields();
     const std::size_t place = fields.PositionOf(slot->Field.get());
     EntryFieldValues values;
-    for (const FieldValueRecord& record : FileDocument::FieldValues(*currentEntry_))
+    for (const FieldValueRecord& record : FieldValues(*currentEntry_))
       if (record.Field != slot->Field.get()) values.push_back(record);
     const auto at = std::find_if(values.begin(), values.end(), [&](const FieldValueRecord& record) {
       return fields.PositionOf(record.Field) > place;
     });
-    const EntryFieldValues added = FileDocument::FieldValues(defaults);
+    const EntryFieldValues added = FieldValues(defaults);
     values.insert(at, added.begin(), added.end());
     ChangeValues(*File(), *currentEntry_, values);
   }
@@ -1176,7 +1212,7 @@ void frmEditingEntriesAndFields::FillConsequences() {
 void frmEditingEntriesAndFields::AddLink(Entry& from, const std::shared_ptr<Entry>& to) {
   const auto& preq = from.Structure()->PreqField();
   if (!preq) return;
-  EntryFieldValues values = FileDocument::FieldValues(from);
+  EntryFieldValues values = FieldValues(from);
   values.push_back({preq.get(), std::string(), FieldValue(to)});
   PutInChangedOrder(*from.Structure(), values);
   ChangeValues(*File(), from, values);
@@ -1273,23 +1309,18 @@ bool frmEditingEntriesAndFields::RenameEverywhereAsked(const std::shared_ptr<Ent
       "Update the " + count(rename.ReferencesChanged(), "reference", "references") + " to " +
       rename.OldName() + " in " + count(rename.FilesChanged(), "file", "files") + "?";
   if (Ask(Q(question), MsgButtons::YesNo, MsgIcon::Question) != MsgAnswer::Yes) return false;
-  renaming->Redo();
-  // Every window of a changed file follows its document's signals.
-  RenameEverywhereChange::Referring changedByFile;
+  // One step, on this file's stack, that puts back every file it changed; every window of
+  // a changed file follows its document's signals.
+  std::vector<varn::File*> files{File()};
   for (const auto& change : rename.Changes()) {
-    FileDocument* document = &Host().Document(*change.Reference.ReferringFile);
-    auto found = std::find_if(changedByFile.begin(), changedByFile.end(),
-                              [document](const auto& each) { return each.first == document; });
-    if (found == changedByFile.end()) found = changedByFile.insert(found, {document, {}});
-    Entry* referring = change.Reference.ReferringEntry.get();
-    if (std::find(found->second.begin(), found->second.end(), referring) == found->second.end())
-      found->second.push_back(referring);
+    varn::File* referring = change.Reference.ReferringFile;
+    if (std::find(files.begin(), files.end(), referring) == files.end()) files.push_back(referring);
   }
-  auto change = std::make_unique<RenameEverywhereChange>(*Document(), renaming, changedByFile);
-  // The renamed entry's documents and those of the referring entries tell their windows.
-  change->Signal();
-  // One step, on this file's stack, that puts back every file it changed.
-  UndoStep::Record(*Document(), std::move(change), Latin("rename of ") + Q(rename.OldName()));
+  {
+    FlagScope changing(changing_);
+    Host().Documents().RunOperation(*Document(), Latin("rename of ") + Q(rename.OldName()), files,
+                                    [&] { renaming->Redo(); });
+  }
   SetStatus(rename.Summary());
   return true;
 }
@@ -1352,14 +1383,14 @@ void frmEditingEntriesAndFields::mnuTreeConnect() {
     return;
   }
   SaveCurrentEntry(nullptr, true);
-  UndoStep step(*Document(), Latin("link of ") + Q(currentEntry_->Name));
+  DocumentManager::Step step(Host().Documents(), *Document(), Latin("link of ") + Q(currentEntry_->Name));
   if (toPreq) {
     // The name becomes the entry of that name in the file the prerequisite field names.
     FieldInstance link;
     link.SetField(preq.get());
     link.SetValue(name);
     ConvertValue(link);
-    EntryFieldValues values = FileDocument::FieldValues(*currentEntry_);
+    EntryFieldValues values = FieldValues(*currentEntry_);
     values.push_back({preq.get(), std::string(), link.Value()});
     PutInChangedOrder(*currentEntry_->Structure(), values);
     ChangeValues(*File(), *currentEntry_, values);
@@ -1374,7 +1405,7 @@ void frmEditingEntriesAndFields::mnuTreeAddNew() {
   const std::shared_ptr<Entry> current = currentEntry_;
   QListWidget* list = treeMenuList_;
   SaveCurrentEntry(nullptr, true);
-  UndoStep step(*Document(), Latin("new entry linked to ") + Q(current->Name));
+  DocumentManager::Step step(Host().Documents(), *Document(), Latin("new entry linked to ") + Q(current->Name));
   AppendNewEntry();
   const std::shared_ptr<Entry> added = currentEntry_;
   if (!added || added == current) return;
@@ -1416,14 +1447,14 @@ void frmEditingEntriesAndFields::mnuTreeInsert() {
     return;
   }
   SaveCurrentEntry(nullptr, true);
-  UndoStep step(*Document(),
+  DocumentManager::Step step(Host().Documents(), *Document(),
                 Latin("new entry between ") + Q(upper->Name) + Latin(" and ") + Q(lower->Name));
   AppendNewEntry();
   const std::shared_ptr<Entry> added = currentEntry_;
   if (!added) return;
   AddLink(*added, upper);
   // Lower's first link to Upper, by the entry itself or by its name, now goes to the new one.
-  EntryFieldValues values = FileDocument::FieldValues(*lower);
+  EntryFieldValues values = FieldValues(*lower);
   for (FieldValueRecord& record : values) {
     if (record.Field != linkField) continue;
     const auto* entry = std::get_if<std::shared_ptr<Entry>>(&record.Value);
@@ -1442,14 +1473,14 @@ void frmEditingEntriesAndFields::mnuTreeRemove() {
   QListWidgetItem* item = SelectedLink(treeMenuList_);
   if (!currentEntry_ || item == nullptr) return;
   const std::string text = Bytes(item->text());
-  UndoStep step(*Document(), Latin("removal of link ") + Q(text));
+  DocumentManager::Step step(Host().Documents(), *Document(), Latin("removal of link ") + Q(text));
   if (treeMenuList_ == lstPreq_) {
     const Field* preq = File()->Structure()->PreqField().get();
     const auto& instances = currentEntry_->FieldInstances();
     for (std::size_t i = 1; i <= instances.Count(); ++i) {
       const auto& instance = instances.Item(i);
       if (instance->Field() == preq && instance->ValueAsString() == text) {
-        EntryFieldValues values = FileDocument::FieldValues(*currentEntry_);
+        EntryFieldValues values = FieldValues(*currentEntry_);
         values.erase(values.begin() + static_cast<std::ptrdiff_t>(i - 1));
         PutInChangedOrder(*currentEntry_->Structure(), values);
         ChangeValues(*File(), *currentEntry_, values);
@@ -1472,7 +1503,7 @@ void frmEditingEntriesAndFields::mnuTreeRemove() {
         if (instance->Field() != field) continue;
         ConvertValue(*instance);
         if (instance->ValueEntry() != currentEntry_) continue;
-        EntryFieldValues values = FileDocument::FieldValues(*entry);
+        EntryFieldValues values = FieldValues(*entry);
         values.erase(values.begin() + static_cast<std::ptrdiff_t>(i - 1));
         PutInChangedOrder(*entry->Structure(), values);
         ChangeValues(*other, *entry, values);
@@ -1531,7 +1562,7 @@ bool frmEditingEntriesAndFields::CanLinkMarkedEntry() {
 void frmEditingEntriesAndFields::mnuEntryPrerequisite() {
   if (!CanLinkMarkedEntry()) return;
   SaveCurrentEntry(nullptr, true);
-  UndoStep step(*Document(),
+  DocumentManager::Step step(Host().Documents(), *Document(),
                 Latin("link of ") + Q(currentEntry_->Name) + Latin(" to ") + Q(markedEntry_->Name));
   AddLink(*currentEntry_, markedEntry_);
   ShowEntry(nullptr);
@@ -1540,7 +1571,7 @@ void frmEditingEntriesAndFields::mnuEntryPrerequisite() {
 void frmEditingEntriesAndFields::mnuEntryConsequence() {
   if (!CanLinkMarkedEntry()) return;
   SaveCurrentEntry(nullptr, true);
-  UndoStep step(*Document(),
+  DocumentManager::Step step(Host().Documents(), *Document(),
                 Latin("link of ") + Q(markedEntry_->Name) + Latin(" to ") + Q(currentEntry_->Name));
   AddLink(*markedEntry_, currentEntry_);
   ShowEntry(nullptr);

@@ -15,7 +15,7 @@
 #include "textio/Host.h"
 #include "widgets/EditingWindow.h"
 #include "widgets/EntryEditorCommands.h"
-#include "widgets/FileDocument.h"
+#include "document/FileDocument.h"
 
 class QCheckBox;
 class QComboBox;
@@ -32,6 +32,7 @@ class QTreeWidgetItem;
 namespace varn {
 
 class CrossRef;
+class DocumentCommand;
 class Entry;
 class Field;
 class FieldInstance;
@@ -185,8 +186,13 @@ class frmEditingEntriesAndFields : public EditingWindow, public EntryEditorComma
   // The values the panel's controls under Parent hold for an entry of Source's structure;
   // values the panel cannot edit are taken from Source as they are.
   void ComposeFieldValues(const Entry& source, const FieldSlot* parent, EntryFieldValues& values);
-  // Changes the values of an entry of File through the file's document.
+  // Changes the values of an entry of File through the file's document (one step, or part
+  // of the open one). The entry may be one just taken out of the file.
   void ChangeValues(varn::File& file, Entry& entry, const EntryFieldValues& values);
+  void ChangeValues(varn::File& file, const std::shared_ptr<Entry>& entry,
+                    const EntryFieldValues& values);
+  // Makes the change of Command on the documents, as one step or part of the open one.
+  void Push(std::unique_ptr<DocumentCommand> command);
   void RefreshConsequences();
   void EntryAdded(Entry* entry, std::size_t position);
   void EntryRemoved(Entry* entry);

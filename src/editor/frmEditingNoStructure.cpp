@@ -14,7 +14,8 @@
 #include "textio/FileAccess.h"
 #include "textio/Useful.h"
 #include "widgets/CodePageGuard.h"
-#include "widgets/FileDocument.h"
+#include "document/ChangeText.h"
+#include "document/FileDocument.h"
 #include "widgets/TextCodec.h"
 #include "widgets/Twips.h"
 #include "widgets/WindowHost.h"
@@ -155,7 +156,8 @@ bool frmEditingNoStructure::SaveText() {
     return false;
   }
   saving_ = true;
-  Document()->SetText(text);
+  Host().Documents().Push(
+      std::make_unique<ChangeText>(*Document(), text, QStringLiteral("text change")));
   saving_ = false;
   txtFile_->document()->setModified(false);
   return true;

@@ -45,6 +45,51 @@ EntryFieldValues FieldValues(const Entry& entry) {
   return values;
 }
 
+namespace {
+
+const std::shared_ptr<Entry>* NestedOf(const FieldValueRecord& record) {
+  if (record.Field == nullptr || record.Field->ArgumentTypeType() != 2) return nullptr;
+  const auto* nested = std::get_if<std::shared_ptr<Entry>>(&record.Value);
+  return nested != nullptr && *nested ? nested : nullptr;
+}
+
+EntryFieldValues CopyOfFieldValues(const Entry& entry, int depth) {
+  EntryFieldValues values = FieldValues(entry);
+  if (depth >= kMaxNesting) return values;
+  for (FieldValueRecord& record : values) {
+    const std::shared_ptr<Entry>* nested = NestedOf(record);
+    if (nested == nullptr) continue;
+    auto copy = std::make_shared<Entry>();
+    copy->SetStructure((*nested)->Structure());
+    ReplaceFieldValues(*copy, CopyOfFieldValues(**nested, depth + 1));
+    record.Value = copy;
+  }
+  return values;
+}
+
+bool SameValues(const EntryFieldValues& a, const EntryFieldValues& b, int depth) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] == b[i]) continue;
+    const std::shared_ptr<Entry>* nestedA = NestedOf(a[i]);
+    const std::shared_ptr<Entry>* nestedB = NestedOf(b[i]);
+    if (nestedA == nullptr || nestedB == nullptr || a[i].Field != b[i].Field ||
+        a[i].Key != b[i].Key || depth >= kMaxNesting ||
+        !SameValues(FieldValues(**nestedA), FieldValues(**nestedB), depth + 1)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+EntryFieldValues CopyOfFieldValues(const Entry& entry) { return CopyOfFieldValues(entry, 0); }
+
+bool SameValues(const EntryFieldValues& a, const EntryFieldValues& b) {
+  return SameValues(a, b, 0);
+}
+
 void ReplaceFieldValues(Entry& entry, const EntryFieldValues& values) {
   varn::FieldInstances replacement;
   for (const FieldValueRecord& record : values) {

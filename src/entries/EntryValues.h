@@ -21,6 +21,11 @@ using EntryFieldValues = std::vector<FieldValueRecord>;
 
 // The values of Entry, in order.
 EntryFieldValues FieldValues(const Entry& entry);
+// The values of Entry with every nested entry copied, so that a change made to the
+// entry's nested entries in place leaves them as they were.
+EntryFieldValues CopyOfFieldValues(const Entry& entry);
+// Whether two sets of values are the same, nested entries compared by their values.
+bool SameValues(const EntryFieldValues& a, const EntryFieldValues& b);
 // Replaces every value of Entry with Values. The new values are built apart first, so a
 // duplicate key raises the collection's error and leaves the entry as it was. Nested
 // entries that the old values held are let go, not destroyed: a record may still hold them.

@@ -147,8 +147,7 @@ void ArticleBatch::SetGLEntry(const std::string& entryName, const std::string& n
   pending_ = true;
 }
 
-void ArticleBatch::Commit() {
-  if (!pending_) return;
+std::string ArticleBatch::Text() const {
   std::string text;
   std::size_t size = 0;
   for (const auto& line : lines_) size += line.Text.size() + 2;
@@ -157,6 +156,12 @@ void ArticleBatch::Commit() {
     text += line.Text;
     text += kCrLf;
   }
+  return text;
+}
+
+void ArticleBatch::Commit() {
+  if (!pending_) return;
+  const std::string text = Text();
   library_.OpenFileForOutput();
   library_.WriteWord(text);
   library_.CloseFile();

@@ -35,6 +35,8 @@ class ArticleBatch {
   void SetGLEntry(const std::string& entryName, const std::string& newEntry);
   // True when a rewrite waits for Commit.
   bool Pending() const { return pending_; }
+  // The whole file as a Commit now would write it.
+  std::string Text() const;
   // Writes the file when a rewrite is pending, and starts over.
   void Commit();
   // Forgets the pending rewrites; the file stays as it is on disk.

@@ -180,7 +180,7 @@ void GreatLibraryGenerator::Save(File& file, Entry& entry, const GreatLibraryCho
   NoteChanged(*iconFile_, *icon);
   if (choices.EditGL) {
     articles_.SetGLEntry(value.ValueAsString(), currentGL);
-    articles_.Commit();
+    CommitArticles();
   }
 }
 
@@ -232,15 +232,25 @@ GenerateResult GreatLibraryGenerator::Generate(File& file, const GreatLibraryCho
     if (HoldArticles) {
       articles_.Discard();
     } else {
-      articles_.Commit();
+      CommitArticles();
     }
     throw;
   }
-  if (!HoldArticles) articles_.Commit();
+  if (!HoldArticles) CommitArticles();
   return result;
 }
 
-void GreatLibraryGenerator::WriteArticles() { articles_.Commit(); }
+void GreatLibraryGenerator::WriteArticles() { CommitArticles(); }
+
+void GreatLibraryGenerator::CommitArticles() {
+  if (!ArticlesWriter) {
+    articles_.Commit();
+  } else if (articles_.Pending()) {
+    const std::string text = articles_.Text();
+    articles_.Discard();
+    ArticlesWriter(text);
+  }
+}
 
 namespace {
 

@@ -98,12 +98,16 @@ class GreatLibraryGenerator {
   // so a caller that writes more files can write them all or none.
   bool HoldArticles = false;
   void WriteArticles();
+  // When set, the article file's new text is handed to it instead of being written, so
+  // that the caller writes it (and can write the old text back).
+  std::function<void(const std::string& text)> ArticlesWriter;
 
   // Told of each entry that Save or Generate changes, as it changes (Added: the entry is
   // new in File), so that a view can show what changed.
   std::function<void(File& file, Entry& entry, bool added)> EntryChanged;
 
  private:
+  void CommitArticles();
   std::shared_ptr<Entry> LinkedIconEntry(File& file, Entry& entry, bool linkAnew);
   void NoteChanged(File& file, Entry& entry, bool added = false) const;
 

@@ -14,24 +14,28 @@
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QTextDocument>
-#include <QUndoStack>
 #include <algorithm>
 #include <initializer_list>
+#include <optional>
 #include <set>
 #include <utility>
 
+#include "document/DocumentManager.h"
+#include "document/FileDocument.h"
+#include "document/RewriteTextFile.h"
 #include "entries/Entry.h"
+#include "project/Backups.h"
 #include "project/File.h"
 #include "project/VarnProject.h"
 #include "structure/Structure.h"
 #include "textio/BusyPointer.h"
 #include "textio/FileAccess.h"
+#include "textio/FileSystem.h"
 #include "textio/Useful.h"
 #include "textio/VarnError.h"
 #include "widgets/CodePageGuard.h"
 #include "widgets/DesignedControls.h"
 #include "widgets/EditingForm.h"
-#include "widgets/FileDocument.h"
 #include "widgets/ListView.h"
 #include "widgets/ReadForViews.h"
 #include "widgets/TextCodec.h"
@@ -473,59 +477,42 @@ void frmGreatLibrary::lstEntries_ItemClick(QTreeWidgetItem* item) { ShowEntryPre
 
 void frmGreatLibrary::optGenerateOn_Click(int index) { generateOnSelected_ = index == 1; }
 
-bool frmGreatLibrary::UndoGivenUp(const char* what) {
-  std::string names;
-  for (File* file : {currentFile_, &generator_->IconFile()}) {
-    if (file == nullptr || host_.Document(*file).UndoStack()->count() == 0) continue;
-    const std::string name = file->DataSource().FileName();
-    if (names.find(name) == std::string::npos) names += (names.empty() ? "" : ", ") + name;
+void frmGreatLibrary::Change(const QString& text, bool writesArticles,
+                            const std::function<void()>& operation) {
+  VarnProject& project = *host_.Project();
+  DocumentManager& documents = host_.Documents();
+  FileDocument& home = host_.Document(*currentFile_);
+  RewriteTextFile::Target library;
+  std::string before;
+  if (writesArticles && project.GreatLibrary() != nullptr) {
+    library.FullName = project.GreatLibrary()->FullName();
+    if (project.KeepBackups && project.ProjectFile() != nullptr)
+      library.BackupsFolder = Backups::FolderFor(project.ProjectFile()->Path());
+    // A file that is missing is reported by the generator as it reads it.
+    if (!FileSystem::FileAbsent(project.GreatLibrary()->Path(),
+                                project.GreatLibrary()->FileName())) {
+      // Kept and checked before anything changes, so that a refusal changes nothing.
+      RewriteTextFile::Prepare(library);
+      before = FileSystem::ReadAll(library.FullName);
+    }
   }
-  if (names.empty()) return true;
-  return host_.MessageBox(Latin(what) + Latin(" cannot be undone, and the undo history of ") +
-                              Q(names) + Latin(" will be cleared. Go on?"),
-                          MsgButtons::YesNo, MsgIcon::Question) == MsgAnswer::Yes;
-}
-
-void frmGreatLibrary::Change(const std::function<void()>& operation) {
-  std::vector<std::pair<File*, Entry*>> changed;
-  std::vector<std::pair<File*, Entry*>> added;
-  generator_->EntryChanged = [&](File& file, Entry& entry, bool isNew) {
-    (isNew ? added : changed).push_back({&file, &entry});
-  };
-  // Every document whose file changed says so once, with each entry once, so every
-  // window showing one of the files follows.
-  const auto tell = [&] {
-    generator_->EntryChanged = nullptr;
-    std::vector<File*> files;
-    for (const auto* list : {&added, &changed}) {
-      for (const auto& [file, entry] : *list) {
-        if (std::find(files.begin(), files.end(), file) == files.end()) files.push_back(file);
-      }
-    }
-    for (File* file : files) {
-      std::vector<Entry*> fileChanged;
-      std::vector<Entry*> fileAdded;
-      std::set<Entry*> seen;
-      for (const auto& [owner, entry] : added) {
-        if (owner == file && seen.insert(entry).second) fileAdded.push_back(entry);
-      }
-      seen.clear();
-      for (const auto& [owner, entry] : changed) {
-        if (owner == file && seen.insert(entry).second) fileChanged.push_back(entry);
-      }
-      FileDocument& document = host_.Document(*file);
-      document.NoteEntriesChanged(fileChanged, fileAdded);
-      // The older steps may not apply to what the change left.
-      document.ClearUndo();
-    }
+  std::optional<std::string> after;
+  generator_->ArticlesWriter = [&after](const std::string& articles) { after = articles; };
+  DocumentManager::Step step(documents, home, text);
+  const auto writeArticles = [&] {
+    generator_->ArticlesWriter = nullptr;
+    if (!after) return;
+    documents.Push(std::make_unique<RewriteTextFile>(library, before, std::move(*after), text,
+                                                     documents.ReportError),
+                   home);
   };
   try {
-    operation();
+    documents.RunOperation(home, text, {currentFile_, &generator_->IconFile()}, operation);
   } catch (...) {
-    tell();
+    writeArticles();
     throw;
   }
-  tell();
+  writeArticles();
 }
 
 void frmGreatLibrary::cmdSaveChanges_Click() {
@@ -541,8 +528,9 @@ void frmGreatLibrary::cmdSaveChanges_Click() {
   QString refused;
   TextCodec::TryMultilineFromQString(TextCodec::DocumentText(*txtCurrentGLEntry_->document()),
                                      article, refused);
-  if (!UndoGivenUp("Saving the Great Library entry")) return;
-  Change([&] { generator_->Save(*currentFile_, *entry, Choices(), icon, article); });
+  const GreatLibraryChoices choices = Choices();
+  Change(Latin("Great Library entry of ") + Q(entry->Name), choices.EditGL,
+         [&] { generator_->Save(*currentFile_, *entry, choices, icon, article); });
   ShowEntryPreview(SelectedItem());
   lstEntries_->setFocus();
 }
@@ -572,8 +560,8 @@ void frmGreatLibrary::cmdGenerateField_Click() {
   };
   ReadWhatTemplatesNeed();
   const GreatLibraryChoices choices = Choices();
-  if (!UndoGivenUp("Generating the Great Library entries")) return;
-  Change([&] { generator_->Generate(*currentFile_, choices, progress); });
+  Change(Latin("Great Library generation for ") + Q(currentFile_->DataSource().FileName()),
+         choices.EditGL, [&] { generator_->Generate(*currentFile_, choices, progress); });
   UpdateFileView();
 }
 

@@ -88,12 +88,11 @@ class frmGreatLibrary : public QDialog {
   Entry* EntryOf(const QTreeWidgetItem* item) const;
   // The choices as the controls show them.
   GreatLibraryChoices Choices() const;
-  // Runs an operation of the generator and then tells the documents of the changed files
-  // what changed, also when the operation fails part way.
-  void Change(const std::function<void()>& operation);
-  // What may be changed cannot be undone: asks whether to go on when the files it may
-  // change have steps to undo (cleared after the change). True to go on.
-  bool UndoGivenUp(const char* what);
+  // Runs an operation of the generator as one undo step called Text: the entries it
+  // changes in the shown file and the icon file, and the article file it rewrites (kept in
+  // the backups folder first, as an export keeps a data file). What it changed before an
+  // error stays, as one step too.
+  void Change(const QString& text, bool writesArticles, const std::function<void()>& operation);
   // The templates read the entries that refer to the shown one and the names of those it
   // names, anywhere in the project: every file not imported yet is imported first, as the
   // command line does, so the preview and the articles are what it makes.

@@ -23,7 +23,7 @@
 #include "widgets/DesignedControls.h"
 #include "widgets/EditingForm.h"
 #include "widgets/EntryEditorCommands.h"
-#include "widgets/FileDocument.h"
+#include "document/FileDocument.h"
 #include "widgets/TextCodec.h"
 #include "widgets/Twips.h"
 #include "widgets/UserInterface.h"
@@ -368,7 +368,8 @@ void frmMassModify::Go() {
   const MassModifyChoices choices = Choices();
   if (choices.Restrict && choices.RestrictionField) ImportReferencedFile(*choices.RestrictionField);
   MassModifyResult result;
-  host_.Document(*file_).ChangeEntriesValues([&] { result = modify_->Go(choices); });
+  host_.Documents().RunOperation(host_.Document(*file_), QStringLiteral("mass modify"), {file_},
+                                 [&] { result = modify_->Go(choices); });
   if (result.Outcome != MassModifyOutcome::Done) return;
   const std::string said = std::to_string(result.EntriesChanged) +
                            (result.EntriesChanged == 1 ? " entry" : " entries") + " of " +

@@ -250,11 +250,15 @@ std::shared_ptr<Entry> File::AddDefault(const std::string& entryName,
     }
   }
   // The defaults are built before the entry joins the file, so a failure adds nothing.
+  auto entry = NewDefault(entryName);
+  entries_.AddItem(entry, entry->Key, before);
+  return entry;
+}
+
+std::shared_ptr<Entry> File::NewDefault(const std::string& entryName) const {
   auto entry = DefaultEntry(*structure_);
-  const std::string key = entries_.UnusedKey(entryName);
-  entry->Key = key;
+  entry->Key = entries_.UnusedKey(entryName);
   entry->Name = entryName;
-  entries_.AddItem(entry, key, before);
   return entry;
 }
 

@@ -64,8 +64,12 @@ class File : private EntryListener {
   // raises FileSystem and leaves the file as it is.
   void Export(VarnProject* project);
 
+  // A new entry called EntryName with its structure's defaults, under a key no entry of
+  // the file uses yet, put before BeforeEntry (at the end when null).
   std::shared_ptr<Entry> AddDefault(const std::string& entryName,
                                     const std::shared_ptr<Entry>& beforeEntry);
+  // The same entry, made but not put into the file.
+  std::shared_ptr<Entry> NewDefault(const std::string& entryName) const;
 
   void SetListener(FileListener* listener) { listener_ = listener; }
   FileListener* Listener() const { return listener_; }

@@ -11,7 +11,7 @@
 #include "textio/FileAccess.h"
 #include "textio/Useful.h"
 #include "widgets/DesignedControls.h"
-#include "widgets/FileDocument.h"
+#include "document/FileDocument.h"
 #include "widgets/ListView.h"
 #include "widgets/TextCodec.h"
 #include "widgets/Twips.h"

@@ -12,7 +12,7 @@
 #include "project/VarnProject.h"
 #include "textio/FileAccess.h"
 #include "textio/Useful.h"
-#include "widgets/FileDocument.h"
+#include "document/FileDocument.h"
 #include "widgets/TextCodec.h"
 #include "widgets/WindowHost.h"
 

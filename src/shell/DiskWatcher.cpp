@@ -15,7 +15,7 @@
 #include "textio/FileSystem.h"
 #include "textio/Host.h"
 #include "widgets/EditingForm.h"
-#include "widgets/FileDocument.h"
+#include "document/FileDocument.h"
 #include "widgets/TextCodec.h"
 #include "widgets/WindowHost.h"
 

@@ -19,6 +19,8 @@
 #include <QUndoStack>
 #include <QUndoView>
 
+#include "document/DocumentManager.h"
+#include "document/FileDocument.h"
 #include "project/File.h"
 #include "project/VarnProject.h"
 #include "shell/DiskWatcher.h"
@@ -87,6 +89,11 @@ frmMain::frmMain(std::unique_ptr<UserInterface> ui, QWidget* parent)
   setObjectName(Latin("frmMain"));
   setWindowTitle(Latin("Varn Editor"));
   setWindowIcon(ProgramIcon());
+  documents_ = new DocumentManager(this);
+  // A step that undo or redo could not take whole (a file that cannot be written).
+  documents_->ReportError = [this](const std::string& text) {
+    Message(text, MsgButtons::OK, MsgIcon::Exclamation);
+  };
 
   mdiArea_ = new QMdiArea(this);
   saveSizes_ = new QTimer(this);
@@ -111,7 +118,7 @@ frmMain::frmMain(std::unique_ptr<UserInterface> ui, QWidget* parent)
     CloseAllWindows();
     SetEventFile(nullptr);
     treeGraphs_.clear();
-    documents_.clear();
+    documents_->Clear();
   };
   session_.Closed = [this] {
     diskWatcher_->Follow();
@@ -398,12 +405,11 @@ void frmMain::ChildActivated() {
   // Undo acts on the file of the editing window last activated: a tool window over it
   // (mass modify, Great Library) leaves it so.
   if (const auto* form = dynamic_cast<EditingForm*>(ActiveChild()); form && form->File()) {
-    undoGroup_->setActiveStack(Document(*form->File()).UndoStack());
+    UndoGroup()->setActiveStack(Document(*form->File()).UndoStack());
   }
 }
 
 void frmMain::AddUndoItems(QMenu* edit) {
-  undoGroup_ = new QUndoGroup(this);
   // The group's own actions keep their text ("&Undo rename of X") and state; their command
   // first saves what the active window shows, so that what was typed is undone first.
   const auto add = [this, edit](QAction* action, const char* name, const QKeySequence& keys,
@@ -411,21 +417,21 @@ void frmMain::AddUndoItems(QMenu* edit) {
     action->setParent(edit);
     action->setObjectName(Latin(name));
     action->setShortcut(keys);
-    disconnect(action, &QAction::triggered, undoGroup_, nullptr);
+    disconnect(action, &QAction::triggered, UndoGroup(), nullptr);
     connect(action, &QAction::triggered, this, [this, undo] {
       Guard([this, undo] {
         if (auto* form = dynamic_cast<EditingForm*>(ActiveChild())) form->Save();
         if (undo) {
-          undoGroup_->undo();
+          UndoGroup()->undo();
         } else {
-          undoGroup_->redo();
+          UndoGroup()->redo();
         }
       });
     });
     edit->addAction(action);
   };
-  add(undoGroup_->createUndoAction(edit, Latin("&Undo")), "mnuEditUndo", QKeySequence::Undo, true);
-  add(undoGroup_->createRedoAction(edit, Latin("&Redo")), "mnuEditRedo",
+  add(UndoGroup()->createUndoAction(edit, Latin("&Undo")), "mnuEditUndo", QKeySequence::Undo, true);
+  add(UndoGroup()->createRedoAction(edit, Latin("&Redo")), "mnuEditRedo",
       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), false);
 }
 
@@ -433,7 +439,7 @@ void frmMain::ViewUndoHistory() {
   if (undoDock_ == nullptr) {
     undoDock_ = new QDockWidget(Latin("Undo history"), this);
     undoDock_->setObjectName(Latin("dckUndoHistory"));
-    auto* view = new QUndoView(undoGroup_, undoDock_);
+    auto* view = new QUndoView(UndoGroup(), undoDock_);
     view->setObjectName(Latin("lstUndoHistory"));
     view->setAccessibleName(Latin("Undo history"));
     view->setEmptyLabel(Latin("<as imported or exported>"));
@@ -835,17 +841,10 @@ void frmMain::DisplayEditingWindow(varn::File* file, const std::string& entryNam
   if (!entryNameTo.empty()) form.JumpTo(entryNameTo);
 }
 
-FileDocument& frmMain::Document(varn::File& file) {
-  std::unique_ptr<FileDocument>& document = documents_[&file];
-  if (!document) {
-    document = std::make_unique<FileDocument>(file);
-    undoGroup_->addStack(document->UndoStack());
-  }
-  return *document;
-}
+QUndoGroup* frmMain::UndoGroup() const { return documents_->UndoGroup(); }
 
 void frmMain::NoteFileStates() {
-  for (const auto& [file, document] : documents_) document->NoteStateChanged();
+  documents_->NoteFileStates();
   diskWatcher_->Follow();
   RefreshProblems();
 }

@@ -17,7 +17,6 @@
 #include "shell/WindowFactories.h"
 #include "textio/FileContentObserver.h"
 #include "textio/Host.h"
-#include "widgets/FileDocument.h"
 #include "widgets/UserInterface.h"
 #include "widgets/WindowHost.h"
 
@@ -35,6 +34,7 @@ class QUndoGroup;
 namespace varn {
 
 class DiskWatcher;
+class DocumentManager;
 class EntryEditorCommands;
 class File;
 class FileReference;
@@ -132,7 +132,7 @@ class frmMain : public QMainWindow, public Host, public FileContentObserver, pub
   void DisplayEditingWindow(varn::File* file, const std::string& entryNameTo) override;
   // The registered window whose File is this very object, or null.
   EditingForm* EditingFormByFile(const varn::File* file) const override;
-  FileDocument& Document(varn::File& file) override;
+  DocumentManager& Documents() override { return *documents_; }
   void NoteFileStates() override;
   // The file whose import problems this window shows, or null.
   varn::File* EventFile() const { return eventFile_; }
@@ -146,7 +146,7 @@ class frmMain : public QMainWindow, public Host, public FileContentObserver, pub
   // use) and shows it.
   void ViewUndoHistory();
   QDockWidget* UndoHistoryDock() const { return undoDock_; }
-  QUndoGroup* UndoGroup() const { return undoGroup_; }
+  QUndoGroup* UndoGroup() const;
   // Edit > Find in project: brings the find window forward, making it when needed.
   void EditFindInProject();
   // View > Tree graph: the graph of the active editor's file, when its structure is a tree.
@@ -231,7 +231,7 @@ class frmMain : public QMainWindow, public Host, public FileContentObserver, pub
   WindowFactories factories_;
   std::unique_ptr<varn::EditingForms> editingForms_;
   // The documents of the open project's files, made when a window first asks.
-  std::map<const varn::File*, std::unique_ptr<FileDocument>> documents_;
+  DocumentManager* documents_ = nullptr;
   varn::File* eventFile_ = nullptr;
   ImportEventCollector eventListener_;
   bool isHost_ = false;
@@ -246,7 +246,6 @@ class frmMain : public QMainWindow, public Host, public FileContentObserver, pub
   std::map<const varn::File*, QPointer<QWidget>> treeGraphs_;
   QDockWidget* problemsDock_ = nullptr;
   QDockWidget* undoDock_ = nullptr;
-  QUndoGroup* undoGroup_ = nullptr;
   QMenu* mnuWindow_ = nullptr;
   QMenu* mnuRecent_ = nullptr;
   QMenu* mnuTree_ = nullptr;

@@ -25,7 +25,7 @@
 #include "textio/FileAccess.h"
 #include "treegraph/TreeGraphItem.h"
 #include "widgets/DesignedControls.h"
-#include "widgets/FileDocument.h"
+#include "document/FileDocument.h"
 #include "widgets/TextCodec.h"
 #include "widgets/UserInterface.h"
 #include "widgets/WindowHost.h"

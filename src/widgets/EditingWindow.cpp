@@ -10,7 +10,7 @@
 #include "project/VarnProject.h"
 #include "textio/VarnError.h"
 #include "widgets/ChildWindow.h"
-#include "widgets/FileDocument.h"
+#include "document/FileDocument.h"
 #include "widgets/Twips.h"
 #include "widgets/WindowHost.h"
 

@@ -7,7 +7,7 @@
 #include "project/File.h"
 #include "project/VarnProject.h"
 #include "textio/BusyPointer.h"
-#include "widgets/FileDocument.h"
+#include "document/FileDocument.h"
 #include "widgets/TextCodec.h"
 #include "widgets/WindowHost.h"
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "document/DocumentManager.h"
 #include "textio/Host.h"
 
 class QMdiSubWindow;
@@ -16,7 +17,6 @@ namespace varn {
 class EditingForm;
 class Field;
 class File;
-class FileDocument;
 class UserInterface;
 class VarnProject;
 
@@ -57,9 +57,11 @@ class WindowHost {
   virtual void DisplayMassModify(QWidget* editor,
                                  const std::shared_ptr<varn::Field>& defaultField) = 0;
 
-  // The one document of File (made on first request, kept while the project is open),
-  // through which windows change the file and hear of its changes.
-  virtual FileDocument& Document(varn::File& file) = 0;
+  // The documents of the open project's files, through which windows change the files
+  // (one command per change) and hear of their changes, and the undo group over them.
+  virtual DocumentManager& Documents() = 0;
+  // The one document of File (made on first request, kept while the project is open).
+  FileDocument& Document(varn::File& file) { return Documents().Document(file); }
   // Tells every document that its file's state may be new, after files were imported or
   // exported, so captions and the project window's list follow.
   virtual void NoteFileStates() = 0;

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+#include "document/DocumentCommand.h"
+
+namespace varn {
+
+// The whole text of a file without entries (formats 0 and 2).
+class ChangeText : public SwapCommand<std::string> {
+ public:
+  ChangeText(FileDocument& document, std::string after, const QString& text);
+
+ private:
+  void Apply(FileDocument& document, const std::string& value) override;
+};
+
+}  // namespace varn

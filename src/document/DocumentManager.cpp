@@ -1,0 +1,142 @@
+#include "document/DocumentManager.h"
+
+#include <QUndoGroup>
+#include <QUndoStack>
+
+#include "document/ChangeEntriesBatch.h"
+#include "document/EntriesRecorder.h"
+#include "project/File.h"
+
+namespace varn {
+
+DocumentManager::DocumentManager(QObject* parent)
+    : QObject(parent), group_(new QUndoGroup(this)) {}
+
+DocumentManager::~DocumentManager() { Clear(); }
+
+FileDocument& DocumentManager::Document(varn::File& file) {
+  std::unique_ptr<FileDocument>& document = documents_[&file];
+  if (!document) {
+    document = std::make_unique<FileDocument>(file, *this);
+    group_->addStack(document->UndoStack());
+  }
+  return *document;
+}
+
+FileDocument* DocumentManager::Find(const varn::File& file) const {
+  const auto found = documents_.find(&file);
+  return found == documents_.end() ? nullptr : found->second.get();
+}
+
+void DocumentManager::Clear() {
+  homesOfStepsChanging_.clear();
+  open_ = {};
+  // The steps first: a step of one stack may hold a command of another file's document.
+  for (const auto& [file, document] : documents_) document->UndoStack()->clear();
+  documents_.clear();
+}
+
+QUndoStack* DocumentManager::StackForPush(FileDocument& changed, const QString& text) {
+  if (open_.Home == nullptr) return changed.UndoStack();
+  QUndoStack* stack = open_.Home->UndoStack();
+  if (!open_.MacroBegun) {
+    stack->beginMacro(open_.Text.isEmpty() ? text : open_.Text);
+    open_.MacroBegun = true;
+  }
+  return stack;
+}
+
+namespace {
+// The stack runs the command's redo before it takes the command: a redo that fails leaves
+// the command to be deleted here.
+template <class Command>
+void PushOnto(QUndoStack& stack, std::unique_ptr<Command> command) {
+  Command* raw = command.release();
+  try {
+    stack.push(raw);
+  } catch (...) {
+    delete raw;
+    throw;
+  }
+}
+}  // namespace
+
+void DocumentManager::Push(std::unique_ptr<DocumentCommand> command) {
+  if (!command || command->isObsolete() || command->Document() == nullptr) return;
+  FileDocument& changed = *command->Document();
+  QUndoStack* stack = StackForPush(changed, command->text());
+  if (stack != changed.UndoStack()) {
+    command->SetForeignId(nextForeignId_++);
+    homesOfStepsChanging_[&changed].insert(open_.Home);
+  }
+  PushOnto(*stack, std::move(command));
+}
+
+void DocumentManager::Push(std::unique_ptr<QUndoCommand> command, FileDocument& home) {
+  if (!command || command->isObsolete()) return;
+  QUndoStack* stack = StackForPush(home, command->text());
+  PushOnto(*stack, std::move(command));
+}
+
+DocumentManager::Step::Step(DocumentManager& manager, FileDocument& home, const QString& text)
+    : manager_(manager) {
+  manager_.Begin(home, text);
+}
+
+DocumentManager::Step::~Step() { manager_.End(); }
+
+void DocumentManager::Begin(FileDocument& home, const QString& text) {
+  if (open_.Depth++ > 0) return;
+  open_.Home = &home;
+  open_.Text = text;
+  open_.MacroBegun = false;
+}
+
+void DocumentManager::End() {
+  if (open_.Depth == 0 || --open_.Depth > 0) return;
+  // A command that failed half way still made the changes pushed so far: they stay
+  // undoable.
+  if (open_.MacroBegun && open_.Home != nullptr) open_.Home->UndoStack()->endMacro();
+  open_ = {};
+}
+
+void DocumentManager::RunOperation(FileDocument& home, const QString& text,
+                                   const std::vector<varn::File*>& files,
+                                   const std::function<void()>& operation) {
+  EntriesRecorder recorder;
+  for (varn::File* file : files) recorder.Watch(*file);
+  const auto record = [&] {
+    Step step(*this, home, text);
+    for (auto& [file, changes] : recorder.TakeBack())
+      Push(std::make_unique<ChangeEntriesBatch>(Document(*file), std::move(changes), text));
+  };
+  try {
+    operation();
+  } catch (...) {
+    record();
+    throw;
+  }
+  record();
+}
+
+void DocumentManager::ForgetStepsChanging(FileDocument& document) {
+  const auto homes = homesOfStepsChanging_.find(&document);
+  if (homes != homesOfStepsChanging_.end()) {
+    const std::set<FileDocument*> others = std::move(homes->second);
+    homesOfStepsChanging_.erase(homes);
+    for (FileDocument* home : others) home->ForgetOwnSteps();
+  }
+  document.ForgetOwnSteps();
+}
+
+void DocumentManager::NoteFileStates() {
+  for (const auto& [file, document] : documents_) {
+    if (!file->Changed) {
+      document->MarkClean();
+    } else if (!document->Changed()) {
+      document->NoteUnrecordedChange();
+    }
+  }
+}
+
+}  // namespace varn

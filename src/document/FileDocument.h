@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QObject>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "entries/EntryValues.h"
+
+class QUndoStack;
+
+namespace varn {
+
+class DocumentManager;
+class Entry;
+class File;
+class VarnProject;
+
+// The document of one data file on the Qt side: it wraps the core File, applies the
+// changes that commands ask for and tells every window showing the file what changed.
+// The setters only apply and signal: a window never calls them itself but pushes a
+// command (ChangeFieldValues, RenameEntries, ...) through the DocumentManager, whose
+// redo and undo call them.
+//
+// The file is changed when its undo stack stands away from its clean index (set where it
+// was last imported or exported), when a step on another file's stack changed it since, or
+// when a change that no stack can take back happened (its steps were given up). The core
+// File's Changed flag follows this.
+//
+// Positions are 1-based, as in the file's Entries. A change that cannot be made raises
+// the collection's error and changes nothing.
+class FileDocument : public QObject {
+  Q_OBJECT
+
+ public:
+  FileDocument(varn::File& file, DocumentManager& manager);
+
+  varn::File& File() const { return file_; }
+  QUndoStack* UndoStack() const { return undoStack_; }
+  DocumentManager& Manager() const { return manager_; }
+
+  // --- Setters, for the commands -------------------------------------------------------
+  void SetFieldValues(Entry& entry, const EntryFieldValues& values);
+  void SetNames(Entry& entry, const EntryNames& names);
+  // Puts Entry in at Position (after the last entry when beyond it) under its own key.
+  void InsertEntry(const std::shared_ptr<Entry>& entry, std::size_t position);
+  // Takes the entry at Position out of the file and gives it back.
+  std::shared_ptr<Entry> TakeEntry(std::size_t position);
+  // Moves the entry at From so that it stands at position To.
+  void MoveEntry(std::size_t from, std::size_t to);
+  // Formats 0 and 2: the file's whole text.
+  void SetText(const std::string& text);
+
+  // Reads the data file again, entries or text, replacing what the file held. Every step
+  // that changes this file, on its own stack or another's, is given up: it holds entries
+  // that are gone.
+  void Reimport(VarnProject* project);
+
+  // --- The changed state ---------------------------------------------------------------
+  bool Changed() const;
+  // The file was just imported or exported: what it holds now is unchanged.
+  void MarkClean();
+  // The file changed in a way that no step can take back.
+  void NoteUnrecordedChange();
+  // A step on another file's stack, known by Id, changed this file (Applied) or took its
+  // change back.
+  void NoteForeignStep(std::uint64_t id, bool applied);
+  // Gives up every step of this file's own stack; a change they made stays a change.
+  void ForgetOwnSteps();
+
+ signals:
+  void FieldValuesChanged(varn::Entry* entry);
+  void NamesChanged(varn::Entry* entry);
+  void EntryAdded(varn::Entry* entry, std::size_t position);
+  void EntryRemoved(varn::Entry* entry, std::size_t position);
+  void EntryMoved(varn::Entry* entry, std::size_t from, std::size_t to);
+  void TextChanged();
+  void Reimported();
+  // The file's changed state may be new (also after an import or export).
+  void StateChanged();
+
+ private:
+  // Puts the core File's flag in step with Changed and tells the windows.
+  void UpdateState();
+
+  varn::File& file_;
+  DocumentManager& manager_;
+  QUndoStack* undoStack_;
+  bool unrecorded_ = false;
+  // The steps of other stacks that changed this file and stand applied, now and at the
+  // clean index.
+  std::set<std::uint64_t> foreignApplied_;
+  std::set<std::uint64_t> foreignAtClean_;
+};
+
+}  // namespace varn
