@@ -2,8 +2,7 @@
 
 namespace varn {
 
-ChangeEntriesBatch::ChangeEntriesBatch(FileDocument& document, Changes changes,
-                                       const QString& text)
+ChangeEntriesBatch::ChangeEntriesBatch(FileDocument& document, Changes changes, const QString& text)
     : DocumentCommand(document, text), changes_(std::move(changes)) {
   if (changes_.Empty()) setObsolete(true);
 }

@@ -28,7 +28,9 @@ class ChangeEntriesBatch : public DocumentCommand {
     std::vector<PlacedEntry> Added;
     std::vector<NamesChange> Names;
     std::vector<ValuesChange> Values;
-    bool Empty() const { return Removed.empty() && Added.empty() && Names.empty() && Values.empty(); }
+    bool Empty() const {
+      return Removed.empty() && Added.empty() && Names.empty() && Values.empty();
+    }
   };
 
   ChangeEntriesBatch(FileDocument& document, Changes changes, const QString& text);

@@ -9,8 +9,7 @@
 
 namespace varn {
 
-DocumentManager::DocumentManager(QObject* parent)
-    : QObject(parent), group_(new QUndoGroup(this)) {}
+DocumentManager::DocumentManager(QObject* parent) : QObject(parent), group_(new QUndoGroup(this)) {}
 
 DocumentManager::~DocumentManager() { Clear(); }
 
@@ -102,9 +101,11 @@ void DocumentManager::End() {
 
 void DocumentManager::RunOperation(FileDocument& home, const QString& text,
                                    const std::vector<varn::File*>& files,
-                                   const std::function<void()>& operation) {
+                                   const std::function<void()>& operation,
+                                   const std::vector<const Entry*>& touched) {
   EntriesRecorder recorder;
   for (varn::File* file : files) recorder.Watch(*file);
+  for (const Entry* entry : touched) recorder.Touch(*entry);
   const auto record = [&] {
     Step step(*this, home, text);
     for (auto& [file, changes] : recorder.TakeBack())

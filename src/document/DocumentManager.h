@@ -62,9 +62,11 @@ class DocumentManager : public QObject {
   // Runs Operation, a core operation that changes the entries of Files in place, within a
   // step called Text on Home's stack (or within the open step): what it changed becomes one
   // ChangeEntriesBatch per file changed. An error escaping Operation is passed on once the
-  // changes it made before are recorded, so that they too can be undone.
+  // changes it made before are recorded, so that they too can be undone. Touched entries
+  // count as changed even when their values stay (they link to an entry renamed).
   void RunOperation(FileDocument& home, const QString& text, const std::vector<varn::File*>& files,
-                    const std::function<void()>& operation);
+                    const std::function<void()>& operation,
+                    const std::vector<const Entry*>& touched = {});
 
   // Gives up every step that changes Document, on its own stack and on the stacks of steps
   // that spanned it, before its entries are read anew.

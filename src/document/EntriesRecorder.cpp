@@ -42,7 +42,7 @@ std::vector<EntriesRecorder::FileChanges> EntriesRecorder::TakeBack() {
       const EntryNames names = NamesOf(*entry);
       if (names != was.Names) changes.Names.push_back({entry, was.Names, names});
       EntryFieldValues values = CopyOfFieldValues(*entry);
-      if (!SameValues(values, was.Values))
+      if (!SameValues(values, was.Values) || touched_.count(entry.get()) != 0)
         changes.Values.push_back({entry, was.Values, std::move(values)});
     }
     for (std::size_t i = 0; i < watched.Entries.size(); ++i)
@@ -54,10 +54,12 @@ std::vector<EntriesRecorder::FileChanges> EntriesRecorder::TakeBack() {
     for (auto each = changes.Added.rbegin(); each != changes.Added.rend(); ++each)
       entries.Remove(each->Position);
     for (const auto& each : changes.Removed)
-      entries.AddItem(each.Entry, each.Entry->Key, each.Position > entries.Count() ? 0 : each.Position);
+      entries.AddItem(each.Entry, each.Entry->Key,
+                      each.Position > entries.Count() ? 0 : each.Position);
     result.push_back({watched.File, std::move(changes)});
   }
   watched_.clear();
+  touched_.clear();
   return result;
 }
 

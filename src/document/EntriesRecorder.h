@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "document/ChangeEntriesBatch.h"
@@ -17,6 +18,9 @@ class File;
 class EntriesRecorder {
  public:
   void Watch(File& file);
+  // Entry (of a watched file) counts as changed even when its values stay the same: it
+  // links to an entry whose name changes, so it writes new text.
+  void Touch(const Entry& entry) { touched_.insert(&entry); }
 
   struct FileChanges {
     varn::File* File = nullptr;
@@ -37,6 +41,7 @@ class EntriesRecorder {
   };
 
   std::vector<Watched> watched_;
+  std::set<const Entry*> touched_;
 };
 
 }  // namespace varn

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "entries/Entry.h"
 #include "entries/EntryValues.h"
 
 class QUndoStack;
@@ -14,7 +15,6 @@ class QUndoStack;
 namespace varn {
 
 class DocumentManager;
-class Entry;
 class File;
 class VarnProject;
 

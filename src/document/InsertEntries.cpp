@@ -8,8 +8,9 @@ namespace varn {
 
 namespace {
 void SortByPosition(std::vector<PlacedEntry>& entries) {
-  std::stable_sort(entries.begin(), entries.end(),
-                   [](const PlacedEntry& a, const PlacedEntry& b) { return a.Position < b.Position; });
+  std::stable_sort(entries.begin(), entries.end(), [](const PlacedEntry& a, const PlacedEntry& b) {
+    return a.Position < b.Position;
+  });
 }
 }  // namespace
 
@@ -32,7 +33,8 @@ InsertEntries::InsertEntries(FileDocument& document, std::vector<PlacedEntry> en
 void InsertEntries::Redo(FileDocument& document) {
   PutEntriesIn(document, entries_);
   // An entry put in beyond the end stands at the end: undo takes it from there.
-  for (PlacedEntry& each : entries_) each.Position = document.File().Entries().PositionOf(each.Entry.get());
+  for (PlacedEntry& each : entries_)
+    each.Position = document.File().Entries().PositionOf(each.Entry.get());
 }
 
 void InsertEntries::Undo(FileDocument& document) { TakeEntriesOut(document, entries_); }

@@ -6,8 +6,8 @@
 
 namespace varn {
 
-RenameEntries::RenameEntries(FileDocument& document, std::shared_ptr<Entry> entry,
-                             EntryNames after, const QString& text)
+RenameEntries::RenameEntries(FileDocument& document, std::shared_ptr<Entry> entry, EntryNames after,
+                             const QString& text)
     : RenameEntries(document, {{entry, NamesOf(*entry), std::move(after)}}, text) {}
 
 RenameEntries::RenameEntries(FileDocument& document, std::vector<Renaming> renamings,

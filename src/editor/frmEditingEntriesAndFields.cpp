@@ -609,7 +609,8 @@ void frmEditingEntriesAndFields::cmdAppend_Click() { AppendNewEntry(); }
 void frmEditingEntriesAndFields::cmdInsert_Click() {
   if (!currentEntry_) return;
   SaveCurrentEntry(nullptr, true);
-  DocumentManager::Step step(Host().Documents(), *Document(), Latin("new entry before ") + Q(currentEntry_->Name));
+  DocumentManager::Step step(Host().Documents(), *Document(),
+                             Latin("new entry before ") + Q(currentEntry_->Name));
   AddEntry(kNewEntryName, currentEntry_);
   Update();
   JumpToAndSelectName(kNewEntryName);
@@ -617,7 +618,8 @@ void frmEditingEntriesAndFields::cmdInsert_Click() {
 
 void frmEditingEntriesAndFields::cmdDelete_Click() {
   if (!currentEntry_) return;
-  DocumentManager::Step step(Host().Documents(), *Document(), Latin("deletion of ") + Q(currentEntry_->Name));
+  DocumentManager::Step step(Host().Documents(), *Document(),
+                             Latin("deletion of ") + Q(currentEntry_->Name));
   const std::shared_ptr<Entry> deleted = currentEntry_;
   RemoveCurrentEntry();
   // Its values go (through the document, so that undo brings them back); whatever still
@@ -627,7 +629,8 @@ void frmEditingEntriesAndFields::cmdDelete_Click() {
 
 void frmEditingEntriesAndFields::cmdCut_Click() {
   if (!currentEntry_) return;
-  DocumentManager::Step step(Host().Documents(), *Document(), Latin("cut of ") + Q(currentEntry_->Name));
+  DocumentManager::Step step(Host().Documents(), *Document(),
+                             Latin("cut of ") + Q(currentEntry_->Name));
   CopyCurrentEntry();
   RemoveCurrentEntry();
 }
@@ -637,7 +640,8 @@ void frmEditingEntriesAndFields::cmdCopy_Click() { CopyCurrentEntry(); }
 void frmEditingEntriesAndFields::cmdPaste_Click() {
   // With nothing copied there is nothing to put in the entry's place.
   if (!currentEntry_ || !clipboardEntry_) return;
-  DocumentManager::Step step(Host().Documents(), *Document(), Latin("paste over ") + Q(currentEntry_->Name));
+  DocumentManager::Step step(Host().Documents(), *Document(),
+                             Latin("paste over ") + Q(currentEntry_->Name));
   const bool nameFree = !File()->Entries().ItemByName(clipboardEntry_->Name);
   // The clipboard entry takes the current entry's key and place; the current one goes.
   const std::shared_ptr<Entry> replaced = currentEntry_;
@@ -919,8 +923,15 @@ void frmEditingEntriesAndFields::SaveCurrentEntry(const std::shared_ptr<Entry>& 
   // structure's order would change the file unasked (and make an undo step of it).
   KeepOrder(FieldValues(*entry), values);
   if (inFile) {
-    Push(std::make_unique<ChangeFieldValues>(*Document(), entry, values,
-                                             Latin("edit of ") + Q(entry->Name)));
+    auto change = std::make_unique<ChangeFieldValues>(*Document(), entry, values,
+                                                      Latin("edit of ") + Q(entry->Name));
+    if (!change->isObsolete()) {
+      Push(std::move(change));
+    } else if (values != FieldValues(*entry)) {
+      // The same text in another form: a name typed as text now links to the entry it
+      // names, which is no change to the file and no step.
+      ReplaceFieldValues(*entry, values);
+    }
   } else {
     auto& instances = entry->FieldInstances();
     while (!instances.Empty()) instances.Remove(1);
@@ -1104,7 +1115,8 @@ void frmEditingEntriesAndFields::ArrangeFieldControls() {
 
 void frmEditingEntriesAndFields::ChkFieldName_Click(QCheckBox* box) {
   if (updating_ || !currentEntry_) return;
-  DocumentManager::Step step(Host().Documents(), *Document(), Latin("edit of ") + Q(currentEntry_->Name));
+  DocumentManager::Step step(Host().Documents(), *Document(),
+                             Latin("edit of ") + Q(currentEntry_->Name));
   SaveCurrentEntry(nullptr, true);
   const FieldSlot* slot = slotOfControl_.at(box);
   if (box->isChecked() && slot->Parent == nullptr) {
@@ -1312,14 +1324,17 @@ bool frmEditingEntriesAndFields::RenameEverywhereAsked(const std::shared_ptr<Ent
   // One step, on this file's stack, that puts back every file it changed; every window of
   // a changed file follows its document's signals.
   std::vector<varn::File*> files{File()};
+  std::vector<const Entry*> referring;
   for (const auto& change : rename.Changes()) {
-    varn::File* referring = change.Reference.ReferringFile;
-    if (std::find(files.begin(), files.end(), referring) == files.end()) files.push_back(referring);
+    varn::File* file = change.Reference.ReferringFile;
+    if (std::find(files.begin(), files.end(), file) == files.end()) files.push_back(file);
+    referring.push_back(change.Reference.ReferringEntry.get());
   }
   {
     FlagScope changing(changing_);
-    Host().Documents().RunOperation(*Document(), Latin("rename of ") + Q(rename.OldName()), files,
-                                    [&] { renaming->Redo(); });
+    Host().Documents().RunOperation(
+        *Document(), Latin("rename of ") + Q(rename.OldName()), files, [&] { renaming->Redo(); },
+        referring);
   }
   SetStatus(rename.Summary());
   return true;
@@ -1383,7 +1398,8 @@ void frmEditingEntriesAndFields::mnuTreeConnect() {
     return;
   }
   SaveCurrentEntry(nullptr, true);
-  DocumentManager::Step step(Host().Documents(), *Document(), Latin("link of ") + Q(currentEntry_->Name));
+  DocumentManager::Step step(Host().Documents(), *Document(),
+                             Latin("link of ") + Q(currentEntry_->Name));
   if (toPreq) {
     // The name becomes the entry of that name in the file the prerequisite field names.
     FieldInstance link;
@@ -1405,7 +1421,8 @@ void frmEditingEntriesAndFields::mnuTreeAddNew() {
   const std::shared_ptr<Entry> current = currentEntry_;
   QListWidget* list = treeMenuList_;
   SaveCurrentEntry(nullptr, true);
-  DocumentManager::Step step(Host().Documents(), *Document(), Latin("new entry linked to ") + Q(current->Name));
+  DocumentManager::Step step(Host().Documents(), *Document(),
+                             Latin("new entry linked to ") + Q(current->Name));
   AppendNewEntry();
   const std::shared_ptr<Entry> added = currentEntry_;
   if (!added || added == current) return;
@@ -1447,8 +1464,9 @@ void frmEditingEntriesAndFields::mnuTreeInsert() {
     return;
   }
   SaveCurrentEntry(nullptr, true);
-  DocumentManager::Step step(Host().Documents(), *Document(),
-                Latin("new entry between ") + Q(upper->Name) + Latin(" and ") + Q(lower->Name));
+  DocumentManager::Step step(
+      Host().Documents(), *Document(),
+      Latin("new entry between ") + Q(upper->Name) + Latin(" and ") + Q(lower->Name));
   AppendNewEntry();
   const std::shared_ptr<Entry> added = currentEntry_;
   if (!added) return;
@@ -1562,8 +1580,9 @@ bool frmEditingEntriesAndFields::CanLinkMarkedEntry() {
 void frmEditingEntriesAndFields::mnuEntryPrerequisite() {
   if (!CanLinkMarkedEntry()) return;
   SaveCurrentEntry(nullptr, true);
-  DocumentManager::Step step(Host().Documents(), *Document(),
-                Latin("link of ") + Q(currentEntry_->Name) + Latin(" to ") + Q(markedEntry_->Name));
+  DocumentManager::Step step(
+      Host().Documents(), *Document(),
+      Latin("link of ") + Q(currentEntry_->Name) + Latin(" to ") + Q(markedEntry_->Name));
   AddLink(*currentEntry_, markedEntry_);
   ShowEntry(nullptr);
 }
@@ -1571,8 +1590,9 @@ void frmEditingEntriesAndFields::mnuEntryPrerequisite() {
 void frmEditingEntriesAndFields::mnuEntryConsequence() {
   if (!CanLinkMarkedEntry()) return;
   SaveCurrentEntry(nullptr, true);
-  DocumentManager::Step step(Host().Documents(), *Document(),
-                Latin("link of ") + Q(markedEntry_->Name) + Latin(" to ") + Q(currentEntry_->Name));
+  DocumentManager::Step step(
+      Host().Documents(), *Document(),
+      Latin("link of ") + Q(markedEntry_->Name) + Latin(" to ") + Q(currentEntry_->Name));
   AddLink(*markedEntry_, currentEntry_);
   ShowEntry(nullptr);
 }

@@ -7,13 +7,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include "document/FileDocument.h"
 #include "entries/Entry.h"
 #include "project/File.h"
 #include "project/VarnProject.h"
 #include "shell/DiskWatcher.h"
 #include "structure/Structure.h"
 #include "ui/EditorTestKit.h"
-#include "widgets/FileDocument.h"
 
 namespace varn::test {
 namespace {

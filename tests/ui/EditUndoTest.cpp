@@ -11,13 +11,13 @@
 #include <QUndoStack>
 #include <QUndoView>
 
+#include "document/FileDocument.h"
 #include "entries/Entry.h"
 #include "project/File.h"
 #include "project/VarnProject.h"
 #include "structure/Field.h"
 #include "structure/Structure.h"
 #include "ui/EditorTestKit.h"
-#include "widgets/FileDocument.h"
 #include "widgets/ListView.h"
 
 namespace varn::test {

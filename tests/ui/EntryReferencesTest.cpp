@@ -9,6 +9,9 @@
 #include <algorithm>
 #include <string>
 
+#include "document/DocumentManager.h"
+#include "document/FileDocument.h"
+#include "document/RemoveEntries.h"
 #include "editor/frmEditingEntriesAndFields.h"
 #include "entries/Entries.h"
 #include "entries/Entry.h"
@@ -16,7 +19,6 @@
 #include "project/VarnProject.h"
 #include "structure/Structure.h"
 #include "ui/EditorTestKit.h"
-#include "widgets/FileDocument.h"
 #include "widgets/ListView.h"
 #include "widgets/TextCodec.h"
 
@@ -71,8 +73,11 @@ TEST_F(EntryReferencesTest, ListsEveryReferrerOfTheEntryShownAndFollowsTheDocume
 
   // Another window takes the referring entry out: the list follows without a click.
   FileDocument& goods = Main->Document(FileOf("goods.str"));
-  goods.RemoveEntry(
-      FileOf("goods.str").Entries().PositionOf(EntryNamed("goods.str", "GOOD_C").get()));
+  Main->Documents().Push(std::make_unique<RemoveEntries>(
+      goods,
+      std::vector<std::size_t>{
+          FileOf("goods.str").Entries().PositionOf(EntryNamed("goods.str", "GOOD_C").get())},
+      QStringLiteral("removal of GOOD_C")));
   EXPECT_TRUE(Referrers().empty());
 }
 

@@ -1,11 +1,22 @@
-// The per-file document: each change gives back what it replaced, applying that again
-// restores the file, and the change is signalled once with what changed.
+// The commands that change a file's document: each makes its change when pushed, undo puts
+// back exactly what it replaced and redo makes it again, and every change is signalled
+// with what changed.
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <QUndoStack>
 #include <string>
 #include <vector>
 
+#include "document/ChangeEntriesBatch.h"
+#include "document/ChangeFieldValues.h"
+#include "document/ChangeText.h"
+#include "document/DocumentManager.h"
+#include "document/FileDocument.h"
+#include "document/InsertEntries.h"
+#include "document/MoveEntries.h"
+#include "document/RemoveEntries.h"
+#include "document/RenameEntries.h"
 #include "entries/Entry.h"
 #include "project/File.h"
 #include "project/FileTestKit.h"
@@ -13,7 +24,6 @@
 #include "structure/StructureTestKit.h"
 #include "support/ExpectError.h"
 #include "textio/VarnError.h"
-#include "widgets/FileDocument.h"
 
 namespace varn::test {
 namespace {
@@ -42,45 +52,68 @@ class FileDocumentTest : public testing::Test {
     return values;
   }
   Entry& EntryAt(std::size_t position) const { return *file->Entries().Item(position); }
+  QUndoStack& Stack() { return *document().UndoStack(); }
+  FileDocument& document() { return manager.Document(*file); }
+  template <class Command, class... Args>
+  void Push(Args&&... args) {
+    manager.Push(std::make_unique<Command>(document(), std::forward<Args>(args)...));
+  }
 
   FileKit kit;
   std::shared_ptr<File> file;
+  DocumentManager manager;
 };
 
-TEST_F(FileDocumentTest, FieldValuesAreReplacedAndTheBeforeRestoresThem) {
-  FileDocument document(*file);
-  QSignalSpy changed(&document, &FileDocument::FieldValuesChanged);
-  Entry& a = EntryAt(1);
-  EntryFieldValues after = FileDocument::FieldValues(a);
+TEST_F(FileDocumentTest, NewFieldValuesAreUndoneAndRedone) {
+  QSignalSpy changed(&document(), &FileDocument::FieldValuesChanged);
+  const auto a = file->Entries().Item(1);
+  EntryFieldValues after = FieldValues(*a);
   after.erase(after.begin() + 1);  // TAG x goes
   after[0].Value = std::string("7");
 
-  const EntryFieldValues before = document.SetFieldValues(a, after);
-  EXPECT_EQ(Values(a), (std::vector<std::string>{"HP=7", "TAG=y"}));
+  Push<ChangeFieldValues>(a, after, QStringLiteral("edit of A"));
+  EXPECT_EQ(Values(*a), (std::vector<std::string>{"HP=7", "TAG=y"}));
   ASSERT_EQ(changed.count(), 1);
-  EXPECT_EQ(changed[0][0].value<Entry*>(), &a);
+  EXPECT_EQ(changed[0][0].value<Entry*>(), a.get());
+  EXPECT_EQ(Stack().undoText(), QStringLiteral("edit of A"));
+  EXPECT_TRUE(file->Changed);
 
-  document.SetFieldValues(a, before);
-  EXPECT_EQ(Values(a), (std::vector<std::string>{"HP=1", "TAG=x", "TAG=y"}));
-  EXPECT_EQ(a.FieldInstances().KeyAt(1), "HP");
+  Stack().undo();
+  EXPECT_EQ(Values(*a), (std::vector<std::string>{"HP=1", "TAG=x", "TAG=y"}));
+  EXPECT_EQ(a->FieldInstances().KeyAt(1), "HP");
+  EXPECT_FALSE(file->Changed);
+  Stack().redo();
+  EXPECT_EQ(Values(*a), (std::vector<std::string>{"HP=7", "TAG=y"}));
+  EXPECT_EQ(changed.count(), 3);
 }
 
-TEST_F(FileDocumentTest, FieldValuesWithAKeyTwiceChangeNothing) {
-  FileDocument document(*file);
-  QSignalSpy changed(&document, &FileDocument::FieldValuesChanged);
-  Entry& a = EntryAt(1);
-  EntryFieldValues after = FileDocument::FieldValues(a);
+TEST_F(FileDocumentTest, ValuesThatWriteWhatTheEntryHoldsAreNoStep) {
+  const auto a = file->Entries().Item(1);
+  Push<ChangeFieldValues>(a, FieldValues(*a), QStringLiteral("edit of A"));
+  EntryFieldValues typed = FieldValues(*a);
+  typed[0].Value = std::string("1");  // the number 1 typed as text
+  Push<ChangeFieldValues>(a, typed, QStringLiteral("edit of A"));
+  EXPECT_EQ(Stack().count(), 0);
+  EXPECT_FALSE(file->Changed);
+}
+
+TEST_F(FileDocumentTest, FieldValuesWithAKeyTwiceChangeNothingAndAreNoStep) {
+  QSignalSpy changed(&document(), &FileDocument::FieldValuesChanged);
+  const auto a = file->Entries().Item(1);
+  EntryFieldValues after = FieldValues(*a);
   after.push_back(after[0]);  // HP again, under the same key
-  ExpectVarnError(ErrorNumber::DuplicateKey, [&] { document.SetFieldValues(a, after); });
-  EXPECT_EQ(Values(a), (std::vector<std::string>{"HP=1", "TAG=x", "TAG=y"}));
+  ExpectVarnError(ErrorNumber::DuplicateKey,
+                  [&] { Push<ChangeFieldValues>(a, after, QStringLiteral("edit of A")); });
+  EXPECT_EQ(Values(*a), (std::vector<std::string>{"HP=1", "TAG=x", "TAG=y"}));
   EXPECT_EQ(changed.count(), 0);
+  EXPECT_EQ(Stack().count(), 0);
+  EXPECT_FALSE(file->Changed);
 }
 
-TEST_F(FileDocumentTest, AChangeToManyEntriesSignalsTheChangedOnesAndCanBeReversed) {
-  FileDocument document(*file);
-  QSignalSpy changed(&document, &FileDocument::FieldValuesChanged);
+TEST_F(FileDocumentTest, AnOperationOnManyEntriesIsOneStepThatSignalsTheChangedOnes) {
+  QSignalSpy changed(&document(), &FileDocument::FieldValuesChanged);
   // A changes its value, B keeps it (set to what it was), C gains one.
-  const EntriesValuesChange changes = document.ChangeEntriesValues([&] {
+  manager.RunOperation(document(), QStringLiteral("mass modify"), {file.get()}, [&] {
     EntryAt(1).FieldInstances().Item(1)->SetValue(std::string("5"));
     EntryAt(2).FieldInstances().Item(1)->SetValue(std::string("2"));
     EntryAt(3)
@@ -88,70 +121,91 @@ TEST_F(FileDocumentTest, AChangeToManyEntriesSignalsTheChangedOnesAndCanBeRevers
         .Add(file->Structure()->Fields().Item("HP").get(), "HP")
         ->SetValue(3.0);
   });
-  ASSERT_EQ(changes.size(), 2u);
-  EXPECT_EQ(changes[0].Entry.get(), &EntryAt(1));
-  EXPECT_EQ(changes[1].Entry.get(), &EntryAt(3));
-  EXPECT_TRUE(changes[1].Before.empty());
   ASSERT_EQ(changed.count(), 2);
+  EXPECT_EQ(changed[0][0].value<Entry*>(), &EntryAt(1));
   EXPECT_EQ(changed[1][0].value<Entry*>(), &EntryAt(3));
+  EXPECT_EQ(Stack().count(), 1);
   EXPECT_TRUE(file->Changed);
 
-  document.ApplyEntriesValues(changes, false);
+  Stack().undo();
   EXPECT_EQ(Values(EntryAt(1)), (std::vector<std::string>{"HP=1", "TAG=x", "TAG=y"}));
+  EXPECT_EQ(Values(EntryAt(2)), (std::vector<std::string>{"HP=2"}));
   EXPECT_TRUE(Values(EntryAt(3)).empty());
-  document.ApplyEntriesValues(changes, true);
+  EXPECT_FALSE(file->Changed);
+  Stack().redo();
   EXPECT_EQ(Values(EntryAt(1)), (std::vector<std::string>{"HP=5", "TAG=x", "TAG=y"}));
   EXPECT_EQ(Values(EntryAt(3)), (std::vector<std::string>{"HP=3"}));
 }
 
-TEST_F(FileDocumentTest, AChangeThatFailsHalfWayStillSignalsWhatItChanged) {
-  FileDocument document(*file);
-  QSignalSpy changed(&document, &FileDocument::FieldValuesChanged);
+TEST_F(FileDocumentTest, AnOperationThatFailsHalfWayKeepsWhatItChangedAsAStep) {
+  QSignalSpy changed(&document(), &FileDocument::FieldValuesChanged);
   const auto failing = [&] {
     EntryAt(2).FieldInstances().Item(1)->SetValue(std::string("9"));
     throw VarnError(ErrorNumber::InvalidModification, "test", "Invalid Modification");
   };
-  ExpectVarnError(ErrorNumber::InvalidModification, [&] { document.ChangeEntriesValues(failing); });
+  ExpectVarnError(ErrorNumber::InvalidModification, [&] {
+    manager.RunOperation(document(), QStringLiteral("mass modify"), {file.get()}, failing);
+  });
   ASSERT_EQ(changed.count(), 1);
   EXPECT_EQ(changed[0][0].value<Entry*>(), &EntryAt(2));
   EXPECT_EQ(Values(EntryAt(2)), (std::vector<std::string>{"HP=9"}));
+  Stack().undo();
+  EXPECT_EQ(Values(EntryAt(2)), (std::vector<std::string>{"HP=2"}));
 }
 
-TEST_F(FileDocumentTest, AChangeThatChangesNothingLeavesTheFileUnchanged) {
-  FileDocument document(*file);
-  QSignalSpy changed(&document, &FileDocument::FieldValuesChanged);
-  EXPECT_TRUE(document.ChangeEntriesValues([] {}).empty());
+TEST_F(FileDocumentTest, AnOperationThatChangesNothingIsNoStep) {
+  QSignalSpy changed(&document(), &FileDocument::FieldValuesChanged);
+  manager.RunOperation(document(), QStringLiteral("mass modify"), {file.get()}, [] {});
   EXPECT_EQ(changed.count(), 0);
+  EXPECT_EQ(Stack().count(), 0);
   EXPECT_FALSE(file->Changed);
 }
 
-TEST_F(FileDocumentTest, NamesAreReplacedAndTheBeforeRestoresThem) {
-  FileDocument document(*file);
-  QSignalSpy changed(&document, &FileDocument::NamesChanged);
-  Entry& b = EntryAt(2);
-  const EntryNames before = document.SetNames(b, {"Bee", "The Bee", "Buzz"});
-  EXPECT_EQ(FileDocument::Names(b), (EntryNames{"Bee", "The Bee", "Buzz"}));
-  EXPECT_EQ(before.Name, "B");
-  EXPECT_EQ(changed.count(), 1);
-  document.SetNames(b, before);
-  EXPECT_EQ(FileDocument::Names(b), before);
+TEST_F(FileDocumentTest, AnOperationThatAddsEntriesTakesThemOutOnUndo) {
+  QSignalSpy added(&document(), &FileDocument::EntryAdded);
+  manager.RunOperation(document(), QStringLiteral("generation"), {file.get()}, [&] {
+    file->AddDefault("D", file->Entries().Item(2));
+    file->Entries().Remove(1);
+  });
+  EXPECT_EQ(Names(), (std::vector<std::string>{"D", "B", "C"}));
+  ASSERT_EQ(added.count(), 1);
+  Stack().undo();
+  EXPECT_EQ(Names(), (std::vector<std::string>{"A", "B", "C"}));
+  EXPECT_EQ(Values(EntryAt(1)), (std::vector<std::string>{"HP=1", "TAG=x", "TAG=y"}));
+  Stack().redo();
+  EXPECT_EQ(Names(), (std::vector<std::string>{"D", "B", "C"}));
 }
 
-TEST_F(FileDocumentTest, AddedRemovedAndMovedEntriesAreSignalledAndReversible) {
-  FileDocument document(*file);
-  QSignalSpy added(&document, &FileDocument::EntryAdded);
-  QSignalSpy removed(&document, &FileDocument::EntryRemoved);
-  QSignalSpy moved(&document, &FileDocument::EntryMoved);
+TEST_F(FileDocumentTest, NewNamesAreUndoneAndRedone) {
+  QSignalSpy changed(&document(), &FileDocument::NamesChanged);
+  const auto b = file->Entries().Item(2);
+  Push<RenameEntries>(b, EntryNames{"Bee", "The Bee", "Buzz"}, QStringLiteral("rename of B"));
+  EXPECT_EQ(NamesOf(*b), (EntryNames{"Bee", "The Bee", "Buzz"}));
+  EXPECT_EQ(changed.count(), 1);
+  Stack().undo();
+  EXPECT_EQ(NamesOf(*b), (EntryNames{"B", "", ""}));
+  EXPECT_EQ(file->Entries().ItemByName("B"), b);
+}
 
-  const auto d = document.AddEntry("D", 2);
+TEST_F(FileDocumentTest, InsertedRemovedAndMovedEntriesAreSignalledAndUndone) {
+  QSignalSpy added(&document(), &FileDocument::EntryAdded);
+  QSignalSpy removed(&document(), &FileDocument::EntryRemoved);
+  QSignalSpy moved(&document(), &FileDocument::EntryMoved);
+
+  const auto d = file->NewDefault("D");
+  Push<InsertEntries>(std::vector<PlacedEntry>{{d, 2}}, QStringLiteral("new entry D"));
   EXPECT_EQ(Names(), (std::vector<std::string>{"A", "D", "B", "C"}));
-  EXPECT_EQ(Values(*d), (std::vector<std::string>{}));
   ASSERT_EQ(added.count(), 1);
   EXPECT_EQ(added[0][1].value<std::size_t>(), 2u);
-  document.AddEntry("E", 0);
+  // Beyond the end: at the end, and undo takes it from there.
+  Push<InsertEntries>(std::vector<PlacedEntry>{{file->NewDefault("E"), 9}},
+                      QStringLiteral("new entry E"));
   EXPECT_EQ(Names(), (std::vector<std::string>{"A", "D", "B", "C", "E"}));
+  Stack().undo();
+  EXPECT_EQ(Names(), (std::vector<std::string>{"A", "D", "B", "C"}));
+  Stack().redo();
 
-  // Moving forward, backward and to the end; each reversed by the swapped positions.
+  // Moving forward, backward and to the end; each undone.
   struct Move {
     std::size_t from, to;
     std::vector<std::string> names;
@@ -160,51 +214,60 @@ TEST_F(FileDocumentTest, AddedRemovedAndMovedEntriesAreSignalledAndReversible) {
        {Move{1, 3, {"D", "B", "A", "C", "E"}}, Move{4, 2, {"A", "C", "D", "B", "E"}},
         Move{1, 5, {"D", "B", "C", "E", "A"}}}) {
     const std::vector<std::string> start = Names();
-    document.MoveEntry(m.from, m.to);
+    Push<MoveEntries>(m.from, m.to, QStringLiteral("move"));
     EXPECT_EQ(Names(), m.names) << m.from << " to " << m.to;
-    document.MoveEntry(m.to, m.from);
+    Stack().undo();
     EXPECT_EQ(Names(), start);
   }
   EXPECT_EQ(moved.count(), 6);
 
-  const auto b = document.RemoveEntry(3);
-  EXPECT_EQ(b->Name, "B");
-  EXPECT_EQ(Names(), (std::vector<std::string>{"A", "D", "C", "E"}));
-  ASSERT_EQ(removed.count(), 1);
-  EXPECT_EQ(removed[0][0].value<Entry*>(), b.get());
-  document.InsertEntry(b, 3);
+  removed.clear();
+  Push<RemoveEntries>(std::vector<std::size_t>{3, 1}, QStringLiteral("removal"));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"D", "C", "E"}));
+  ASSERT_EQ(removed.count(), 2);
+  Stack().undo();
   EXPECT_EQ(Names(), (std::vector<std::string>{"A", "D", "B", "C", "E"}));
-  // The entry is back under its own key.
-  EXPECT_EQ(file->Entries().Item("B"), b);
+  // Each entry is back under its own key.
+  EXPECT_EQ(file->Entries().Item("B")->Name, "B");
+  EXPECT_EQ(file->Entries().Item("D"), d);
 }
 
 TEST_F(FileDocumentTest, PositionsOutsideTheFileChangeNothing) {
-  FileDocument document(*file);
-  QSignalSpy moved(&document, &FileDocument::EntryMoved);
+  QSignalSpy moved(&document(), &FileDocument::EntryMoved);
   for (const auto& [from, to] : {std::pair<std::size_t, std::size_t>{0, 1}, {1, 4}, {4, 1}}) {
-    ExpectVarnError(ErrorNumber::MissingKey, [&] { document.MoveEntry(from, to); });
+    ExpectVarnError(ErrorNumber::MissingKey,
+                    [&] { Push<MoveEntries>(from, to, QStringLiteral("move")); });
   }
-  ExpectVarnError(ErrorNumber::MissingKey, [&] { document.RemoveEntry(4); });
-  ExpectVarnError(ErrorNumber::MissingKey, [&] { document.AddEntry("X", 9); });
+  ExpectVarnError(ErrorNumber::MissingKey, [&] {
+    Push<RemoveEntries>(std::vector<std::size_t>{4}, QStringLiteral("removal"));
+  });
   EXPECT_EQ(Names(), (std::vector<std::string>{"A", "B", "C"}));
   EXPECT_EQ(moved.count(), 0);
+  EXPECT_EQ(Stack().count(), 0);
 }
 
-TEST(FileDocumentTextTest, TextAndReimportAreSignalled) {
+TEST(FileDocumentTextTest, TextChangesAreUndoneAndReimportGivesUpTheSteps) {
   FileKit kit;
   auto file = kit.Add(Tabbed("0.1~0~"), "first\r\nsecond");
   file->Import(nullptr);
-  FileDocument document(*file);
+  DocumentManager manager;
+  FileDocument& document = manager.Document(*file);
   QSignalSpy text(&document, &FileDocument::TextChanged);
   QSignalSpy reimported(&document, &FileDocument::Reimported);
 
-  EXPECT_EQ(document.SetText("changed"), "first\r\nsecond");
+  manager.Push(std::make_unique<ChangeText>(document, "changed", QStringLiteral("text change")));
   EXPECT_EQ(file->FileAsString, "changed");
   EXPECT_EQ(text.count(), 1);
+  document.UndoStack()->undo();
+  EXPECT_EQ(file->FileAsString, "first\r\nsecond");
+  document.UndoStack()->redo();
+  EXPECT_TRUE(file->Changed);
 
   document.Reimport(nullptr);
   EXPECT_EQ(file->FileAsString, "first\r\nsecond");
   EXPECT_EQ(reimported.count(), 1);
+  EXPECT_EQ(document.UndoStack()->count(), 0);
+  EXPECT_FALSE(file->Changed);
 }
 
 }  // namespace

@@ -10,14 +10,19 @@
 #include <string>
 #include <vector>
 
+#include "document/ChangeFieldValues.h"
+#include "document/ChangeText.h"
+#include "document/DocumentManager.h"
+#include "document/FileDocument.h"
+#include "document/InsertEntries.h"
+#include "document/MoveEntries.h"
+#include "document/RemoveEntries.h"
+#include "document/RenameEntries.h"
 #include "entries/Entry.h"
 #include "project/DemoGameKit.h"
 #include "project/FileTestKit.h"
 #include "project/References.h"
 #include "structure/StructureTestKit.h"
-#include "widgets/DocumentChanges.h"
-#include "widgets/FileDocument.h"
-#include "widgets/UndoStep.h"
 
 namespace varn::test {
 namespace {
@@ -25,14 +30,10 @@ namespace {
 // The demo game with a document for each file, as the main window keeps them.
 struct UndoSession {
   DemoGame Game;
-  std::map<const File*, std::unique_ptr<FileDocument>> Documents;
+  DocumentManager Documents;
 
-  FileDocument& Doc(const std::string& key) {
-    File& file = Game.FileKeyed(key);
-    auto& document = Documents[&file];
-    if (!document) document = std::make_unique<FileDocument>(file);
-    return *document;
-  }
+  FileDocument& Doc(const std::string& key) { return Documents.Document(Game.FileKeyed(key)); }
+  void Push(std::unique_ptr<DocumentCommand> command) { Documents.Push(std::move(command)); }
   QUndoStack& Stack(const std::string& key) { return *Doc(key).UndoStack(); }
   std::shared_ptr<Entry> Lore(const std::string& name) { return Game.EntryOf("lore.str", name); }
   std::size_t PositionOf(const std::string& key, const std::string& name) {
@@ -41,18 +42,20 @@ struct UndoSession {
   // Exports every file, then tells the documents, as the main window does after an export.
   std::map<std::string, std::string> Exported() {
     auto files = Game.Exported();
-    for (const auto& [file, document] : Documents) document->NoteStateChanged();
+    Documents.NoteFileStates();
     return files;
   }
 
   // Gives the lore entry Name the value Value of the field keyed Key, through its document.
   void SetLore(const std::string& name, const std::string& key, FieldValue value) {
-    Entry& entry = *Lore(name);
-    Doc("lore.str").SetFieldValues(entry, With(entry, key, std::move(value)));
+    const auto entry = Lore(name);
+    Push(std::make_unique<ChangeFieldValues>(
+        Doc("lore.str"), entry, With(*entry, key, std::move(value)),
+        QStringLiteral("edit of ") + QString::fromStdString(name)));
   }
   // Entry's values with the value of the field keyed Key set to Value (added when absent).
   static EntryFieldValues With(const Entry& entry, const std::string& key, FieldValue value) {
-    EntryFieldValues values = FileDocument::FieldValues(entry);
+    EntryFieldValues values = FieldValues(entry);
     for (FieldValueRecord& record : values) {
       if (record.Key != key) continue;
       record.Value = std::move(value);
@@ -64,7 +67,7 @@ struct UndoSession {
   // Entry's values with every value of the field keyed Key added once more, linked to To.
   static EntryFieldValues LinkedTo(const Entry& entry, const std::string& fieldKey,
                                    const std::shared_ptr<Entry>& to) {
-    EntryFieldValues values = FileDocument::FieldValues(entry);
+    EntryFieldValues values = FieldValues(entry);
     values.push_back(
         {entry.Structure()->Fields().Item(fieldKey).get(), std::string(), FieldValue(to)});
     return values;
@@ -75,19 +78,11 @@ struct UndoSession {
 // lore file's stack.
 void RenameEverywhereInOneStep(UndoSession& s, const std::string& name,
                                const std::string& newName) {
-  auto rename = std::make_shared<RenameEverywhere>(*s.Game.Project, s.Game.FileKeyed("lore.str"),
-                                                   s.Lore(name), newName);
-  rename->Redo();
-  RenameEverywhereChange::Referring referring;
-  for (const auto& change : rename->Changes()) {
-    FileDocument* document = &s.Doc(change.Reference.ReferringFile->Key);
-    if (referring.empty() || referring.back().first != document)
-      referring.push_back({document, {}});
-    referring.back().second.push_back(change.Reference.ReferringEntry.get());
-  }
-  auto change = std::make_unique<RenameEverywhereChange>(s.Doc("lore.str"), rename, referring);
-  change->Signal();
-  UndoStep::Record(s.Doc("lore.str"), std::move(change), QStringLiteral("rename of LORE_FIRE"));
+  RenameEverywhere rename(*s.Game.Project, s.Game.FileKeyed("lore.str"), s.Lore(name), newName);
+  std::vector<File*> files{&s.Game.FileKeyed("lore.str")};
+  for (const auto& change : rename.Changes()) files.push_back(change.Reference.ReferringFile);
+  s.Documents.RunOperation(s.Doc("lore.str"), QStringLiteral("rename of LORE_FIRE"), files,
+                           [&] { rename.Redo(); });
 }
 
 TEST(UndoTest, EachKindOfChangeIsOneStepThatPutsBackTheBytesAndRedoesThem) {
@@ -99,54 +94,53 @@ TEST(UndoTest, EachKindOfChangeIsOneStepThatPutsBackTheBytesAndRedoesThem) {
       {"edit of LORE_WEAVING", [](UndoSession& s) { s.SetLore("LORE_WEAVING", "COST", 21.0); }},
       {"rename of LORE_POLING",
        [](UndoSession& s) {
-         Entry& poling = *s.Lore("LORE_POLING");
-         EntryNames names = FileDocument::Names(poling);
+         const auto poling = s.Lore("LORE_POLING");
+         EntryNames names = NamesOf(*poling);
          names.Name = "LORE_RAFTING";
          names.GLName = "Rafting";
-         s.Doc("lore.str").SetNames(poling, names);
+         s.Push(std::make_unique<RenameEntries>(s.Doc("lore.str"), poling, names,
+                                                QStringLiteral("rename of LORE_POLING")));
        }},
-      {"new entry LORE_NEW", [](UndoSession& s) { s.Doc("lore.str").AddEntry("LORE_NEW", 2); }},
-      {"deletion of LORE_TIDES",
+      {"new entry LORE_NEW",
        [](UndoSession& s) {
-         // As the editor deletes: out of the file, and its values gone.
-         FileDocument& lore = s.Doc("lore.str");
-         UndoStep step(lore, QStringLiteral("deletion of LORE_TIDES"));
-         const auto tides = lore.RemoveEntry(s.PositionOf("lore.str", "LORE_TIDES"));
-         lore.SetFieldValues(*tides, {});
+         s.Push(std::make_unique<InsertEntries>(
+             s.Doc("lore.str"),
+             std::vector<PlacedEntry>{{s.Game.FileKeyed("lore.str").NewDefault("LORE_NEW"), 2}},
+             QStringLiteral("new entry LORE_NEW")));
        }},
-      {"paste over LORE_SILTING",
+      {"removal of LORE_TIDES",
        [](UndoSession& s) {
-         // As the editor pastes: a copy takes the place and key of the entry it replaces.
-         FileDocument& lore = s.Doc("lore.str");
-         UndoStep step(lore, QStringLiteral("paste over LORE_SILTING"));
-         const std::size_t position = s.PositionOf("lore.str", "LORE_SILTING");
-         auto copy = std::make_shared<Entry>();
-         copy->SetStructure(s.Game.FileKeyed("lore.str").Structure());
-         copy->Name = "LORE_COPY";
-         const auto replaced = lore.RemoveEntry(position);
-         copy->Key = replaced->Key;
-         lore.InsertEntry(copy, position);
-         lore.SetFieldValues(*copy, FileDocument::FieldValues(*s.Lore("LORE_FIRE")));
-         lore.SetFieldValues(*replaced, {});
+         s.Push(std::make_unique<RemoveEntries>(
+             s.Doc("lore.str"), std::vector<std::size_t>{s.PositionOf("lore.str", "LORE_TIDES")},
+             QStringLiteral("removal of LORE_TIDES")));
        }},
-      {"move of LORE_FIRE", [](UndoSession& s) { s.Doc("lore.str").MoveEntry(1, 4); }},
+      {"move of LORE_FIRE",
+       [](UndoSession& s) {
+         s.Push(std::make_unique<MoveEntries>(s.Doc("lore.str"), 1, 4,
+                                              QStringLiteral("move of LORE_FIRE")));
+       }},
       {"mass modify",
        [](UndoSession& s) {
-         s.Doc("lore.str").ChangeEntriesValues([&] {
-           for (const auto& entry : s.Game.FileKeyed("lore.str").Entries())
+         File& lore = s.Game.FileKeyed("lore.str");
+         s.Documents.RunOperation(s.Doc("lore.str"), QStringLiteral("mass modify"), {&lore}, [&] {
+           for (const auto& entry : lore.Entries())
              entry->FieldInstances().Item("ERA")->SetValue(3.0);
          });
        }},
       {"link of UNIT_SCOUT",
        [](UndoSession& s) {
-         // A link command that changes an entry of another file: still one step here.
-         UndoStep step(s.Doc("lore.str"), QStringLiteral("link of UNIT_SCOUT"));
-         Entry& scout = *s.Game.EntryOf("units.str", "UNIT_SCOUT");
-         s.Doc("units.str")
-             .SetFieldValues(scout,
-                             UndoSession::LinkedTo(scout, "REQUIRES", s.Lore("LORE_POLING")));
-         Entry& tides = *s.Lore("LORE_TIDES");
-         s.Doc("lore.str").SetFieldValues(tides, UndoSession::With(tides, "SECRET", {}));
+         // A step that changes an entry of another file too: still one step here.
+         DocumentManager::Step step(s.Documents, s.Doc("lore.str"),
+                                    QStringLiteral("link of UNIT_SCOUT"));
+         const auto scout = s.Game.EntryOf("units.str", "UNIT_SCOUT");
+         s.Push(std::make_unique<ChangeFieldValues>(
+             s.Doc("units.str"), scout,
+             UndoSession::LinkedTo(*scout, "REQUIRES", s.Lore("LORE_POLING")),
+             QStringLiteral("edit of UNIT_SCOUT")));
+         const auto tides = s.Lore("LORE_TIDES");
+         s.Push(std::make_unique<ChangeFieldValues>(s.Doc("lore.str"), tides,
+                                                    UndoSession::With(*tides, "SECRET", {}),
+                                                    QStringLiteral("edit of LORE_TIDES")));
        }},
       {"rename of LORE_FIRE",
        [](UndoSession& s) { RenameEverywhereInOneStep(s, "LORE_FIRE", "LORE_EMBER"); }},
@@ -176,23 +170,31 @@ TEST(UndoTest, ChangesThatChangeNothingAddNoStep) {
   // already holds must not become a step (it would drop what redo brings back).
   UndoSession s;
   FileDocument& lore = s.Doc("lore.str");
-  Entry& fire = *s.Lore("LORE_FIRE");
-  lore.SetFieldValues(fire, FileDocument::FieldValues(fire));
-  lore.SetNames(fire, FileDocument::Names(fire));
-  lore.ChangeEntriesValues([] {});
-  { UndoStep step(lore, QStringLiteral("nothing")); }
+  const auto fire = s.Lore("LORE_FIRE");
+  s.Push(std::make_unique<ChangeFieldValues>(lore, fire, FieldValues(*fire),
+                                             QStringLiteral("edit of LORE_FIRE")));
+  s.Push(std::make_unique<RenameEntries>(lore, fire, NamesOf(*fire),
+                                         QStringLiteral("rename of LORE_FIRE")));
+  s.Documents.RunOperation(lore, QStringLiteral("mass modify"), {&lore.File()}, [] {});
+  { DocumentManager::Step step(s.Documents, lore, QStringLiteral("nothing")); }
   EXPECT_EQ(s.Stack("lore.str").count(), 0);
+  EXPECT_FALSE(lore.Changed());
 }
 
 TEST(UndoTest, StepsOpenedInsideAStepJoinIt) {
   UndoSession s;
   FileDocument& lore = s.Doc("lore.str");
+  File& file = s.Game.FileKeyed("lore.str");
   const auto before = s.Exported();
+  const auto add = [&](const char* name) {
+    s.Push(std::make_unique<InsertEntries>(
+        lore, std::vector<PlacedEntry>{{file.NewDefault(name), 99}}, QStringLiteral("new entry")));
+  };
   {
-    UndoStep outer(lore, QStringLiteral("outer"));
-    lore.AddEntry("LORE_A", 0);
-    UndoStep inner(lore, QStringLiteral("inner"));
-    lore.AddEntry("LORE_B", 0);
+    DocumentManager::Step outer(s.Documents, lore, QStringLiteral("outer"));
+    add("LORE_A");
+    DocumentManager::Step inner(s.Documents, lore, QStringLiteral("inner"));
+    add("LORE_B");
   }
   ASSERT_EQ(s.Stack("lore.str").count(), 1);
   EXPECT_EQ(s.Stack("lore.str").undoText(), QStringLiteral("outer"));
@@ -242,8 +244,10 @@ TEST(UndoTest, AFileChangedByAnotherFilesStepStaysChangedThroughItsOwnUndo) {
   RenameEverywhereInOneStep(s, "LORE_FIRE", "LORE_EMBER");
   ASSERT_TRUE(units.Changed);
   // An edit of the troops and its undo: the rename still stands in the troop file.
-  Entry& punt = *s.Game.EntryOf("units.str", "UNIT_PUNT");
-  s.Doc("units.str").SetNames(punt, {"UNIT_RAFT", punt.GLName.str(), punt.Article.str()});
+  const auto punt = s.Game.EntryOf("units.str", "UNIT_PUNT");
+  s.Push(std::make_unique<RenameEntries>(
+      s.Doc("units.str"), punt, EntryNames{"UNIT_RAFT", punt->GLName.str(), punt->Article.str()},
+      QStringLiteral("rename of UNIT_PUNT")));
   s.Stack("units.str").undo();
   EXPECT_TRUE(units.Changed);
   EXPECT_EQ(s.Stack("lore.str").count(), 1);
@@ -254,8 +258,10 @@ TEST(UndoTest, AReimportForgetsTheStepsThatHoldTheFilesEntries) {
   FileDocument& lore = s.Doc("lore.str");
   FileDocument& units = s.Doc("units.str");
   s.SetLore("LORE_FIRE", "COST", 11.0);
-  Entry& scout = *s.Game.EntryOf("units.str", "UNIT_SCOUT");
-  units.SetNames(scout, {"UNIT_SPY", scout.GLName.str(), scout.Article.str()});
+  const auto scout = s.Game.EntryOf("units.str", "UNIT_SCOUT");
+  s.Push(std::make_unique<RenameEntries>(
+      units, scout, EntryNames{"UNIT_SPY", scout->GLName.str(), scout->Article.str()},
+      QStringLiteral("rename of UNIT_SCOUT")));
   // A lore step that reached into the troop file.
   RenameEverywhereInOneStep(s, "LORE_FIRE", "LORE_EMBER");
   ASSERT_EQ(s.Stack("lore.str").count(), 2);
@@ -276,9 +282,10 @@ TEST(UndoTest, TextChangesAreUndoneAndAReimportForgetsThem) {
   FileKit kit;
   auto file = kit.Add(Tabbed("0.1~0~"), "first\r\nsecond");
   file->Import(nullptr);
-  FileDocument document(*file);
-  document.SetText("changed");
-  document.SetText("changed again");
+  DocumentManager documents;
+  FileDocument& document = documents.Document(*file);
+  for (const char* text : {"changed", "changed again"})
+    documents.Push(std::make_unique<ChangeText>(document, text, QStringLiteral("text change")));
   QUndoStack& stack = *document.UndoStack();
   EXPECT_EQ(stack.undoText(), QStringLiteral("text change"));
   stack.undo();

@@ -13,6 +13,11 @@
 #include <QTest>
 #include <QUndoStack>
 
+#include "document/ChangeFieldValues.h"
+#include "document/DocumentManager.h"
+#include "document/FileDocument.h"
+#include "document/InsertEntries.h"
+#include "document/RemoveEntries.h"
 #include "editor/EditorLayout.h"
 #include "entries/Entry.h"
 #include "project/File.h"
@@ -21,7 +26,6 @@
 #include "structure/Structure.h"
 #include "ui/EditorTestKit.h"
 #include "widgets/ChildWindow.h"
-#include "widgets/FileDocument.h"
 #include "widgets/ListView.h"
 #include "widgets/TextCodec.h"
 #include "widgets/Twips.h"
@@ -545,19 +549,24 @@ TEST_F(SampleEditorTest, ChangesMadeThroughTheFilesDocumentShowAtOnce) {
   auto* editor = OpenEditor("lore.str");
   ClickEntry(editor, "LORE_POLING");
   FileDocument& document = Main->Document(FileOf("lore.str"));
-  document.AddEntry("LORE_ASH", 1);
+  DocumentManager& documents = Main->Documents();
+  documents.Push(std::make_unique<InsertEntries>(
+      document, std::vector<PlacedEntry>{{FileOf("lore.str").NewDefault("LORE_ASH"), 1}},
+      QStringLiteral("new entry")));
   EXPECT_EQ(ListTexts(editor), (Texts{"LORE_ASH", "LORE_FIRE", "LORE_WEAVING", "LORE_POLING",
                                       "LORE_SILTING", "LORE_TIDES"}));
   EXPECT_EQ(editor->CurrentEntry()->Name, "LORE_POLING");
   // New values of the entry shown replace what the panel shows.
   const auto poling = EntryNamed("lore.str", "LORE_POLING");
-  EntryFieldValues values = FileDocument::FieldValues(*poling);
+  EntryFieldValues values = FieldValues(*poling);
   for (FieldValueRecord& record : values)
     if (record.Field->Key == "COST") record.Value = std::string("64");
-  document.SetFieldValues(*poling, values);
+  documents.Push(std::make_unique<ChangeFieldValues>(document, poling, values,
+                                                     QStringLiteral("edit of LORE_POLING")));
   EXPECT_EQ(Child<QLineEdit>(editor, "txtArgOptions1")->text(), Q("64"));
   // The entry shown taken away: the panel goes.
-  document.RemoveEntry(4);
+  documents.Push(std::make_unique<RemoveEntries>(document, std::vector<std::size_t>{4},
+                                                 QStringLiteral("removal")));
   EXPECT_EQ(ListTexts(editor).size(), 5u);
   EXPECT_FALSE(editor->CurrentEntry());
   EXPECT_FALSE(Child<QFrame>(editor, "framCurrentEntry")->isVisibleTo(editor));

@@ -16,6 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "document/ChangeText.h"
+#include "document/DocumentManager.h"
+#include "document/FileDocument.h"
 #include "editor/frmEditingNoStructure.h"
 #include "project/File.h"
 #include "project/VarnProject.h"
@@ -23,7 +26,6 @@
 #include "textio/VarnError.h"
 #include "ui/ProjectWindowsKit.h"
 #include "widgets/ChildWindow.h"
-#include "widgets/FileDocument.h"
 #include "widgets/TextCodec.h"
 #include "widgets/Twips.h"
 
@@ -155,7 +157,8 @@ TEST_F(frmEditingNoStructureTest, TextGoesThroughTheDocumentAndTheWindowFollowsI
   EXPECT_EQ(FileOf("chronicle.str").FileAsString, read + "!");
 
   // A change made through the document elsewhere, and a new import, show in the window.
-  document.SetText("from elsewhere");
+  Main->Documents().Push(
+      std::make_unique<ChangeText>(document, "from elsewhere", QStringLiteral("text change")));
   EXPECT_EQ(Text(form)->toPlainText(), QStringLiteral("from elsewhere"));
   document.Reimport(Main->Project());
   EXPECT_EQ(FileOf("chronicle.str").FileAsString, read);

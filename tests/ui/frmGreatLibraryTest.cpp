@@ -21,15 +21,19 @@
 #include <tuple>
 
 #include "cli/CommandLine.h"
+#include "document/DocumentManager.h"
+#include "document/FileDocument.h"
+#include "document/MoveEntries.h"
 #include "entries/Entry.h"
 #include "greatlibrarywin/frmGreatLibrary.h"
+#include "project/Backups.h"
 #include "project/File.h"
 #include "project/VarnProject.h"
 #include "projectwin/frmProject.h"
 #include "structure/Field.h"
+#include "textio/FileAccess.h"
 #include "textio/Host.h"
 #include "ui/EditorTestKit.h"
-#include "widgets/FileDocument.h"
 #include "widgets/ListView.h"
 #include "widgets/TextCodec.h"
 
@@ -299,30 +303,37 @@ TEST_F(GreatLibraryTest, NoToAGenerateQuestionChangesNothing) {
   }
 }
 
-TEST_F(GreatLibraryTest, GeneratingAsksFirstWhenItWouldClearTheUndoHistory) {
+TEST_F(GreatLibraryTest, GeneratingIsOneUndoStepWithTheArticleFileKeptFirst) {
   Open("projects/demo.vep");
   auto* loreEditor = OpenEditor("lore.str");
   FileDocument& lore = Main->Document(FileOf("lore.str"));
-  lore.MoveEntry(1, 2);
-  ASSERT_EQ(lore.UndoStack()->count(), 1);
+  Main->Documents().Push(std::make_unique<MoveEntries>(lore, 1, 2, QStringLiteral("move")));
   OpenWindow(loreEditor);
+  ChooseIconField(QStringLiteral("LIBRARY"));
+  Box<QCheckBox>("chkEditGL")->setChecked(true);
   TypeTemplate(QStringLiteral("[.Name]!"));
   const std::string library = Dir.Read("game/DEMO_library.txt");
+  const std::string link = IconValue("ICON_LORE_FIRE", "LIBRARY");
   Ui->ClearRecord();
-  Ui->Answers.push_back(MsgAnswer::No);
   Click("cmdGenerateField");
-  ASSERT_EQ(Ui->Messages.size(), 1u);
-  EXPECT_EQ(Ui->Messages[0].Text,
-            QStringLiteral("Generating the Great Library entries cannot be undone, and the undo "
-                           "history of DEMO_lore.txt will be cleared. Go on?"));
-  EXPECT_EQ(Dir.Read("game/DEMO_library.txt"), library);
-  EXPECT_EQ(lore.UndoStack()->count(), 1);
+  EXPECT_TRUE(Ui->Messages.empty()) << "nothing to ask: the generation can be undone";
+  const std::string generated = Dir.Read("game/DEMO_library.txt");
+  ASSERT_NE(generated, library);
+  ASSERT_EQ(lore.UndoStack()->count(), 2) << "the move, and the generation as one step";
+  EXPECT_EQ(lore.UndoStack()->undoText(),
+            QStringLiteral("Great Library generation for DEMO_lore.txt"));
+  // The article file as it was is kept, as an export keeps a data file.
+  const auto backups = Backups::List(Backups::FolderFor(Main->Project()->ProjectFile()->Path()));
+  ASSERT_FALSE(backups.empty());
+  EXPECT_EQ(backups.front().fileName, "DEMO_library.txt");
 
-  Ui->Answers.push_back(MsgAnswer::Yes);
-  Click("cmdGenerateField");
-  EXPECT_NE(Dir.Read("game/DEMO_library.txt"), library);
-  EXPECT_EQ(lore.UndoStack()->count(), 0);
+  lore.UndoStack()->undo();
+  EXPECT_EQ(Dir.Read("game/DEMO_library.txt"), library);
+  EXPECT_EQ(IconValue("ICON_LORE_FIRE", "LIBRARY"), link);
   EXPECT_TRUE(FileOf("lore.str").Changed) << "the move is still in the file";
+  lore.UndoStack()->redo();
+  EXPECT_EQ(Dir.Read("game/DEMO_library.txt"), generated);
+  EXPECT_EQ(lore.UndoStack()->index(), 2);
 }
 
 TEST_F(GreatLibraryTest, SaveWritesTheIconValueAndOnlyWithChangeTheGLTheArticle) {

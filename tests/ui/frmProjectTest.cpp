@@ -9,6 +9,9 @@
 #include <filesystem>
 #include <map>
 
+#include "document/ChangeText.h"
+#include "document/DocumentManager.h"
+#include "document/FileDocument.h"
 #include "editor/frmEditingNoStructure.h"
 #include "project/File.h"
 #include "project/VarnProject.h"
@@ -16,7 +19,6 @@
 #include "textio/FileAccess.h"
 #include "ui/ProjectWindowsKit.h"
 #include "widgets/ChildWindow.h"
-#include "widgets/FileDocument.h"
 #include "widgets/ListView.h"
 #include "widgets/Twips.h"
 
@@ -132,7 +134,8 @@ TEST_F(frmProjectTest, ListShowsEachFilesStateAndStartsOnTheFirstFile) {
   EXPECT_EQ(Child<QLabel>(Main.get(), "stbStatusText")->text(),
             QStringLiteral("Imported chronicle.txt"));
 
-  Main->Document(FileOf("chronicle.str")).SetText("typed");
+  Main->Documents().Push(std::make_unique<ChangeText>(Main->Document(FileOf("chronicle.str")),
+                                                      "typed", QStringLiteral("text change")));
   EXPECT_EQ(state(), "Changed");
 
   Child<QPushButton>(window, "cmdExport")->click();
@@ -157,7 +160,8 @@ TEST_F(frmProjectTest, StateFollowsAFileOpenedFromTheList) {
   EXPECT_EQ(state(), "Imported");
 
   FileDocument& chronicle = Main->Document(FileOf("chronicle.str"));
-  chronicle.SetText("typed");
+  Main->Documents().Push(
+      std::make_unique<ChangeText>(chronicle, "typed", QStringLiteral("text change")));
   EXPECT_EQ(state(), "Changed");
   // Undone back to what the import read, it is unchanged again.
   chronicle.UndoStack()->undo();

@@ -13,13 +13,17 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include "document/ChangeFieldValues.h"
+#include "document/DocumentManager.h"
+#include "document/FileDocument.h"
+#include "document/InsertEntries.h"
+#include "document/RemoveEntries.h"
 #include "entries/Entries.h"
 #include "entries/Entry.h"
 #include "project/File.h"
 #include "structure/Structure.h"
 #include "treegraph/frmTreeGraph.h"
 #include "ui/EditorTestKit.h"
-#include "widgets/FileDocument.h"
 #include "widgets/TextCodec.h"
 
 namespace varn::test {
@@ -166,10 +170,14 @@ TEST_F(TreeGraphTest, FollowsLinksAndEntriesMadeThroughTheDocument) {
   FileDocument& document = Main->Document(FileOf("lore.str"));
   const auto poling = EntryNamed("lore.str", "LORE_POLING");
   const auto silting = EntryNamed("lore.str", "LORE_SILTING");
-  EntryFieldValues values = FileDocument::FieldValues(*poling);
+  EntryFieldValues values = FieldValues(*poling);
   values.push_back({FileOf("lore.str").Structure()->PreqField().get(), "", FieldValue(silting)});
-  document.SetFieldValues(*poling, values);
-  document.AddEntry("LORE_ASH", 0);
+  DocumentManager& documents = Main->Documents();
+  documents.Push(std::make_unique<ChangeFieldValues>(document, poling, values,
+                                                     QStringLiteral("edit of LORE_POLING")));
+  documents.Push(std::make_unique<InsertEntries>(
+      document, std::vector<PlacedEntry>{{FileOf("lore.str").NewDefault("LORE_ASH"), 99}},
+      QStringLiteral("new entry")));
   QCoreApplication::processEvents();
 
   EXPECT_EQ(Layers(),
@@ -178,7 +186,9 @@ TEST_F(TreeGraphTest, FollowsLinksAndEntriesMadeThroughTheDocument) {
   EXPECT_EQ(SelectedName(), "LORE_TIDES");
   EXPECT_EQ(Graph->Chain().size(), 4u);
 
-  document.RemoveEntry(FileOf("lore.str").Entries().PositionOf(silting.get()));
+  documents.Push(std::make_unique<RemoveEntries>(
+      document, std::vector<std::size_t>{FileOf("lore.str").Entries().PositionOf(silting.get())},
+      QStringLiteral("removal of LORE_SILTING")));
   QCoreApplication::processEvents();
   EXPECT_EQ(Layers(), "LORE_FIRE LORE_ASH | LORE_WEAVING LORE_POLING | LORE_TIDES");
   EXPECT_TRUE(Status().contains(QStringLiteral("needs LORE_SILTING, which is no entry")));
