@@ -493,13 +493,8 @@ bool frmEditingEntriesAndFields::RenameEntry(const std::shared_ptr<Entry>& entry
   }
   if (entry == currentEntry_ && !updating_) SaveCurrentEntry(nullptr, false);
   DocumentManager::Step step(Host().Documents(), *Document(), Latin("rename of ") + Q(entry->Name));
-  if (!RenameEverywhereAsked(entry, name)) {
-    EntryNames names = NamesOf(*entry);
-    names.Name = name;
-    FlagScope changing(changing_);
-    Push(std::make_unique<RenameEntries>(*Document(), entry, names,
-                                         Latin("rename of ") + Q(entry->Name)));
-  }
+  std::vector<EntryReference> references;
+  if (!RenameEverywhereAsked(entry, name, references)) RenameAlone(entry, name, references);
   if (!updating_) {
     // The panel is filled again below: what was typed into the fields goes into the entry
     // first, so that renaming never throws it away.
@@ -1302,9 +1297,37 @@ void frmEditingEntriesAndFields::lstRefs_DblClick() {
   OpenInEditor(file, entry->Name.str());
 }
 
+void frmEditingEntriesAndFields::RenameAlone(const std::shared_ptr<Entry>& entry,
+                                             const std::string& name,
+                                             const std::vector<EntryReference>& references) {
+  const QString text = Latin("rename of ") + Q(entry->Name);
+  EntryNames names = NamesOf(*entry);
+  names.Name = name;
+  FlagScope changing(changing_);
+  // The entries that link to this one write its new name too: their windows must show it,
+  // or a panel still showing the old name would write it back when it is saved.
+  std::vector<varn::File*> files{File()};
+  std::vector<const Entry*> linking;
+  for (const EntryReference& reference : references) {
+    if (reference.Value->ValueEntry() != entry) continue;
+    if (std::find(files.begin(), files.end(), reference.ReferringFile) == files.end())
+      files.push_back(reference.ReferringFile);
+    linking.push_back(reference.ReferringEntry.get());
+  }
+  if (linking.empty()) {
+    Push(std::make_unique<RenameEntries>(*Document(), entry, names, text));
+    return;
+  }
+  Host().Documents().RunOperation(
+      *Document(), text, files, [&] { ReplaceNames(*entry, names); }, linking);
+}
+
 bool frmEditingEntriesAndFields::RenameEverywhereAsked(const std::shared_ptr<Entry>& entry,
-                                                       const std::string& name) {
-  if (Project() == nullptr || ReferencesTo(*Project(), *File(), *entry).empty()) return false;
+                                                       const std::string& name,
+                                                       std::vector<EntryReference>& references) {
+  if (Project() == nullptr) return false;
+  references = ReferencesTo(*Project(), *File(), *entry);
+  if (references.empty()) return false;
   auto renaming = std::make_shared<RenameEverywhere>(*Project(), *File(), entry, name);
   const RenameEverywhere& rename = *renaming;
   // A reference linked to the entry writes its new name by itself; only references that

@@ -11,11 +11,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "document/FileDocument.h"
 #include "editor/EditorLayout.h"
 #include "textio/Host.h"
 #include "widgets/EditingWindow.h"
 #include "widgets/EntryEditorCommands.h"
-#include "document/FileDocument.h"
 
 class QCheckBox;
 class QComboBox;
@@ -32,6 +32,7 @@ class QTreeWidgetItem;
 namespace varn {
 
 class CrossRef;
+struct EntryReference;
 class DocumentCommand;
 class Entry;
 class Field;
@@ -246,8 +247,13 @@ class frmEditingEntriesAndFields : public EditingWindow, public EntryEditorComma
   void FilterItems(bool keepShown = true);
   void lstRefs_DblClick();
   // Renames Entry and every reference to it in the project, when the user agrees; false
-  // when the user wants this entry renamed alone.
-  bool RenameEverywhereAsked(const std::shared_ptr<Entry>& entry, const std::string& name);
+  // when the user wants this entry renamed alone. References: every reference to Entry.
+  bool RenameEverywhereAsked(const std::shared_ptr<Entry>& entry, const std::string& name,
+                             std::vector<EntryReference>& references);
+  // Renames Entry alone; the entries among References that link to it write its new name,
+  // and their windows hear of it.
+  void RenameAlone(const std::shared_ptr<Entry>& entry, const std::string& name,
+                   const std::vector<EntryReference>& references);
 
   // Layout.
   void ArrangeLayout();

@@ -188,8 +188,10 @@ TEST_P(RenameEverywhereTest, RenameAsksWhetherToUpdateTheReferences) {
   EXPECT_EQ(Main->statusBar()->currentMessage(), QString::fromLatin1(each.Status));
   // Under its new name the entry is found by the references that follow it.
   EXPECT_EQ(Referrers().size(), each.ReferrersAfter);
-  if (each.Answer != MsgAnswer::Yes) return;
-  // The documents of the changed files signal it: the goods editor shows the new name.
+  // A good linked to the entry writes its new name either way: its file is changed, and the
+  // documents of the changed files signal it, so the goods editor shows the new name (and
+  // does not write the old one back when it is saved).
+  EXPECT_TRUE(FileOf("goods.str").Changed);
   const auto& goodsFields = FileOf("goods.str").Structure()->Fields();
   auto* reqBox = qobject_cast<QComboBox*>(goodsEditor->ArgControlOf(goodsFields.Item("REQ").get()));
   ASSERT_NE(reqBox, nullptr);
