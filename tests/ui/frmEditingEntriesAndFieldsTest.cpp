@@ -1143,5 +1143,52 @@ TEST_F(EditorTest, ManyFieldsScrollSidewaysAWholeColumnAtATime) {
   EXPECT_LT(editor->FieldControls()[0]->x(), 0);
 }
 
+// Each link command, whatever files it changes, is one step: Edit > Undo puts back the bytes
+// of every file as they were, and Redo those the command made.
+TEST_F(SampleEditorTest, EachLinkCommandIsOneStepThatUndoTakesBackInEveryFile) {
+  struct Case {
+    const char* Shown;
+    const char* List;
+    int Row;
+    const char* Command;
+    const char* Typed;
+  };
+  const Case cases[] = {
+      {"LORE_SILTING", "lstPreq", -1, "mnuTreeConnect", "LORE_POLING"},
+      {"LORE_SILTING", "lstSubs", -1, "mnuTreeConnect", "LORE_POLING"},
+      {"LORE_SILTING", "lstPreq", -1, "mnuTreeAddNew", nullptr},
+      {"LORE_SILTING", "lstPreq", 0, "mnuTreeInsert", nullptr},
+      {"LORE_TIDES", "lstPreq", 0, "mnuTreeRemove", nullptr},
+      // The troop that the lore trains loses its link: a change of the troop file.
+      {"LORE_FIRE", "lstSubs", 2, "mnuTreeRemove", nullptr},
+  };
+  const auto exported = [this] {
+    Main->Project()->ExportAll();
+    Main->NoteFileStates();
+    return std::make_pair(Read("game/DEMO_lore.txt"), Read("game/DEMO_units.txt"));
+  };
+  for (const Case& c : cases) {
+    const std::string label = std::string(c.Command) + " on " + c.List + " of " + c.Shown;
+    auto* lore = OpenEditor("lore.str");
+    ClickEntry(lore, c.Shown);
+    const auto before = exported();
+    TreeMenuOn(lore, c.List, c.Row);
+    if (c.Typed != nullptr) Ui->Inputs.push_back(Q(c.Typed));
+    Pick(c.Command);
+    lore->Save();
+    const auto after = exported();
+    EXPECT_NE(after, before) << label;
+    Pick("mnuEditUndo");
+    EXPECT_EQ(exported(), before) << label;
+    Pick("mnuEditRedo");
+    EXPECT_EQ(exported(), after) << label;
+    EXPECT_TRUE(Ui->Messages.empty()) << label;
+    Main->TreeMenu()->hide();
+    Main->CloseAllWindows();
+    for (const char* key : {"lore.str", "units.str"})
+      if (FileOf(key).Imported) Main->Document(FileOf(key)).Reimport(Main->Project());
+  }
+}
+
 }  // namespace
 }  // namespace varn::test
