@@ -6,12 +6,16 @@
 #include <QApplication>
 #include <QGraphicsView>
 #include <QTreeWidgetItem>
+#include <QUndoStack>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 
 #include "DataGenerator.h"
+#include "document/DocumentManager.h"
+#include "document/FileDocument.h"
 #include "editor/frmEditingEntriesAndFields.h"
+#include "entries/Entry.h"
 #include "project/File.h"
 #include "project/VarnProject.h"
 #include "shell/EditingForms.h"
@@ -124,6 +128,31 @@ void BM_PaintWholeTreeGraphOf20000Entries(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(view->viewport()->grab());
 }
 BENCHMARK(BM_PaintWholeTreeGraphOf20000Entries)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A mass modify of every one of 20,000 research entries while their editor is open, as
+// the window makes it: one step recorded from the core's change (the entries' values before
+// and after, the file put back and the step pushed, which the editor hears of), then the
+// step undone and made again.
+void BM_MassModifyStepOn20000Entries(benchmark::State& state) {
+  Session session("massmodify", "tree.str", [](const std::string& folder) {
+    GenerateProject(folder, ProjectSizes{20000, 0});
+    return std::string("bench.vep");
+  });
+  session.Open();
+  DocumentManager& documents = session.main->Documents();
+  FileDocument& document = documents.Document(*session.file);
+  double cost = 1;
+  for (auto _ : state) {
+    cost += 1;
+    documents.RunOperation(document, QStringLiteral("mass modify"), {session.file}, [&] {
+      for (const auto& entry : session.file->Entries())
+        entry->FieldInstances().Item("COST")->SetValue(cost);
+    });
+    document.UndoStack()->undo();
+    document.UndoStack()->redo();
+  }
+}
+BENCHMARK(BM_MassModifyStepOn20000Entries)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // A structure of Fields fields of every family: compulsory and optional words, repeating
 // words and references to entries of the same file; Entries entries holding most of them.
