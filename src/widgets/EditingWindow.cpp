@@ -54,7 +54,7 @@ void EditingWindow::SetFile(varn::File* file) {
   connect(document_, &FileDocument::Reimported, this, [this] { Update(); });
   // The caption carries "[*]": shown while the file has changes not yet exported.
   connect(document_, &FileDocument::StateChanged, this,
-          [this] { setWindowModified(file_ != nullptr && file_->Changed); });
+          [this] { setWindowModified(document_ != nullptr && document_->Changed()); });
   ListenTo(*document_);
 }
 
