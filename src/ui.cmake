@@ -67,6 +67,7 @@ add_library(varnui STATIC
   widgets/EntryEditorCommands.h
   widgets/FileDocument.cpp
   widgets/FileDocument.h
+  widgets/Latin.h
   widgets/ListView.cpp
   widgets/ListView.h
   widgets/ReadForViews.cpp

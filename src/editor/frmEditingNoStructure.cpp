@@ -15,6 +15,7 @@
 #include "textio/Useful.h"
 #include "widgets/CodePageGuard.h"
 #include "widgets/FileDocument.h"
+#include "widgets/Latin.h"
 #include "widgets/TextCodec.h"
 #include "widgets/Twips.h"
 #include "widgets/WindowHost.h"
@@ -22,8 +23,6 @@
 namespace varn {
 
 namespace {
-QString Latin(const char* text) { return QString::fromLatin1(text); }
-
 // Game data files line their columns up with spaces.
 QFont TextFont() { return QFontDatabase::systemFont(QFontDatabase::FixedFont); }
 
