@@ -84,7 +84,7 @@ struct Loaded {
 void ResolveAll(Entry& entry, const VarnProject& project) {
   for (const auto& instance : entry.FieldInstances()) {
     if (const auto nested = instance->ValueEntry();
-        nested && instance->Field()->ArgumentTypeType() == 2) {
+        nested && instance->Field()->Kind() == ValueKind::Nested) {
       ResolveAll(*nested, project);
     } else {
       instance->ValueToObject(&project);

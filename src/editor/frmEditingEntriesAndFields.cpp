@@ -760,8 +760,8 @@ void frmEditingEntriesAndFields::UpdateEntryFields(std::shared_ptr<Entry> entry,
     slot.Control->setVisible(true);
     slot.Indent = indent;
     if (!field->HasArg) continue;
-    const int kind = field->ArgumentTypeType();
-    if (kind == 2) {
+    const ValueKind kind = field->Kind();
+    if (kind == ValueKind::Nested) {
       // Several nested entries under one field are shown one at a time and kept as they
       // are when the panel is saved, so they are not offered for editing.
       const bool nestedEdit = !field->AllowMultiple;
@@ -775,7 +775,7 @@ void frmEditingEntriesAndFields::UpdateEntryFields(std::shared_ptr<Entry> entry,
       }
       continue;
     }
-    if (kind == 1) {
+    if (kind == ValueKind::EntryName) {
       if (slot.ArgControl == nullptr) {
         auto* combo = new QComboBox(framCurrentEntry_);
         combo->setEditable(true);
@@ -796,7 +796,7 @@ void frmEditingEntriesAndFields::UpdateEntryFields(std::shared_ptr<Entry> entry,
       } else {
         combo->addItem(Latin(kDataNotImported));
       }
-    } else if (kind == 0) {
+    } else if (kind == ValueKind::Word) {
       if (slot.ArgControl == nullptr) {
         auto* box = new QLineEdit(framCurrentEntry_);
         CodePageGuard::Watch(box, Host().UI());
@@ -922,10 +922,10 @@ void frmEditingEntriesAndFields::ComposeFieldValues(const Entry& source, const F
   for (const auto& field : structure->Fields()) {
     if (field.get() == preq) continue;
     const FieldSlot* slot = FindSlot(field.get(), parent);
-    const int kind = field->ArgumentTypeType();
+    const ValueKind kind = field->Kind();
     // Several nested entries under one field, and fields nested too deep to have
     // controls, are kept as they are.
-    if (slot == nullptr || (field->AllowMultiple && kind == 2)) {
+    if (slot == nullptr || (field->AllowMultiple && kind == ValueKind::Nested)) {
       for (const FieldValueRecord& record : stored)
         if (record.Field == field.get()) values.push_back(record);
       continue;
@@ -950,15 +950,16 @@ void frmEditingEntriesAndFields::ComposeFieldValues(const Entry& source, const F
           if (place < storedOfField.size()) values.push_back(*storedOfField[place]);
           continue;
         }
-        values.push_back({field.get(), std::string(),
-                          kind == 1 ? ReferredValue(*field, text) : FieldValue(text)});
+        values.push_back(
+            {field.get(), std::string(),
+             kind == ValueKind::EntryName ? ReferredValue(*field, text) : FieldValue(text)});
       }
       continue;
     }
     const auto* box = qobject_cast<const QCheckBox*>(slot->Control);
     if (!field->Compulsory && (box == nullptr || !box->isChecked())) continue;
     FieldValue value;
-    if (field->HasArg && kind == 2) {
+    if (field->HasArg && kind == ValueKind::Nested) {
       // A nested value is a new entry at every save.
       auto nested = std::make_shared<Entry>();
       nested->SetStructure(field->ArgumentStructure());
@@ -984,7 +985,7 @@ void frmEditingEntriesAndFields::ComposeFieldValues(const Entry& source, const F
         if (kept != stored.end()) values.push_back(*kept);
         continue;
       }
-      value = kind == 1 ? ReferredValue(*field, text) : FieldValue(text);
+      value = kind == ValueKind::EntryName ? ReferredValue(*field, text) : FieldValue(text);
     }
     values.push_back({field.get(), field->Key, value});
   }
@@ -1110,7 +1111,7 @@ void frmEditingEntriesAndFields::ShowFieldMenu(const std::shared_ptr<Field>& fie
   if (!field) return;
   const bool editable = File()->Editable;
   if (!field->HasArg && !editable) return;
-  const bool canJump = field->HasArg && field->ArgumentTypeType() == 1;
+  const bool canJump = field->HasArg && field->Kind() == ValueKind::EntryName;
   if (!canJump && !editable) return;
   QMenu* menu = Host().FieldMenu();
   ShowMenuItem(menu, "mnuFieldJumpTo", canJump);
@@ -1332,8 +1333,9 @@ void frmEditingEntriesAndFields::mnuTreeConnect() {
   // entry of this file. Their names are offered as the user types.
   varn::File* target = File();
   if (toPreq) {
-    target = preq->HasArg && preq->ArgumentTypeType() == 1 ? ProjectFile(ReferredFileKey(*preq))
-                                                           : nullptr;
+    target = preq->HasArg && preq->Kind() == ValueKind::EntryName
+                 ? ProjectFile(ReferredFileKey(*preq))
+                 : nullptr;
   }
   const bool known = target != nullptr && target->Imported;
   QStringList names;

@@ -199,7 +199,7 @@ class frmEditingEntriesAndFields : public EditingWindow, public EntryEditorComma
   void ArrangeFieldControls();
   void ChkFieldName_Click(QCheckBox* box);
   void CmbFieldMultiple_Click(QComboBox* combo, int index);
-  // The value a kind-1 field saves for Text: the entry of that name in the referred file
+  // The value an entry-name field saves for Text: the entry of that name in the referred file
   // when it is imported and has one, else the text.
   std::string ReferredFileKey(const Field& field) const;
   FieldValue ReferredValue(const Field& field, const std::string& text) const;

@@ -65,13 +65,13 @@ class EntryChecker {
     for (const auto& instance : entry.FieldInstances()) {
       const auto& field = instance->Field();
       if (!field) continue;
-      if (field->ArgumentTypeType() == 2) {
+      if (field->Kind() == ValueKind::Nested) {
         if (const auto nested = instance->ValueEntry()) {
           CheckReferences(file, entryName, *nested, depth + 1);
         }
         continue;
       }
-      if (field->ArgumentTypeType() != 1 || !instance->HasValue()) continue;
+      if (field->Kind() != ValueKind::EntryName || !instance->HasValue()) continue;
       File* other = nullptr;
       try {
         other = project_.Files().Item(field->ArgumentTypeText()).get();

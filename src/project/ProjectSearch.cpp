@@ -171,7 +171,7 @@ class Finder {
       const auto& field = instance->Field();
       if (!field) continue;
       const FieldValue& value = instance->Value();
-      if (field->ArgumentTypeType() == 2) {
+      if (field->Kind() == ValueKind::Nested) {
         if (const auto nested = instance->ValueEntry()) Visit(file, outer, *nested, depth + 1);
       } else if (const auto* text = std::get_if<CompactText>(&value)) {
         if (matches_(text->view()))

@@ -43,9 +43,9 @@ class ReferenceFinder {
     for (const auto& instance : entry.FieldInstances()) {
       const auto& field = instance->Field();
       if (!field) continue;
-      if (field->ArgumentTypeType() == 2) {
+      if (field->Kind() == ValueKind::Nested) {
         if (const auto nested = instance->ValueEntry()) Visit(file, outer, *nested, depth + 1);
-      } else if (field->ArgumentTypeType() == 1 && RefersToTarget(instance->Value()) &&
+      } else if (field->Kind() == ValueKind::EntryName && RefersToTarget(instance->Value()) &&
                  NamesTargetFile(*field)) {
         found_.push_back({&file, outer, instance});
       }
@@ -104,9 +104,9 @@ bool NamesFile(const VarnProject& project, const Structure& structure, const Fil
   if (depth > kMaxNesting || !seen.insert(&structure).second) return false;
   for (const auto& field : structure.Fields()) {
     if (!field) continue;
-    if (field->ArgumentTypeType() == 1) {
+    if (field->Kind() == ValueKind::EntryName) {
       if (project.Files().Find(field->ArgumentTypeText()) == &targetFile) return true;
-    } else if (field->ArgumentTypeType() == 2) {
+    } else if (field->Kind() == ValueKind::Nested) {
       std::shared_ptr<Structure> nested;
       try {
         nested = field->ArgumentStructure();
