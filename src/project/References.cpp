@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "entries/Entry.h"
+#include "entries/ForEachValue.h"
 #include "project/File.h"
 #include "project/VarnProject.h"
 #include "structure/Field.h"
@@ -32,26 +33,19 @@ class ReferenceFinder {
   std::vector<EntryReference> Run() {
     for (const auto& file : project_.Files()) {
       if (!file->Imported) continue;
-      for (const auto& entry : file->Entries()) Visit(*file, entry, *entry, 0);
+      for (const auto& entry : file->Entries()) {
+        ForEachValue(*entry, [&](const ValueVisit& visit) {
+          if (visit.Field.Kind() == ValueKind::EntryName && RefersToTarget(visit.Value->Value()) &&
+              NamesTargetFile(visit.Field)) {
+            found_.push_back({file.get(), entry, visit.Value});
+          }
+        });
+      }
     }
     return std::move(found_);
   }
 
  private:
-  void Visit(File& file, const std::shared_ptr<Entry>& outer, const Entry& entry, int depth) {
-    if (depth > kMaxNesting) return;
-    for (const auto& instance : entry.FieldInstances()) {
-      const auto& field = instance->Field();
-      if (!field) continue;
-      if (field->Kind() == ValueKind::Nested) {
-        if (const auto nested = instance->ValueEntry()) Visit(file, outer, *nested, depth + 1);
-      } else if (field->Kind() == ValueKind::EntryName && RefersToTarget(instance->Value()) &&
-                 NamesTargetFile(*field)) {
-        found_.push_back({&file, outer, instance});
-      }
-    }
-  }
-
   bool RefersToTarget(const FieldValue& value) const {
     if (const auto* entry = std::get_if<std::shared_ptr<Entry>>(&value)) {
       return entry->get() == &target_;
