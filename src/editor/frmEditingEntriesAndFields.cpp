@@ -109,23 +109,6 @@ void SetControlText(QWidget* control, const QString& text) {
   }
 }
 
-// Puts Values in the order the panel saves an entry in, which is how an entry that a
-// command changed is written: the prerequisites first (in a tree), then the other fields
-// in the structure's order, the values of one field in their own order.
-void PutInChangedOrder(const Structure& structure, EntryFieldValues& values) {
-  const Field* preq = structure.Tree ? structure.PreqField().get() : nullptr;
-  std::vector<std::pair<std::size_t, FieldValueRecord>> ranked;
-  ranked.reserve(values.size());
-  for (FieldValueRecord& record : values) {
-    const std::size_t rank = record.Field == preq ? 0 : structure.Fields().PositionOf(record.Field);
-    ranked.emplace_back(rank, std::move(record));
-  }
-  std::stable_sort(ranked.begin(), ranked.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
-  values.clear();
-  for (auto& each : ranked) values.push_back(std::move(each.second));
-}
-
 }  // namespace
 
 // --- Construction ----------------------------------------------------------------------
@@ -1174,13 +1157,14 @@ void frmEditingEntriesAndFields::FillConsequences() {
   }
 }
 
-void frmEditingEntriesAndFields::AddLink(Entry& from, const std::shared_ptr<Entry>& to) {
-  const auto& preq = from.Structure()->PreqField();
-  if (!preq) return;
-  EntryFieldValues values = FileDocument::FieldValues(from);
-  values.push_back({preq.get(), std::string(), FieldValue(to)});
-  PutInChangedOrder(*from.Structure(), values);
-  ChangeValues(*File(), from, values);
+void frmEditingEntriesAndFields::AddLink(const std::shared_ptr<Entry>& from,
+                                         const std::shared_ptr<Entry>& to) {
+  Apply(AddPrerequisite(*File(), from, to));
+}
+
+void frmEditingEntriesAndFields::Apply(const EntryChanges& changes) {
+  for (const EntryChange& change : changes)
+    ChangeValues(*change.InFile, *change.Changed, change.After);
 }
 
 void frmEditingEntriesAndFields::FollowLink(QListWidget* list) {
@@ -1356,17 +1340,9 @@ void frmEditingEntriesAndFields::mnuTreeConnect() {
   SaveCurrentEntry(nullptr, true);
   UndoStep step(*Document(), Latin("link of ") + Q(currentEntry_->Name));
   if (toPreq) {
-    // The name becomes the entry of that name in the file the prerequisite field names.
-    FieldInstance link;
-    link.SetField(preq.get());
-    link.SetValue(name);
-    ConvertValue(link);
-    EntryFieldValues values = FileDocument::FieldValues(*currentEntry_);
-    values.push_back({preq.get(), std::string(), link.Value()});
-    PutInChangedOrder(*currentEntry_->Structure(), values);
-    ChangeValues(*File(), *currentEntry_, values);
+    Apply(ConnectPrerequisite(Project(), *File(), currentEntry_, name));
   } else {
-    AddLink(*File()->Entries().ItemByName(name), currentEntry_);
+    AddLink(File()->Entries().ItemByName(name), currentEntry_);
   }
   ShowEntry(nullptr);
 }
@@ -1381,9 +1357,9 @@ void frmEditingEntriesAndFields::mnuTreeAddNew() {
   const std::shared_ptr<Entry> added = currentEntry_;
   if (!added || added == current) return;
   if (list == lstPreq_) {
-    AddLink(*current, added);
+    AddLink(current, added);
   } else {
-    AddLink(*added, current);
+    AddLink(added, current);
   }
   ShowEntry(nullptr);
   txtName_->setFocus();
@@ -1423,20 +1399,7 @@ void frmEditingEntriesAndFields::mnuTreeInsert() {
   AppendNewEntry();
   const std::shared_ptr<Entry> added = currentEntry_;
   if (!added) return;
-  AddLink(*added, upper);
-  // Lower's first link to Upper, by the entry itself or by its name, now goes to the new one.
-  EntryFieldValues values = FileDocument::FieldValues(*lower);
-  for (FieldValueRecord& record : values) {
-    if (record.Field != linkField) continue;
-    const auto* entry = std::get_if<std::shared_ptr<Entry>>(&record.Value);
-    const auto* text = std::get_if<CompactText>(&record.Value);
-    if ((entry != nullptr && *entry == upper) || (text != nullptr && *text == upper->Name)) {
-      record.Value = added;
-      PutInChangedOrder(*lower->Structure(), values);
-      ChangeValues(*lowerFile, *lower, values);
-      break;
-    }
-  }
+  Apply(InsertBetween(*File(), added, upper, *lowerFile, lower, *linkField));
   ShowEntry(nullptr);
 }
 
@@ -1446,43 +1409,14 @@ void frmEditingEntriesAndFields::mnuTreeRemove() {
   const std::string text = Bytes(item->text());
   UndoStep step(*Document(), Latin("removal of link ") + Q(text));
   if (treeMenuList_ == lstPreq_) {
-    const Field* preq = File()->Structure()->PreqField().get();
-    const auto& instances = currentEntry_->FieldInstances();
-    for (std::size_t i = 1; i <= instances.Count(); ++i) {
-      const auto& instance = instances.Item(i);
-      if (instance->Field() == preq && instance->ValueAsString() == text) {
-        EntryFieldValues values = FileDocument::FieldValues(*currentEntry_);
-        values.erase(values.begin() + static_cast<std::ptrdiff_t>(i - 1));
-        PutInChangedOrder(*currentEntry_->Structure(), values);
-        ChangeValues(*File(), *currentEntry_, values);
-        break;
-      }
-    }
+    Apply(RemovePrerequisite(*File(), currentEntry_, text));
     ShowEntry(nullptr);
     return;
   }
-  const std::string name = SplitConsequence(text).first;
-  for (const auto& crossRef : File()->Structure()->CrossRefs()) {
-    varn::File* other = CrossRefFile(*crossRef);
-    const Field* field = CrossRefField(*crossRef);
-    if (other == nullptr || field == nullptr) continue;
-    for (const auto& entry : other->Entries()) {
-      if (entry->Name != name) continue;
-      const auto& instances = entry->FieldInstances();
-      for (std::size_t i = 1; i <= instances.Count(); ++i) {
-        const auto& instance = instances.Item(i);
-        if (instance->Field() != field) continue;
-        ConvertValue(*instance);
-        if (instance->ValueEntry() != currentEntry_) continue;
-        EntryFieldValues values = FileDocument::FieldValues(*entry);
-        values.erase(values.begin() + static_cast<std::ptrdiff_t>(i - 1));
-        PutInChangedOrder(*entry->Structure(), values);
-        ChangeValues(*other, *entry, values);
-        ShowEntry(nullptr);
-        return;
-      }
-    }
-  }
+  const EntryChanges changes =
+      RemoveConsequence(Project(), *File(), currentEntry_, SplitConsequence(text).first);
+  Apply(changes);
+  if (!changes.empty()) ShowEntry(nullptr);
 }
 
 void frmEditingEntriesAndFields::ShowEntryMenu(QTreeWidgetItem* item) {
@@ -1535,7 +1469,7 @@ void frmEditingEntriesAndFields::mnuEntryPrerequisite() {
   SaveCurrentEntry(nullptr, true);
   UndoStep step(*Document(),
                 Latin("link of ") + Q(currentEntry_->Name) + Latin(" to ") + Q(markedEntry_->Name));
-  AddLink(*currentEntry_, markedEntry_);
+  AddLink(currentEntry_, markedEntry_);
   ShowEntry(nullptr);
 }
 
@@ -1544,7 +1478,7 @@ void frmEditingEntriesAndFields::mnuEntryConsequence() {
   SaveCurrentEntry(nullptr, true);
   UndoStep step(*Document(),
                 Latin("link of ") + Q(markedEntry_->Name) + Latin(" to ") + Q(currentEntry_->Name));
-  AddLink(*markedEntry_, currentEntry_);
+  AddLink(markedEntry_, currentEntry_);
   ShowEntry(nullptr);
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "editor/EditorLayout.h"
+#include "project/EntryLinks.h"
 #include "textio/Host.h"
 #include "widgets/EditingWindow.h"
 #include "widgets/EntryEditorCommands.h"
@@ -226,7 +227,10 @@ class frmEditingEntriesAndFields : public EditingWindow, public EntryEditorComma
   void FillLinkLists();
   // The consequence list alone: entries of this and other files that point at the current one.
   void FillConsequences();
-  void AddLink(Entry& from, const std::shared_ptr<Entry>& to);
+  // From gets To as one more prerequisite.
+  void AddLink(const std::shared_ptr<Entry>& from, const std::shared_ptr<Entry>& to);
+  // Changes each entry as a link command computed, through ChangeValues.
+  void Apply(const EntryChanges& changes);
   // True when the current and the marked entry can be linked; otherwise says why.
   bool CanLinkMarkedEntry();
   void FollowLink(QListWidget* list);
