@@ -6,6 +6,8 @@ add_library(varnui STATIC
   editor/EditorWindowFactories.cpp
   editor/EditorLayout.cpp
   editor/EditorLayout.h
+  editor/FieldControls.cpp
+  editor/FieldControls.h
   editor/EditorWindowFactories.h
   editor/frmEditingNoStructure.cpp
   editor/frmEditingEntriesAndFields.cpp
