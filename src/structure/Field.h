@@ -8,13 +8,14 @@ namespace varn {
 class FileAccess;
 class Structure;
 
-// What a field's value holds. The structure file gives it as the value kind word: "0" a
-// free word, "*" and a structure file name a nested entry, anything else the key of the
-// project file whose entries the value names.
+// What a field's value holds. The structure file gives it as the value kind word: one
+// beginning with "0" a free word, "*" and a structure file name a nested entry, anything
+// else the key of the project file whose entries the value names. The numbers are those
+// ArgumentTypeType gives.
 enum class ValueKind {
-  Word,       // a free word
-  EntryName,  // the name of an entry of another project file
-  Nested,     // a nested entry of the field's own structure
+  Word = 0,       // a free word
+  EntryName = 1,  // the name of an entry of another project file
+  Nested = 2,     // a nested entry of the field's own structure
 };
 
 // How deep nested values may go, in data files and in default entries. A structure
