@@ -164,7 +164,7 @@ class frmEditingEntriesAndFields : public EditingWindow, public EntryEditorComma
   void EntryListItemChanged(QTreeWidgetItem* current);
   bool ListItemRenamed(QTreeWidgetItem* item, const QString& text);
 
-  // Field panel.
+  // Field panel: fields_ makes its controls and reads them; the window answers them.
   // Changes the values of an entry of File through the file's document.
   void ChangeValues(varn::File& file, Entry& entry, const EntryFieldValues& values);
   void RefreshConsequences();
