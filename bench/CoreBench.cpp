@@ -12,6 +12,7 @@
 
 #include "DataGenerator.h"
 #include "entries/Entry.h"
+#include "entries/ForEachValue.h"
 #include "greatlibrary/ExpandTemplate.h"
 #include "project/SettingsHost.h"
 #include "project/VarnProject.h"
@@ -81,15 +82,8 @@ struct Loaded {
   File& FileOf(const char* key) { return *project->Files().Item(key); }
 };
 
-void ResolveAll(Entry& entry, const VarnProject& project) {
-  for (const auto& instance : entry.FieldInstances()) {
-    if (const auto nested = instance->ValueEntry();
-        nested && instance->Field()->ArgumentTypeType() == 2) {
-      ResolveAll(*nested, project);
-    } else {
-      instance->ValueToObject(&project);
-    }
-  }
+void ResolveAll(const Entry& entry, const VarnProject& project) {
+  ForEachValue(entry, [&](const ValueVisit& visit) { visit.Value->ValueToObject(&project); });
 }
 
 void Report(benchmark::State& state, Loaded& loaded) {

@@ -6,6 +6,8 @@ add_library(varnui STATIC
   editor/EditorWindowFactories.cpp
   editor/EditorLayout.cpp
   editor/EditorLayout.h
+  editor/FieldControls.cpp
+  editor/FieldControls.h
   editor/EditorWindowFactories.h
   editor/frmEditingNoStructure.cpp
   editor/frmEditingEntriesAndFields.cpp
@@ -63,6 +65,7 @@ add_library(varnui STATIC
   widgets/EditingWindow.cpp
   widgets/EditingWindow.h
   widgets/EntryEditorCommands.h
+  widgets/Latin.h
   widgets/ListView.cpp
   widgets/ListView.h
   widgets/ReadForViews.cpp

@@ -66,14 +66,6 @@ constexpr int kRefsLabelHeight = 255;
 // The filter box above the entry list.
 constexpr int kFilterHeight = 315;
 const char* const kNewEntryName = "NewEntry";
-const char* const kNewInstance = "(New Instance)";
-const char* const kDataNotImported = "DataNotImported";
-
-// The five families the field controls are generated from, by their index in the
-// window's count of each.
-enum Family { kLabel, kCheck, kMultiple, kText, kArgCombo };
-const char* const kFamilyNames[] = {"lblFieldName", "chkFieldName", "cmbFieldMultiple",
-                                    "txtArgOptions", "cmbArgOptions"};
 
 // Puts a flag back to the value it had when the scope began.
 class FlagScope {
@@ -95,40 +87,6 @@ std::pair<std::string, std::string> SplitConsequence(const std::string& item) {
   return {item.substr(0, space), item.substr(space + 1)};
 }
 
-// The text a field control shows or holds, whatever its kind.
-QString ControlText(const QWidget* control) {
-  if (const auto* box = qobject_cast<const QLineEdit*>(control)) return box->text();
-  if (const auto* combo = qobject_cast<const QComboBox*>(control)) return combo->currentText();
-  return {};
-}
-
-void SetControlText(QWidget* control, const QString& text) {
-  if (auto* box = qobject_cast<QLineEdit*>(control)) {
-    box->setText(text);
-    box->setCursorPosition(0);
-  } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
-    combo->setEditText(text);
-    if (QLineEdit* edit = combo->lineEdit()) edit->setCursorPosition(0);
-  }
-}
-
-// Puts Values in the order the panel saves an entry in, which is how an entry that a
-// command changed is written: the prerequisites first (in a tree), then the other fields
-// in the structure's order, the values of one field in their own order.
-void PutInChangedOrder(const Structure& structure, EntryFieldValues& values) {
-  const Field* preq = structure.Tree ? structure.PreqField().get() : nullptr;
-  std::vector<std::pair<std::size_t, FieldValueRecord>> ranked;
-  ranked.reserve(values.size());
-  for (FieldValueRecord& record : values) {
-    const std::size_t rank = record.Field == preq ? 0 : structure.Fields().PositionOf(record.Field);
-    ranked.emplace_back(rank, std::move(record));
-  }
-  std::stable_sort(ranked.begin(), ranked.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
-  values.clear();
-  for (auto& each : ranked) values.push_back(std::move(each.second));
-}
-
 }  // namespace
 
 // --- Construction ----------------------------------------------------------------------
@@ -147,7 +105,7 @@ frmEditingEntriesAndFields::~frmEditingEntriesAndFields() {
   // The controls outlive this part of the window by a moment; their last focus changes
   // must not reach a window that is going.
   txtName_->removeEventFilter(this);
-  for (QWidget* control : fieldControls_) control->removeEventFilter(this);
+  for (QWidget* control : fields_->Controls()) control->removeEventFilter(this);
 }
 
 void frmEditingEntriesAndFields::BuildControls() {
@@ -206,12 +164,21 @@ void frmEditingEntriesAndFields::BuildControls() {
                             D::kFrameWidth, D::kFrameHeight);
   framCurrentEntry_->setFrameShape(QFrame::NoFrame);
   framCurrentEntry_->hide();
+  fields_ = std::make_unique<varn::FieldControls>(
+      *this, framCurrentEntry_, this, Host().UI(),
+      varn::FieldControls::Events{[this](QCheckBox* box) { Run([&] { ChkFieldName_Click(box); }); },
+                                  [this](QComboBox* combo, int index) {
+                                    Run([&] { CmbFieldMultiple_Click(combo, index); });
+                                  },
+                                  [this](const QString& problem) { SetStatus(Bytes(problem)); }});
   txtName_ = Place(new QLineEdit(framCurrentEntry_), "txtName", D::kNameLeft, 0, D::kNameWidth,
                    D::kBoxHeight);
   txtName_->setAccessibleName(Latin("Name"));
   txtName_->installEventFilter(this);
   const auto checkName = [this](bool edited) {
-    MarkProblem(txtName_, txtName_, NameProblem(TextCodec::FromQString(txtName_->text())), edited);
+    const QString problem = NameProblem(TextCodec::FromQString(txtName_->text()));
+    MarkProblem(txtName_, txtName_, problem);
+    if (edited && !problem.isEmpty()) SetStatus(Bytes(problem));
   };
   connect(txtName_, &QLineEdit::textChanged, this, [checkName] { checkName(false); });
   connect(txtName_, &QLineEdit::textEdited, this, [checkName] { checkName(true); });
@@ -332,9 +299,7 @@ void frmEditingEntriesAndFields::Destroy() {
   markedEntry_.reset();
   menuField_.reset();
   // The controls' bindings belong to this window and go with it.
-  slotIndex_.clear();
-  slotOfControl_.clear();
-  slots_.clear();
+  fields_->Clear();
 }
 
 void frmEditingEntriesAndFields::Update() {
@@ -452,7 +417,7 @@ void frmEditingEntriesAndFields::ShowEntry(QTreeWidgetItem* item) {
   for (QWidget* control : std::initializer_list<QWidget*>{lblPreq_, lblSubs_, lstPreq_, lstSubs_})
     control->setVisible(tree);
   if (tree) FillLinkLists();
-  UpdateEntryFields(currentEntry_, 0, nullptr, true, nullptr, 0);
+  fields_->Show(currentEntry_, newInstanceSlot_);
   ArrangeFieldControls();
   framCurrentEntry_->setUpdatesEnabled(true);
   framCurrentEntry_->show();
@@ -660,213 +625,20 @@ void frmEditingEntriesAndFields::cmdPaste_Click() {
 
 // --- The field panel --------------------------------------------------------------------
 
-frmEditingEntriesAndFields::FieldSlot& frmEditingEntriesAndFields::SlotFor(
-    const std::shared_ptr<Field>& field, const FieldSlot* parent) {
-  const auto key = std::make_pair(parent, field.get());
-  const auto found = slotIndex_.find(key);
-  if (found != slotIndex_.end()) return *found->second;
-  auto slot = std::make_unique<FieldSlot>();
-  slot->Field = field;
-  slot->Parent = parent;
-  FieldSlot* raw = slot.get();
-  slots_.push_back(std::move(slot));
-  slotIndex_.emplace(key, raw);
-  return *raw;
-}
-
-const frmEditingEntriesAndFields::FieldSlot* frmEditingEntriesAndFields::FindSlot(
-    const Field* field, const FieldSlot* parent) const {
-  const auto found = slotIndex_.find(std::make_pair(parent, field));
-  return found == slotIndex_.end() ? nullptr : found->second;
-}
-
-QWidget* frmEditingEntriesAndFields::AddFieldControl(QWidget* control, const char* family,
-                                                     const QString& name, const FieldSlot& slot) {
-  const int index =
-      static_cast<int>(std::find(std::begin(kFamilyNames), std::end(kFamilyNames), family) -
-                       std::begin(kFamilyNames));
-  control->setObjectName(Latin(family) + QString::number(++familyCount_[index]));
-  control->setAccessibleName(name);
-  control->installEventFilter(this);
-  fieldControls_.push_back(control);
-  slotOfControl_[control] = const_cast<FieldSlot*>(&slot);
-  return control;
-}
-
 QWidget* frmEditingEntriesAndFields::NameControlOf(const Field* field) const {
-  const FieldSlot* slot = FindSlot(field, nullptr);
+  const FieldSlot* slot = fields_->Find(field, nullptr);
   return slot == nullptr ? nullptr : slot->Control;
 }
 
 QWidget* frmEditingEntriesAndFields::ArgControlOf(const Field* field) const {
-  const FieldSlot* slot = FindSlot(field, nullptr);
+  const FieldSlot* slot = fields_->Find(field, nullptr);
   return slot == nullptr ? nullptr : slot->ArgControl;
 }
 
 std::shared_ptr<Field> frmEditingEntriesAndFields::FieldOfControl(const QWidget* control) const {
-  const auto found = slotOfControl_.find(control);
-  if (found == slotOfControl_.end() || found->second->Parent != nullptr) return nullptr;
-  return found->second->Control == control ? found->second->Field : nullptr;
-}
-
-std::string frmEditingEntriesAndFields::ReferredFileKey(const Field& field) const {
-  return field.ArgumentTypeText();
-}
-
-FieldValue frmEditingEntriesAndFields::ReferredValue(const Field& field,
-                                                     const std::string& text) const {
-  varn::File* referred = ProjectFile(ReferredFileKey(field));
-  if (referred != nullptr && referred->Imported) {
-    if (auto entry = referred->Entries().ItemByName(text)) return entry;
-  }
-  return text;
-}
-
-void frmEditingEntriesAndFields::UpdateEntryFields(std::shared_ptr<Entry> entry, int indent,
-                                                   std::shared_ptr<varn::Structure> structure,
-                                                   bool allowEdit, const FieldSlot* parent,
-                                                   int depth) {
-  if (!entry && !structure) {
-    throw VarnError(ErrorNumber::NoEntryNorStructure, kSource,
-                    "UpdateEntryFields recieved neither entry nor structure");
-  }
-  if (!structure) structure = entry->Structure();
-  if (!entry) {
-    entry = std::make_shared<Entry>();
-    entry->SetStructure(structure);
-  }
-  // A structure that holds itself would otherwise generate controls without end.
-  if (depth > kMaxNesting) return;
-  const bool enabled = File()->Editable && allowEdit;
-  const Field* preqField = structure->PreqField().get();
-  for (const auto& field : structure->Fields()) {
-    if (field.get() == preqField) continue;
-    std::shared_ptr<FieldInstance> instance = entry->FieldInstances().ItemByField(field.get());
-    FieldSlot& slot = SlotFor(field, parent);
-    const QString name = Q(field->Name);
-    if (slot.Control == nullptr) {
-      if (field->AllowMultiple) {
-        auto* combo = new QComboBox(framCurrentEntry_);
-        combo->setEditable(false);
-        combo->resize(TwipsToSize(1335, 315));
-        connect(combo, &QComboBox::activated, this,
-                [this, combo](int index) { Run([&] { CmbFieldMultiple_Click(combo, index); }); });
-        slot.Control = AddFieldControl(combo, kFamilyNames[kMultiple], name, slot);
-      } else if (field->Compulsory) {
-        slot.Control =
-            AddFieldControl(new QLabel(framCurrentEntry_), kFamilyNames[kLabel], name, slot);
-      } else {
-        auto* box = new QCheckBox(framCurrentEntry_);
-        connect(box, &QCheckBox::clicked, this,
-                [this, box](bool) { Run([&] { ChkFieldName_Click(box); }); });
-        slot.Control = AddFieldControl(box, kFamilyNames[kCheck], name, slot);
-      }
-      slot.Control->setToolTip(Q(field->Comment));
-    }
-    if (auto* box = qobject_cast<QCheckBox*>(slot.Control)) box->setChecked(instance != nullptr);
-    slot.Control->setEnabled(enabled);
-    bool showsEmpty = false;
-    if (auto* combo = qobject_cast<QComboBox*>(slot.Control)) {
-      instance = FillMultipleCombo(combo, *entry, field, &slot == newInstanceSlot_, showsEmpty);
-    } else if (auto* label = qobject_cast<QLabel*>(slot.Control)) {
-      label->setText(name);
-    } else if (auto* box = qobject_cast<QCheckBox*>(slot.Control)) {
-      box->setText(name);
-    }
-    slot.Control->setVisible(true);
-    slot.Indent = indent;
-    if (!field->HasArg) continue;
-    const int kind = field->ArgumentTypeType();
-    if (kind == 2) {
-      // Several nested entries under one field are shown one at a time and kept as they
-      // are when the panel is saved, so they are not offered for editing.
-      const bool nestedEdit = !field->AllowMultiple;
-      const std::shared_ptr<Entry> nested = instance ? instance->ValueEntry() : nullptr;
-      if (nested) {
-        UpdateEntryFields(nested, indent + EditorDesign::kIndentStep, nullptr, nestedEdit, &slot,
-                          depth + 1);
-      } else {
-        UpdateEntryFields(nullptr, indent + EditorDesign::kIndentStep, field->ArgumentStructure(),
-                          false, &slot, depth + 1);
-      }
-      continue;
-    }
-    if (kind == 1) {
-      if (slot.ArgControl == nullptr) {
-        auto* combo = new QComboBox(framCurrentEntry_);
-        combo->setEditable(true);
-        combo->setInsertPolicy(QComboBox::NoInsert);
-        combo->resize(TwipsToSize(1335, 315));
-        CodePageGuard::Watch(combo->lineEdit(), Host().UI());
-        slot.ArgControl = AddFieldControl(combo, kFamilyNames[kArgCombo], name, slot);
-        WatchValue(combo->lineEdit(), combo, field->Name);
-      }
-      auto* combo = static_cast<QComboBox*>(slot.ArgControl);
-      combo->clear();
-      varn::File* referred = ProjectFile(ReferredFileKey(*field));
-      if (referred != nullptr && referred->Imported) {
-        QStringList names;
-        names.reserve(static_cast<qsizetype>(referred->Entries().Count()));
-        for (const auto& other : referred->Entries()) names << Q(other->Name);
-        combo->addItems(names);
-      } else {
-        combo->addItem(Latin(kDataNotImported));
-      }
-    } else if (kind == 0) {
-      if (slot.ArgControl == nullptr) {
-        auto* box = new QLineEdit(framCurrentEntry_);
-        CodePageGuard::Watch(box, Host().UI());
-        slot.ArgControl = AddFieldControl(box, kFamilyNames[kText], name, slot);
-        WatchValue(box, box, field->Name);
-      }
-    } else {
-      throw VarnError(ErrorNumber::InvalidArgumentType, kSource, "Invalid ArgumentTypeType");
-    }
-    if (!instance) {
-      slot.ArgControl->setEnabled(showsEmpty && enabled);
-      SetControlText(slot.ArgControl, QString());
-    } else {
-      SetControlText(slot.ArgControl, Q(instance->ValueAsString()));
-      slot.ArgControl->setEnabled(enabled);
-    }
-    slot.ArgControl->setVisible(true);
-  }
-}
-
-std::shared_ptr<FieldInstance> frmEditingEntriesAndFields::FillMultipleCombo(
-    QComboBox* combo, const Entry& entry, const std::shared_ptr<Field>& field, bool addEmpty,
-    bool& showsEmpty) {
-  std::vector<std::shared_ptr<FieldInstance>> values;
-  for (const auto& each : entry.FieldInstances())
-    if (each->Field() == field.get()) values.push_back(each);
-  // A shown entry offers at least one value of each repeating field; an empty one is
-  // dropped again when the panel is saved, so the entry itself is not changed for it.
-  const int count = static_cast<int>(values.size()) + (addEmpty || values.empty() ? 1 : 0);
-  int selected = combo->currentIndex();
-  if (selected > count) selected = count;
-  if (selected == -1 && count > 0) selected = 1;
-  if (selected == 0) selected = count;
-  QStringList items{Latin(kNewInstance)};
-  std::shared_ptr<FieldInstance> shown;
-  showsEmpty = false;
-  for (int k = 1; k <= count; ++k) {
-    const bool stored = k <= static_cast<int>(values.size());
-    if (k == selected) {
-      items << Q(field->Name);
-      if (stored) {
-        shown = values[k - 1];
-      } else {
-        showsEmpty = true;
-      }
-    } else {
-      items << (stored ? Q(values[k - 1]->ValueAsString()) : QString());
-    }
-  }
-  const QSignalBlocker quiet(combo);
-  combo->clear();
-  combo->addItems(items);
-  combo->setCurrentIndex(selected);
-  return shown;
+  const FieldSlot* slot = fields_->SlotOf(control);
+  if (slot == nullptr || slot->Parent != nullptr) return nullptr;
+  return slot->Control == control ? slot->Field : nullptr;
 }
 
 void frmEditingEntriesAndFields::SaveCurrentEntry(const std::shared_ptr<Entry>& toEntry,
@@ -913,7 +685,7 @@ void frmEditingEntriesAndFields::SaveCurrentEntry(const std::shared_ptr<Entry>& 
   }
   // What the panel cannot edit, or does not take, comes from the entry it shows (a copy
   // starts empty).
-  ComposeFieldValues(currentEntry_ ? *currentEntry_ : *entry, nullptr, values);
+  fields_->Compose(currentEntry_ ? *currentEntry_ : *entry, nullptr, values, refused_);
   // An entry the user did not change keeps its values in their order: writing them in the
   // structure's order would change the file unasked (and make an undo step of it).
   KeepOrder(FieldValues(*entry), values);
@@ -937,126 +709,6 @@ void frmEditingEntriesAndFields::SaveCurrentEntry(const std::shared_ptr<Entry>& 
     Ask(TextCodec::RefusalMessage(refused_), MsgButtons::OK, MsgIcon::Exclamation);
     refused_.clear();
   }
-}
-
-void frmEditingEntriesAndFields::ComposeFieldValues(const Entry& source, const FieldSlot* parent,
-                                                    EntryFieldValues& values) {
-  const auto& structure = source.Structure();
-  const Field* preq = structure->Tree ? structure->PreqField().get() : nullptr;
-  const EntryFieldValues stored = FieldValues(source);
-  for (const auto& field : structure->Fields()) {
-    if (field.get() == preq) continue;
-    const FieldSlot* slot = FindSlot(field.get(), parent);
-    const int kind = field->ArgumentTypeType();
-    // Several nested entries under one field, and fields nested too deep to have
-    // controls, are kept as they are.
-    if (slot == nullptr || (field->AllowMultiple && kind == 2)) {
-      for (const FieldValueRecord& record : stored)
-        if (record.Field == field.get()) values.push_back(record);
-      continue;
-    }
-    if (field->AllowMultiple) {
-      const auto* combo = static_cast<const QComboBox*>(slot->Control);
-      const QString fieldName = Q(field->Name);
-      int shown = 0;
-      for (int i = 1; i < combo->count(); ++i)
-        if (combo->itemText(i) == fieldName) shown = i;
-      // The combo's items stand for the stored values of the field, in order.
-      std::vector<const FieldValueRecord*> storedOfField;
-      for (const FieldValueRecord& record : stored)
-        if (record.Field == field.get()) storedOfField.push_back(&record);
-      for (int i = 1; i < combo->count(); ++i) {
-        const bool typed = i == shown && slot->ArgControl != nullptr;
-        const std::string text = Bytes(typed ? ControlText(slot->ArgControl) : combo->itemText(i));
-        if (text.empty()) continue;
-        if (typed && !ValueProblem(text, field->Name).isEmpty()) {
-          // Not taken: the value stored at this place stays until the typed one is mended.
-          const auto place = static_cast<std::size_t>(i - 1);
-          if (place < storedOfField.size()) values.push_back(*storedOfField[place]);
-          continue;
-        }
-        values.push_back({field.get(), std::string(),
-                          kind == 1 ? ReferredValue(*field, text) : FieldValue(text)});
-      }
-      continue;
-    }
-    const auto* box = qobject_cast<const QCheckBox*>(slot->Control);
-    if (!field->Compulsory && (box == nullptr || !box->isChecked())) continue;
-    FieldValue value;
-    if (field->HasArg && kind == 2) {
-      // A nested value is a new entry at every save.
-      auto nested = std::make_shared<Entry>();
-      nested->SetStructure(field->ArgumentStructure());
-      std::shared_ptr<Entry> nestedSource;
-      for (const FieldValueRecord& record : stored) {
-        if (record.Field != field.get()) continue;
-        if (const auto* held = std::get_if<std::shared_ptr<Entry>>(&record.Value))
-          nestedSource = *held;
-        break;
-      }
-      EntryFieldValues nestedValues;
-      ComposeFieldValues(nestedSource ? *nestedSource : *nested, slot, nestedValues);
-      for (const FieldValueRecord& record : nestedValues)
-        nested->FieldInstances().Add(record.Field, record.Key)->SetValue(record.Value);
-      value = nested;
-    } else if (field->HasArg) {
-      const std::string text = Bytes(ControlText(slot->ArgControl));
-      if (!ValueProblem(text, field->Name).isEmpty()) {
-        // Not taken: the field keeps what it holds until the typed value is mended.
-        const auto kept = std::find_if(stored.begin(), stored.end(), [&](const auto& record) {
-          return record.Field == field.get();
-        });
-        if (kept != stored.end()) values.push_back(*kept);
-        continue;
-      }
-      value = kind == 1 ? ReferredValue(*field, text) : FieldValue(text);
-    }
-    values.push_back({field.get(), field->Key, value});
-  }
-}
-
-QString frmEditingEntriesAndFields::NameProblem(const std::string& name) const {
-  return WordProblem(name, "The name \"" + Excerpt(name) + "\"", "its name");
-}
-
-QString frmEditingEntriesAndFields::ValueProblem(const std::string& value,
-                                                 const std::string& fieldName) const {
-  if (value.empty()) return {};
-  return WordProblem(value, "The value \"" + Excerpt(value) + "\" of " + fieldName, "its value");
-}
-
-QString frmEditingEntriesAndFields::WordProblem(const std::string& word, const std::string& what,
-                                                const char* kept) const {
-  if (File() == nullptr) return {};
-  const std::string reason = File()->DataSource().UnreadableWordReason(word);
-  if (reason.empty()) return {};
-  return Q(what + " cannot be written to " + File()->DataSource().FileName() + ": " + reason +
-           ". The entry keeps " + kept + " until this is mended.");
-}
-
-void frmEditingEntriesAndFields::MarkProblem(QLineEdit* box, QWidget* control,
-                                             const QString& problem, bool say) {
-  const bool marked = !problem.isEmpty();
-  if (box->property("problem").toBool() != marked) {
-    box->setProperty("problem", marked);
-    box->setStyleSheet(marked ? Latin("QLineEdit { background-color: #ffd8d8; color: black; }")
-                              : QString());
-  }
-  if (box->toolTip() != problem) {
-    box->setToolTip(problem);
-    if (control != box) control->setToolTip(problem);
-    control->setAccessibleDescription(problem);
-  }
-  if (marked && say) SetStatus(Bytes(problem));
-}
-
-void frmEditingEntriesAndFields::WatchValue(QLineEdit* box, QWidget* control,
-                                            const std::string& fieldName) {
-  const auto check = [this, box, control, fieldName](bool edited) {
-    MarkProblem(box, control, ValueProblem(TextCodec::FromQString(box->text()), fieldName), edited);
-  };
-  connect(box, &QLineEdit::textChanged, this, [check] { check(false); });
-  connect(box, &QLineEdit::textEdited, this, [check] { check(true); });
 }
 
 void frmEditingEntriesAndFields::ChangeValues(varn::File& file, Entry& entry,
@@ -1085,8 +737,9 @@ void frmEditingEntriesAndFields::Push(std::unique_ptr<DocumentCommand> command) 
 void frmEditingEntriesAndFields::ArrangeFieldControls() {
   if (File() == nullptr) return;
   const int top = FieldsTop(File()->Structure()->Tree);
+  const std::vector<QWidget*>& controls = fields_->Controls();
   grid_ = ArrangeFieldGrid(layout_.FrameWidth, layout_.FrameHeight, top,
-                           static_cast<int>(fieldControls_.size()));
+                           static_cast<int>(controls.size()));
   {
     const QSignalBlocker quiet(scrlFields_);
     if (grid_.ScrollVisible) {
@@ -1097,11 +750,11 @@ void frmEditingEntriesAndFields::ArrangeFieldControls() {
       scrlFields_->setValue(0);
     }
   }
-  for (std::size_t i = 0; i < fieldControls_.size(); ++i) {
-    QWidget* control = fieldControls_[i];
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    QWidget* control = controls[i];
     const bool isCombo = qobject_cast<QComboBox*>(control) != nullptr;
     const FieldPlace place =
-        PlaceFieldControl(static_cast<int>(i), slotOfControl_.at(control)->Indent,
+        PlaceFieldControl(static_cast<int>(i), fields_->SlotOf(control)->Indent,
                           grid_.RowsPerColumn, scrlFields_->value(), top, isCombo);
     const int height = place.KeepsHeight ? PixelsToTwips(control->height()) : place.Height;
     control->setGeometry(TwipsToRect(place.Left, place.Top, place.Width, height));
@@ -1113,7 +766,7 @@ void frmEditingEntriesAndFields::ChkFieldName_Click(QCheckBox* box) {
   DocumentManager::Step step(Host().Documents(), *Document(),
                              Latin("edit of ") + Q(currentEntry_->Name));
   SaveCurrentEntry(nullptr, true);
-  const FieldSlot* slot = slotOfControl_.at(box);
+  const FieldSlot* slot = fields_->SlotOf(box);
   if (box->isChecked() && slot->Parent == nullptr) {
     // The field's values give way to one holding its default, placed before the values of
     // the fields that follow it in the structure.
@@ -1132,14 +785,14 @@ void frmEditingEntriesAndFields::ChkFieldName_Click(QCheckBox* box) {
     values.insert(at, added.begin(), added.end());
     ChangeValues(*File(), *currentEntry_, values);
   }
-  UpdateEntryFields(currentEntry_, 0, nullptr, true, nullptr, 0);
+  fields_->Show(currentEntry_, newInstanceSlot_);
   box->setFocus();
 }
 
 void frmEditingEntriesAndFields::CmbFieldMultiple_Click(QComboBox* combo, int index) {
   if (updating_ || !currentEntry_) return;
   SaveCurrentEntry(nullptr, true);
-  const FieldSlot* slot = slotOfControl_.at(combo);
+  const FieldSlot* slot = fields_->SlotOf(combo);
   // "(New Instance)" shows one more, empty value, which the next save keeps once typed.
   // Only a field of the entry's own structure takes one; a repeating field inside a
   // nested entry just shows the value picked.
@@ -1153,7 +806,7 @@ void frmEditingEntriesAndFields::ShowFieldMenu(const std::shared_ptr<Field>& fie
   if (!field) return;
   const bool editable = File()->Editable;
   if (!field->HasArg && !editable) return;
-  const bool canJump = field->HasArg && field->ArgumentTypeType() == 1;
+  const bool canJump = field->HasArg && field->Kind() == ValueKind::EntryName;
   if (!canJump && !editable) return;
   QMenu* menu = Host().FieldMenu();
   ShowMenuItem(menu, "mnuFieldJumpTo", canJump);
@@ -1170,7 +823,7 @@ void frmEditingEntriesAndFields::mnuFieldMassModify() {
 void frmEditingEntriesAndFields::mnuFieldJumpTo() {
   if (!menuField_ || !currentEntry_) return;
   SaveCurrentEntry(nullptr, true);
-  varn::File* target = ProjectFile(ReferredFileKey(*menuField_));
+  varn::File* target = ReferredFile(Project(), *menuField_);
   const auto instance = currentEntry_->FieldInstances().ItemByField(menuField_.get());
   if (!instance || target == nullptr) return;
   OpenInEditor(target, instance->ValueAsString());
@@ -1216,13 +869,14 @@ void frmEditingEntriesAndFields::FillConsequences() {
   }
 }
 
-void frmEditingEntriesAndFields::AddLink(Entry& from, const std::shared_ptr<Entry>& to) {
-  const auto& preq = from.Structure()->PreqField();
-  if (!preq) return;
-  EntryFieldValues values = FieldValues(from);
-  values.push_back({preq.get(), std::string(), FieldValue(to)});
-  PutInChangedOrder(*from.Structure(), values);
-  ChangeValues(*File(), from, values);
+void frmEditingEntriesAndFields::AddLink(const std::shared_ptr<Entry>& from,
+                                         const std::shared_ptr<Entry>& to) {
+  Apply(AddPrerequisite(*File(), from, to));
+}
+
+void frmEditingEntriesAndFields::Apply(const EntryChanges& changes) {
+  for (const EntryChange& change : changes)
+    ChangeValues(*change.InFile, *change.Changed, change.After);
 }
 
 void frmEditingEntriesAndFields::FollowLink(QListWidget* list) {
@@ -1401,8 +1055,8 @@ void frmEditingEntriesAndFields::mnuTreeConnect() {
   // entry of this file. Their names are offered as the user types.
   varn::File* target = File();
   if (toPreq) {
-    target = preq->HasArg && preq->ArgumentTypeType() == 1 ? ProjectFile(ReferredFileKey(*preq))
-                                                           : nullptr;
+    target = preq->HasArg && preq->Kind() == ValueKind::EntryName ? ReferredFile(Project(), *preq)
+                                                                  : nullptr;
   }
   const bool known = target != nullptr && target->Imported;
   QStringList names;
@@ -1424,17 +1078,9 @@ void frmEditingEntriesAndFields::mnuTreeConnect() {
   DocumentManager::Step step(Host().Documents(), *Document(),
                              Latin("link of ") + Q(currentEntry_->Name));
   if (toPreq) {
-    // The name becomes the entry of that name in the file the prerequisite field names.
-    FieldInstance link;
-    link.SetField(preq.get());
-    link.SetValue(name);
-    ConvertValue(link);
-    EntryFieldValues values = FieldValues(*currentEntry_);
-    values.push_back({preq.get(), std::string(), link.Value()});
-    PutInChangedOrder(*currentEntry_->Structure(), values);
-    ChangeValues(*File(), *currentEntry_, values);
+    Apply(ConnectPrerequisite(Project(), *File(), currentEntry_, name));
   } else {
-    AddLink(*File()->Entries().ItemByName(name), currentEntry_);
+    AddLink(File()->Entries().ItemByName(name), currentEntry_);
   }
   ShowEntry(nullptr);
 }
@@ -1450,9 +1096,9 @@ void frmEditingEntriesAndFields::mnuTreeAddNew() {
   const std::shared_ptr<Entry> added = currentEntry_;
   if (!added || added == current) return;
   if (list == lstPreq_) {
-    AddLink(*current, added);
+    AddLink(current, added);
   } else {
-    AddLink(*added, current);
+    AddLink(added, current);
   }
   ShowEntry(nullptr);
   txtName_->setFocus();
@@ -1493,20 +1139,7 @@ void frmEditingEntriesAndFields::mnuTreeInsert() {
   AppendNewEntry();
   const std::shared_ptr<Entry> added = currentEntry_;
   if (!added) return;
-  AddLink(*added, upper);
-  // Lower's first link to Upper, by the entry itself or by its name, now goes to the new one.
-  EntryFieldValues values = FieldValues(*lower);
-  for (FieldValueRecord& record : values) {
-    if (record.Field != linkField) continue;
-    const auto* entry = std::get_if<std::shared_ptr<Entry>>(&record.Value);
-    const auto* text = std::get_if<CompactText>(&record.Value);
-    if ((entry != nullptr && *entry == upper) || (text != nullptr && *text == upper->Name)) {
-      record.Value = added;
-      PutInChangedOrder(*lower->Structure(), values);
-      ChangeValues(*lowerFile, *lower, values);
-      break;
-    }
-  }
+  Apply(InsertBetween(*File(), added, upper, *lowerFile, lower, *linkField));
   ShowEntry(nullptr);
 }
 
@@ -1516,43 +1149,14 @@ void frmEditingEntriesAndFields::mnuTreeRemove() {
   const std::string text = Bytes(item->text());
   DocumentManager::Step step(Host().Documents(), *Document(), Latin("removal of link ") + Q(text));
   if (treeMenuList_ == lstPreq_) {
-    const Field* preq = File()->Structure()->PreqField().get();
-    const auto& instances = currentEntry_->FieldInstances();
-    for (std::size_t i = 1; i <= instances.Count(); ++i) {
-      const auto& instance = instances.Item(i);
-      if (instance->Field() == preq && instance->ValueAsString() == text) {
-        EntryFieldValues values = FieldValues(*currentEntry_);
-        values.erase(values.begin() + static_cast<std::ptrdiff_t>(i - 1));
-        PutInChangedOrder(*currentEntry_->Structure(), values);
-        ChangeValues(*File(), *currentEntry_, values);
-        break;
-      }
-    }
+    Apply(RemovePrerequisite(*File(), currentEntry_, text));
     ShowEntry(nullptr);
     return;
   }
-  const std::string name = SplitConsequence(text).first;
-  for (const auto& crossRef : File()->Structure()->CrossRefs()) {
-    varn::File* other = CrossRefFile(*crossRef);
-    const Field* field = CrossRefField(*crossRef);
-    if (other == nullptr || field == nullptr) continue;
-    for (const auto& entry : other->Entries()) {
-      if (entry->Name != name) continue;
-      const auto& instances = entry->FieldInstances();
-      for (std::size_t i = 1; i <= instances.Count(); ++i) {
-        const auto& instance = instances.Item(i);
-        if (instance->Field() != field) continue;
-        ConvertValue(*instance);
-        if (instance->ValueEntry() != currentEntry_) continue;
-        EntryFieldValues values = FieldValues(*entry);
-        values.erase(values.begin() + static_cast<std::ptrdiff_t>(i - 1));
-        PutInChangedOrder(*entry->Structure(), values);
-        ChangeValues(*other, *entry, values);
-        ShowEntry(nullptr);
-        return;
-      }
-    }
-  }
+  const EntryChanges changes =
+      RemoveConsequence(Project(), *File(), currentEntry_, SplitConsequence(text).first);
+  Apply(changes);
+  if (!changes.empty()) ShowEntry(nullptr);
 }
 
 void frmEditingEntriesAndFields::ShowEntryMenu(QTreeWidgetItem* item) {
@@ -1606,7 +1210,7 @@ void frmEditingEntriesAndFields::mnuEntryPrerequisite() {
   DocumentManager::Step step(
       Host().Documents(), *Document(),
       Latin("link of ") + Q(currentEntry_->Name) + Latin(" to ") + Q(markedEntry_->Name));
-  AddLink(*currentEntry_, markedEntry_);
+  AddLink(currentEntry_, markedEntry_);
   ShowEntry(nullptr);
 }
 
@@ -1616,7 +1220,7 @@ void frmEditingEntriesAndFields::mnuEntryConsequence() {
   DocumentManager::Step step(
       Host().Documents(), *Document(),
       Latin("link of ") + Q(markedEntry_->Name) + Latin(" to ") + Q(currentEntry_->Name));
-  AddLink(*markedEntry_, currentEntry_);
+  AddLink(markedEntry_, currentEntry_);
   ShowEntry(nullptr);
 }
 
@@ -1840,14 +1444,15 @@ bool frmEditingEntriesAndFields::eventFilter(QObject* watched, QEvent* event) {
         lstEntries_->itemAt(static_cast<QMouseEvent*>(event)->position().toPoint());
     Run([&] { ShowEntryMenu(item); });
     return true;
-  } else if (const auto found = slotOfControl_.find(static_cast<QWidget*>(watched));
-             found != slotOfControl_.end() && found->second->Control == watched &&
-             !qobject_cast<QComboBox*>(found->second->Control)) {
+  } else if (const FieldSlot* slot =
+                 fields_ ? fields_->SlotOf(static_cast<QWidget*>(watched)) : nullptr;
+             slot != nullptr && slot->Control == watched &&
+             !qobject_cast<QComboBox*>(slot->Control)) {
     if (type == QEvent::Enter || type == QEvent::MouseMove) {
-      SetStatus(found->second->Field->Comment);
+      SetStatus(slot->Field->Comment);
     } else if (type == QEvent::MouseButtonRelease &&
                static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
-      const std::shared_ptr<Field> field = FieldOfControl(found->second->Control);
+      const std::shared_ptr<Field> field = FieldOfControl(slot->Control);
       Run([&] { ShowFieldMenu(field); });
       return true;
     }
@@ -1915,11 +1520,6 @@ void frmEditingEntriesAndFields::ShowMenuItem(QMenu* menu, const char* name, boo
   if (menu == nullptr) return;
   for (QAction* action : menu->actions())
     if (action->objectName() == Latin(name)) action->setVisible(visible);
-}
-
-varn::File* frmEditingEntriesAndFields::ProjectFile(const std::string& key) const {
-  if (Project() == nullptr || key.empty()) return nullptr;
-  return Project()->Files().Find(key);
 }
 
 void frmEditingEntriesAndFields::ConvertValue(FieldInstance& instance) {

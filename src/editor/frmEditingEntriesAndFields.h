@@ -4,7 +4,6 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
-#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -13,6 +12,8 @@
 
 #include "document/FileDocument.h"
 #include "editor/EditorLayout.h"
+#include "editor/FieldControls.h"
+#include "project/EntryLinks.h"
 #include "textio/Host.h"
 #include "widgets/EditingWindow.h"
 #include "widgets/EntryEditorCommands.h"
@@ -124,7 +125,7 @@ class frmEditingEntriesAndFields : public EditingWindow, public EntryEditorComma
   int ListWidth() const { return listWidth_; }
   int FrameLeft() const { return frameLeft_; }
   // Every generated field control in panel order.
-  const std::vector<QWidget*>& FieldControls() const { return fieldControls_; }
+  const std::vector<QWidget*>& FieldControls() const { return fields_->Controls(); }
   // The name and argument controls of a field of the file's structure (null when it has
   // none yet), and the field whose name control Control is.
   QWidget* NameControlOf(const Field* field) const;
@@ -143,16 +144,7 @@ class frmEditingEntriesAndFields : public EditingWindow, public EntryEditorComma
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // The controls of one field at one place in the panel: a field of the file's structure,
-  // or a field of a nested structure under the slot of the field that holds it. The same
-  // nested structure under two fields gets two sets of controls.
-  struct FieldSlot {
-    std::shared_ptr<varn::Field> Field;
-    const FieldSlot* Parent = nullptr;
-    QWidget* Control = nullptr;
-    QWidget* ArgControl = nullptr;
-    int Indent = 0;
-  };
+  using FieldSlot = varn::FieldControls::Slot;
 
   void BuildControls();
   // The first Update: the margins measured at the designed sizes.
@@ -174,19 +166,7 @@ class frmEditingEntriesAndFields : public EditingWindow, public EntryEditorComma
   void EntryListItemChanged(QTreeWidgetItem* current);
   bool ListItemRenamed(QTreeWidgetItem* item, const QString& text);
 
-  // Field panel.
-  void UpdateEntryFields(std::shared_ptr<Entry> entry, int indent,
-                         std::shared_ptr<varn::Structure> structure, bool allowEdit,
-                         const FieldSlot* parent, int depth);
-  // Fills the combo of a repeating field with the entry's values of it, plus an empty one
-  // when the entry has none or AddEmpty is set; returns the value to show in the argument
-  // control, or null with ShowsEmpty set when that is the empty one.
-  std::shared_ptr<FieldInstance> FillMultipleCombo(QComboBox* combo, const Entry& entry,
-                                                   const std::shared_ptr<Field>& field,
-                                                   bool addEmpty, bool& showsEmpty);
-  // The values the panel's controls under Parent hold for an entry of Source's structure;
-  // values the panel cannot edit are taken from Source as they are.
-  void ComposeFieldValues(const Entry& source, const FieldSlot* parent, EntryFieldValues& values);
+  // Field panel: fields_ makes its controls and reads them; the window answers them.
   // Changes the values of an entry of File through the file's document (one step, or part
   // of the open one). The entry may be one just taken out of the file.
   void ChangeValues(varn::File& file, Entry& entry, const EntryFieldValues& values);
@@ -199,33 +179,11 @@ class frmEditingEntriesAndFields : public EditingWindow, public EntryEditorComma
   void EntryRemoved(Entry* entry);
   void FieldValuesChanged(Entry* entry);
   void NamesChanged(Entry* entry);
-  FieldSlot& SlotFor(const std::shared_ptr<Field>& field, const FieldSlot* parent);
-  const FieldSlot* FindSlot(const Field* field, const FieldSlot* parent) const;
-  QWidget* AddFieldControl(QWidget* control, const char* family, const QString& name,
-                           const FieldSlot& slot);
   void ArrangeFieldControls();
   void ChkFieldName_Click(QCheckBox* box);
   void CmbFieldMultiple_Click(QComboBox* combo, int index);
-  // The value a kind-1 field saves for Text: the entry of that name in the referred file
-  // when it is imported and has one, else the text.
-  std::string ReferredFileKey(const Field& field) const;
-  FieldValue ReferredValue(const Field& field, const std::string& text) const;
-
-  // Words that would not read back as themselves (a delimiter, the comment mark, ...) are
-  // marked where they are typed and kept out of the entry until they are mended. These
-  // give the reason in a modder's words, empty when the word can be written; a value may
-  // be empty (the export reports it), a name may not.
-  QString NameProblem(const std::string& name) const;
-  QString ValueProblem(const std::string& value, const std::string& fieldName) const;
-  // What ("The value "3 0" of COST") cannot be written, and the entry keeps Kept ("its
-  // value"); empty when Word can be written.
-  QString WordProblem(const std::string& word, const std::string& what, const char* kept) const;
-  // Marks Box, the text part of the field control Control, with Problem (its colour, its
-  // tooltip, Control's description), or clears the mark when Problem is empty. Say also
-  // puts Problem in the status bar.
-  void MarkProblem(QLineEdit* box, QWidget* control, const QString& problem, bool say);
-  // Checks Box, an argument control's text, on every change of it.
-  void WatchValue(QLineEdit* box, QWidget* control, const std::string& fieldName);
+  // Why Name cannot be written to the file, or "" (the name box is marked with it).
+  QString NameProblem(const std::string& name) const { return varn::NameProblem(File(), name); }
 
   // Links.
   void LinkPrerequisites(Entry& entry,
@@ -233,7 +191,10 @@ class frmEditingEntriesAndFields : public EditingWindow, public EntryEditorComma
   void FillLinkLists();
   // The consequence list alone: entries of this and other files that point at the current one.
   void FillConsequences();
-  void AddLink(Entry& from, const std::shared_ptr<Entry>& to);
+  // From gets To as one more prerequisite.
+  void AddLink(const std::shared_ptr<Entry>& from, const std::shared_ptr<Entry>& to);
+  // Changes each entry as a link command computed, through ChangeValues.
+  void Apply(const EntryChanges& changes);
   // True when the current and the marked entry can be linked; otherwise says why.
   bool CanLinkMarkedEntry();
   void FollowLink(QListWidget* list);
@@ -269,7 +230,6 @@ class frmEditingEntriesAndFields : public EditingWindow, public EntryEditorComma
   void PopUp(QMenu* menu);
   // Shows or hides the item of that name of a menu the host lends.
   static void ShowMenuItem(QMenu* menu, const char* name, bool visible);
-  varn::File* ProjectFile(const std::string& key) const;
   void ConvertValue(FieldInstance& instance);
   varn::File* CrossRefFile(CrossRef& crossRef) const;
   Field* CrossRefField(CrossRef& crossRef) const;
@@ -291,12 +251,8 @@ class frmEditingEntriesAndFields : public EditingWindow, public EntryEditorComma
   std::shared_ptr<Field> menuField_;
   QListWidget* treeMenuList_ = nullptr;
 
-  // Field controls, in panel order, and the slots that bind them to fields.
-  std::vector<QWidget*> fieldControls_;
-  std::vector<std::unique_ptr<FieldSlot>> slots_;
-  std::map<std::pair<const FieldSlot*, const Field*>, FieldSlot*> slotIndex_;
-  std::unordered_map<const QWidget*, FieldSlot*> slotOfControl_;
-  int familyCount_[5] = {0, 0, 0, 0, 0};
+  // The field panel's controls, made in framCurrentEntry_.
+  std::unique_ptr<varn::FieldControls> fields_;
   FieldGrid grid_;
 
   // Layout state, in twips.

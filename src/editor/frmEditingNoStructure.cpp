@@ -16,6 +16,7 @@
 #include "widgets/CodePageGuard.h"
 #include "document/ChangeText.h"
 #include "document/FileDocument.h"
+#include "widgets/Latin.h"
 #include "widgets/TextCodec.h"
 #include "widgets/Twips.h"
 #include "widgets/WindowHost.h"
@@ -23,8 +24,6 @@
 namespace varn {
 
 namespace {
-QString Latin(const char* text) { return QString::fromLatin1(text); }
-
 // Game data files line their columns up with spaces.
 QFont TextFont() { return QFontDatabase::systemFont(QFontDatabase::FixedFont); }
 

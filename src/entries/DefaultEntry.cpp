@@ -26,7 +26,7 @@ std::shared_ptr<Entry> DefaultEntry(Structure& structure, int depth) {
 }
 
 std::shared_ptr<Entry> DefaultEntry(Field& field, int depth) {
-  if (field.ArgumentTypeType() != 2) return nullptr;
+  if (field.Kind() != ValueKind::Nested) return nullptr;
   return DefaultEntry(*field.ArgumentStructure(), depth + 1);
 }
 
@@ -34,7 +34,7 @@ void SetToDefault(Field& field, Entry& entry, int depth) {
   // Build the value first, so a failure leaves the entry as it was.
   FieldValue value;
   if (field.HasArg) {
-    if (field.ArgumentTypeType() == 2) {
+    if (field.Kind() == ValueKind::Nested) {
       value = DefaultEntry(field, depth);
     } else {
       value = field.DefaultValueText();

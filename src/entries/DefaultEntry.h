@@ -16,8 +16,8 @@ class Structure;
 // is present by default, in field order.
 std::shared_ptr<Entry> DefaultEntry(Structure& structure, int depth = 0);
 
-// Kind 2: a new default entry of the field's nested structure, a new one on each call;
-// null for the other kinds.
+// A nested-entry field: a new default entry of the field's nested structure, a new one on each
+// call; null for the other kinds.
 std::shared_ptr<Entry> DefaultEntry(Field& field, int depth = 0);
 
 // Leaves Entry with exactly one value of Field, set to its default, at the end of its

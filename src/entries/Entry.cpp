@@ -110,7 +110,7 @@ void Entry::CheckWritable(const FileAccess& file, bool topLevel) const {
   }
   for (const auto& instance : fieldInstances_) {
     const auto& field = instance->Field();
-    if (!field || !field->HasArg || field->ArgumentTypeType() == 2) continue;
+    if (!field || !field->HasArg || field->Kind() == ValueKind::Nested) continue;
     const std::string value = instance->ValueAsString();
     const std::string reason = file.UnreadableWordReason(value);
     if (!reason.empty()) {
@@ -146,7 +146,7 @@ void Entry::WriteToFile(FileAccess& file, const std::string& indent, bool nested
       const auto& field = structure_->Fields().Item(1);
       standIn.SetField(field.get());
       if (field->HasArg) {
-        if (field->ArgumentTypeType() == 2) {
+        if (field->Kind() == ValueKind::Nested) {
           standIn.SetValue(DefaultEntry(*field));
         } else {
           // The default comes from the structure file, where a blank may stand inside

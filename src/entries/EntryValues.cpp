@@ -22,7 +22,7 @@ std::string Written(const FieldValue& value) {
 bool SameWrittenRecord(const FieldValueRecord& a, const FieldValueRecord& b) {
   if (a.Field != b.Field || a.Key != b.Key) return false;
   if (a.Value == b.Value) return true;
-  if (a.Field && a.Field->ArgumentTypeType() == 2) {
+  if (a.Field && a.Field->Kind() == ValueKind::Nested) {
     // Nested entries write their own values.
     const auto* nestedA = std::get_if<std::shared_ptr<Entry>>(&a.Value);
     const auto* nestedB = std::get_if<std::shared_ptr<Entry>>(&b.Value);
@@ -48,7 +48,7 @@ EntryFieldValues FieldValues(const Entry& entry) {
 namespace {
 
 const std::shared_ptr<Entry>* NestedOf(const FieldValueRecord& record) {
-  if (record.Field == nullptr || record.Field->ArgumentTypeType() != 2) return nullptr;
+  if (record.Field == nullptr || record.Field->Kind() != ValueKind::Nested) return nullptr;
   const auto* nested = std::get_if<std::shared_ptr<Entry>>(&record.Value);
   return nested != nullptr && *nested ? nested : nullptr;
 }

@@ -36,7 +36,7 @@ std::string FieldInstance::ValueAsString() const {
 
 void FieldInstance::ValueToObject(const EntryResolver* project) {
   if (ValueEntry()) return;
-  if (!field_ || field_->ArgumentTypeType() != 1) return;
+  if (!field_ || field_->Kind() != ValueKind::EntryName) return;
   if (project == nullptr) {
     throw VarnError(ErrorNumber::NoProject, kSource,
                     "The value of " + field_->Name + " names an entry of " +
@@ -50,7 +50,7 @@ void FieldInstance::ValueToObject(const EntryResolver* project) {
 
 bool FieldInstance::ReadFromFile(FileAccess& file, int depth, EntryListener* listener) {
   if (!field_ || !field_->HasArg) return false;
-  if (field_->ArgumentTypeType() == 2) {
+  if (field_->Kind() == ValueKind::Nested) {
     if (depth + 1 > kMaxNesting) {
       throw VarnError(ErrorNumber::TooDeep, kSource,
                       "Entries nest more than " + std::to_string(kMaxNesting) + " levels deep in " +
@@ -74,7 +74,7 @@ bool FieldInstance::ReadFromFile(FileAccess& file, int depth, EntryListener* lis
 void FieldInstance::WriteToFile(FileAccess& file, bool writeName, const std::string& indent) const {
   if (writeName) file.WriteWord(indent + field_->Name);
   if (field_->HasArg) {
-    if (field_->ArgumentTypeType() == 2) {
+    if (field_->Kind() == ValueKind::Nested) {
       // A value that holds no entry yet is written as the nested structure's default
       // entry, so the file still reads back in step.
       std::shared_ptr<Entry> entry = ValueEntry();
@@ -88,7 +88,7 @@ void FieldInstance::WriteToFile(FileAccess& file, bool writeName, const std::str
 }
 
 void FieldInstance::Destroy() {
-  if (field_ && field_->ArgumentTypeType() == 2) {
+  if (field_ && field_->Kind() == ValueKind::Nested) {
     if (auto entry = ValueEntry()) entry->Destroy();
   }
   value_ = std::monostate{};

@@ -19,7 +19,7 @@ class FileAccess;
 using FieldValue = std::variant<std::monostate, CompactText, double, std::shared_ptr<Entry>>;
 
 // Receives the problems met while an entry or one of its values is read. A nested entry
-// (kind 2) reports its own problems to the listener of the entry that holds it.
+// reports its own problems to the listener of the entry that holds it.
 class EntryListener {
  public:
   virtual ~EntryListener() = default;
@@ -49,9 +49,9 @@ class FieldInstance {
   // An entry's name, a text unchanged, a number with at most 15 significant digits.
   std::string ValueAsString() const;
 
-  // Turns a kind-1 text into a reference to the entry of that name in the referred file,
-  // when the project's file holds one. Project is the open project; null raises NoProject
-  // for a kind-1 text.
+  // Turns the text of an entry-name value into a reference to the entry of that name in
+  // the referred file, when the project's file holds one. Project is the open project;
+  // null raises NoProject for such a text.
   void ValueToObject(const EntryResolver* project);
 
   // Reads the value that follows the keyword; true means reading must stop, also when a

@@ -176,7 +176,7 @@ class TemplateExpander {
     }
   }
 
-  // Lets a kind-1 value of Owner resolve to the entry it names. Without a project the value
+  // Lets an entry-name value of Owner resolve to the entry it names. Without a project the value
   // stays its text. A field that names a file the project does not have is a mistake in
   // the structure or the project, and an article written from it would be wrong: the
   // expansion stops with the entry, the field and the file.

@@ -156,7 +156,7 @@ std::shared_ptr<Entry> GreatLibraryGenerator::LinkedIconEntry(File& file, Entry&
     // A generated icon entry holds the defaults made for this data entry.
     for (const auto& instance : icon->FieldInstances()) {
       const auto& field = instance->Field();
-      if (field && field->HasArg && field->ArgumentTypeType() != 2) {
+      if (field && field->HasArg && field->Kind() != ValueKind::Nested) {
         instance->SetValue(ApplyName(field->DefaultValueText(), entry));
       }
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "entries/Entry.h"
+#include "entries/ForEachValue.h"
 #include "greatlibrary/ArticleBatch.h"
 #include "project/File.h"
 #include "project/GreatLibraryNames.h"
@@ -42,7 +43,9 @@ class EntryChecker {
           Add(*file, name, {},
               "an earlier entry has the same name; values that name it refer to the earlier one");
         }
-        CheckReferences(*file, name, *entry, 0);
+        ForEachValue(*entry, [&](const ValueVisit& visit) {
+          CheckReference(*file, name, visit.Field, *visit.Value);
+        });
         if (file->Structure()->HasGL && file->Structure()->GLField()) {
           CheckArticle(*file, *entry);
           CheckDisplayName(*file, *entry, found);
@@ -60,33 +63,22 @@ class EntryChecker {
   }
 
   // Every value of a field that names entries of a project file must name one there.
-  void CheckReferences(const File& file, const std::string& entryName, Entry& entry, int depth) {
-    if (depth > kMaxNesting) return;
-    for (const auto& instance : entry.FieldInstances()) {
-      const auto& field = instance->Field();
-      if (!field) continue;
-      if (field->ArgumentTypeType() == 2) {
-        if (const auto nested = instance->ValueEntry()) {
-          CheckReferences(file, entryName, *nested, depth + 1);
-        }
-        continue;
-      }
-      if (field->ArgumentTypeType() != 1 || !instance->HasValue()) continue;
-      File* other = nullptr;
-      try {
-        other = project_.Files().Item(field->ArgumentTypeText()).get();
-      } catch (const VarnError&) {
-        Add(file, entryName, field->Name, "no project file keyed " + field->ArgumentTypeText());
-        continue;
-      }
-      if (!other->Imported) continue;  // its own problems were reported already
-      instance->ValueToObject(&project_);
-      const auto referred = instance->ValueEntry();
-      if (!referred || !other->Entries().Holds(*referred)) {
-        Add(file, entryName, field->Name,
-            "no entry named " + instance->ValueAsString() + " in " +
-                other->DataSource().FileName());
-      }
+  void CheckReference(const File& file, const std::string& entryName, const Field& field,
+                      FieldInstance& value) {
+    if (field.Kind() != ValueKind::EntryName || !value.HasValue()) return;
+    File* other = nullptr;
+    try {
+      other = project_.Files().Item(field.ArgumentTypeText()).get();
+    } catch (const VarnError&) {
+      Add(file, entryName, field.Name, "no project file keyed " + field.ArgumentTypeText());
+      return;
+    }
+    if (!other->Imported) return;  // its own problems were reported already
+    value.ValueToObject(&project_);
+    const auto referred = value.ValueEntry();
+    if (!referred || !other->Entries().Holds(*referred)) {
+      Add(file, entryName, field.Name,
+          "no entry named " + value.ValueAsString() + " in " + other->DataSource().FileName());
     }
   }
 

@@ -11,6 +11,7 @@
 #include <QSignalBlocker>
 #include <initializer_list>
 
+#include "document/FileDocument.h"
 #include "project/File.h"
 #include "project/VarnProject.h"
 #include "structure/Field.h"
@@ -23,7 +24,6 @@
 #include "widgets/DesignedControls.h"
 #include "widgets/EditingForm.h"
 #include "widgets/EntryEditorCommands.h"
-#include "document/FileDocument.h"
 #include "widgets/TextCodec.h"
 #include "widgets/Twips.h"
 #include "widgets/UserInterface.h"
@@ -320,7 +320,7 @@ void frmMassModify::optSortingMethod_Click(int index) {
 
 void frmMassModify::ImportReferencedFile(const Field& field) {
   VarnProject* project = host_.Project();
-  if (project == nullptr || field.ArgumentTypeType() != 1) return;
+  if (project == nullptr || field.Kind() != ValueKind::EntryName) return;
   File* referenced = project->Files().Find(field.ArgumentTypeText());
   if (referenced == nullptr || referenced->Imported || referenced->DummyFile) return;
   host_.Document(*referenced).Reimport(project);

@@ -51,7 +51,7 @@ void Flatten(const Entry& entry, const std::string& prefix, int depth, FlatField
     const Field* field = instance->Field();
     if (field == nullptr) continue;
     const std::shared_ptr<Entry> nested =
-        field->ArgumentTypeType() == 2 ? instance->ValueEntry() : nullptr;
+        field->Kind() == ValueKind::Nested ? instance->ValueEntry() : nullptr;
     if (nested) {
       const int rank = ++nestedSeen[field];
       const std::string path = prefix + field->Name + (rank > 1 ? "#" + std::to_string(rank) : "");
@@ -164,7 +164,7 @@ EntriesComparison CompareEntries(const Entries& oldEntries, const Entries& newEn
     for (std::size_t i : removedAfter[slot]) {
       const Entry& entry = *oldEntries.Item(i + 1);
       comparison.Entries.push_back(
-          {entry.Name, EntryChange::Removed, false, DisplayNameOf(entry), {}});
+          {entry.Name, EntryDifference::Kind::Removed, false, DisplayNameOf(entry), {}});
       ++comparison.Removed;
     }
   };
@@ -173,14 +173,14 @@ EntriesComparison CompareEntries(const Entries& oldEntries, const Entries& newEn
     const Entry& entry = *newEntries.Item(j + 1);
     if (partner[j] == SIZE_MAX) {
       comparison.Entries.push_back(
-          {entry.Name, EntryChange::Added, false, DisplayNameOf(entry), {}});
+          {entry.Name, EntryDifference::Kind::Added, false, DisplayNameOf(entry), {}});
       ++comparison.Added;
     } else {
       std::vector<FieldDifference> fields =
           FieldDifferences(*oldEntries.Item(partner[j] + 1), entry, displayNames);
       if (!fields.empty() || moved[j]) {
-        comparison.Entries.push_back(
-            {entry.Name, EntryChange::Changed, moved[j], DisplayNameOf(entry), std::move(fields)});
+        comparison.Entries.push_back({entry.Name, EntryDifference::Kind::Changed, moved[j],
+                                      DisplayNameOf(entry), std::move(fields)});
         if (moved[j]) ++comparison.Moved;
         if (!comparison.Entries.back().Fields.empty()) ++comparison.Changed;
       }

@@ -20,13 +20,12 @@ struct FieldDifference {
   std::vector<std::string> New;
 };
 
-enum class EntryChange { Added, Removed, Changed };
-
 // One entry that differs: added (only in the new version), removed (only in the old), or in
 // both and changed in some field; Moved when it stands out of the order of the others.
 struct EntryDifference {
+  enum class Kind { Added, Removed, Changed };
   std::string Entry;
-  EntryChange Change = EntryChange::Changed;
+  Kind What = Kind::Changed;
   bool Moved = false;
   // The display name in the new version (the old one for a removed entry), when it has one.
   std::string DisplayName;

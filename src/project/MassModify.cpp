@@ -92,17 +92,18 @@ MassModifyChoices MassModify::DefaultChoices(std::shared_ptr<Field> defaultField
 bool MassModify::CanRemove(const Field& field) { return !field.Compulsory; }
 
 bool MassModify::CanModify(const Field& field, varn::WhetherToAdd whetherToAdd) {
-  return field.HasArg && whetherToAdd != WhetherToAdd::RemoveAll && field.ArgumentTypeType() != 2;
+  return field.HasArg && whetherToAdd != WhetherToAdd::RemoveAll &&
+         field.Kind() != ValueKind::Nested;
 }
 
-bool MassModify::CanOrder(const Field& field) { return field.ArgumentTypeType() == 1; }
+bool MassModify::CanOrder(const Field& field) { return field.Kind() == ValueKind::EntryName; }
 
 bool MassModify::OperandIsEntryList(const Field& field, varn::Modification modification) {
-  return modification == Modification::SetTo && field.ArgumentTypeType() == 1;
+  return modification == Modification::SetTo && field.Kind() == ValueKind::EntryName;
 }
 
 File* MassModify::ReferencedFile(const Field& field) const {
-  if (field.ArgumentTypeType() != 1) return nullptr;
+  if (field.Kind() != ValueKind::EntryName) return nullptr;
   const auto& files = project_.Files();
   if (!files.Contains(field.ArgumentTypeText())) return nullptr;
   return files.Item(field.ArgumentTypeText()).get();

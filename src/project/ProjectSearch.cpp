@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "entries/Entry.h"
+#include "entries/ForEachValue.h"
 #include "project/File.h"
 #include "project/VarnProject.h"
 #include "structure/Field.h"
@@ -156,7 +157,7 @@ class Finder {
         if (matches_(entry->Name.str())) {
           result_.Found.push_back({file.get(), entry, {}, entry->Name});
         }
-        Visit(*file, entry, *entry, 0);
+        ForEachValue(*entry, [&](const ValueVisit& visit) { Check(*file, entry, visit); });
       }
     }
     result_.SkippedValues = matches_.Skipped();
@@ -165,21 +166,15 @@ class Finder {
   }
 
  private:
-  void Visit(File& file, const std::shared_ptr<Entry>& outer, const Entry& entry, int depth) {
-    if (depth > kMaxNesting) return;
-    for (const auto& instance : entry.FieldInstances()) {
-      const auto& field = instance->Field();
-      if (!field) continue;
-      const FieldValue& value = instance->Value();
-      if (field->ArgumentTypeType() == 2) {
-        if (const auto nested = instance->ValueEntry()) Visit(file, outer, *nested, depth + 1);
-      } else if (const auto* text = std::get_if<CompactText>(&value)) {
-        if (matches_(text->view()))
-          result_.Found.push_back({&file, outer, field->Name, text->str()});
-      } else if (instance->HasValue()) {
-        const std::string shown = instance->ValueAsString();
-        if (matches_(shown)) result_.Found.push_back({&file, outer, field->Name, shown});
-      }
+  // Outer is the entry of the file that holds the value, nested in it or not.
+  void Check(File& file, const std::shared_ptr<Entry>& outer, const ValueVisit& visit) {
+    const FieldInstance& instance = *visit.Value;
+    const std::string& fieldName = visit.Field.Name;
+    if (const auto* text = std::get_if<CompactText>(&instance.Value())) {
+      if (matches_(text->view())) result_.Found.push_back({&file, outer, fieldName, text->str()});
+    } else if (instance.HasValue()) {
+      const std::string shown = instance.ValueAsString();
+      if (matches_(shown)) result_.Found.push_back({&file, outer, fieldName, shown});
     }
   }
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "entries/Entry.h"
+#include "entries/ForEachValue.h"
 #include "project/File.h"
 #include "project/VarnProject.h"
 #include "structure/Field.h"
@@ -32,26 +33,19 @@ class ReferenceFinder {
   std::vector<EntryReference> Run() {
     for (const auto& file : project_.Files()) {
       if (!file->Imported) continue;
-      for (const auto& entry : file->Entries()) Visit(*file, entry, *entry, 0);
+      for (const auto& entry : file->Entries()) {
+        ForEachValue(*entry, [&](const ValueVisit& visit) {
+          if (visit.Field.Kind() == ValueKind::EntryName && RefersToTarget(visit.Value->Value()) &&
+              NamesTargetFile(visit.Field)) {
+            found_.push_back({file.get(), entry, visit.Value});
+          }
+        });
+      }
     }
     return std::move(found_);
   }
 
  private:
-  void Visit(File& file, const std::shared_ptr<Entry>& outer, const Entry& entry, int depth) {
-    if (depth > kMaxNesting) return;
-    for (const auto& instance : entry.FieldInstances()) {
-      const auto& field = instance->Field();
-      if (!field) continue;
-      if (field->ArgumentTypeType() == 2) {
-        if (const auto nested = instance->ValueEntry()) Visit(file, outer, *nested, depth + 1);
-      } else if (field->ArgumentTypeType() == 1 && RefersToTarget(instance->Value()) &&
-                 NamesTargetFile(*field)) {
-        found_.push_back({&file, outer, instance});
-      }
-    }
-  }
-
   bool RefersToTarget(const FieldValue& value) const {
     if (const auto* entry = std::get_if<std::shared_ptr<Entry>>(&value)) {
       return entry->get() == &target_;
@@ -104,9 +98,9 @@ bool NamesFile(const VarnProject& project, const Structure& structure, const Fil
   if (depth > kMaxNesting || !seen.insert(&structure).second) return false;
   for (const auto& field : structure.Fields()) {
     if (!field) continue;
-    if (field->ArgumentTypeType() == 1) {
+    if (field->Kind() == ValueKind::EntryName) {
       if (project.Files().Find(field->ArgumentTypeText()) == &targetFile) return true;
-    } else if (field->ArgumentTypeType() == 2) {
+    } else if (field->Kind() == ValueKind::Nested) {
       std::shared_ptr<Structure> nested;
       try {
         nested = field->ArgumentStructure();

@@ -13,16 +13,11 @@
 #include "textio/FileAccess.h"
 #include "textio/Useful.h"
 #include "document/FileDocument.h"
+#include "widgets/Latin.h"
 #include "widgets/TextCodec.h"
 #include "widgets/WindowHost.h"
 
 namespace varn {
-
-namespace {
-
-QString Latin(const char* text) { return QString::fromLatin1(text); }
-
-}  // namespace
 
 frmRestoreBackup::frmRestoreBackup(WindowHost& host, QWidget* parent)
     : QDialog(parent), host_(host) {

@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QSettings>
 
+#include "widgets/Latin.h"
+
 namespace varn {
 
 namespace {
@@ -18,8 +20,8 @@ QSettings UserConfiguration() {
 
 QHash<QString, QString> StoredTitles() {
   const QSettings settings = UserConfiguration();
-  const QStringList projects = settings.value(QString::fromLatin1(kRecentKey)).toStringList();
-  const QStringList titles = settings.value(QString::fromLatin1(kTitlesKey)).toStringList();
+  const QStringList projects = settings.value(Latin(kRecentKey)).toStringList();
+  const QStringList titles = settings.value(Latin(kTitlesKey)).toStringList();
   QHash<QString, QString> known;
   for (qsizetype i = 0; i < projects.size() && i < titles.size(); ++i) {
     if (!titles[i].isEmpty()) known.insert(projects[i], titles[i]);
@@ -31,8 +33,8 @@ void SaveWithTitles(const QStringList& list, const QHash<QString, QString>& titl
   QStringList aligned;
   for (const QString& project : list) aligned.push_back(titles.value(project));
   QSettings settings = UserConfiguration();
-  settings.setValue(QString::fromLatin1(kRecentKey), list);
-  settings.setValue(QString::fromLatin1(kTitlesKey), aligned);
+  settings.setValue(Latin(kRecentKey), list);
+  settings.setValue(Latin(kTitlesKey), aligned);
 }
 
 QString ShownInMenu(QString text) { return text.replace(u'&', QStringLiteral("&&")); }
@@ -50,7 +52,7 @@ QStringList RecentProjects::WithOpened(const QStringList& list, const QString& p
 }
 
 QStringList RecentProjects::Load() {
-  QStringList list = UserConfiguration().value(QString::fromLatin1(kRecentKey)).toStringList();
+  QStringList list = UserConfiguration().value(Latin(kRecentKey)).toStringList();
   list.removeAll(QString());
   return list.mid(0, kLimit);
 }
@@ -78,11 +80,11 @@ void RecentProjects::Forget(const QString& project) {
 }
 
 QByteArray RecentProjects::LoadLayout(const char* key) {
-  return UserConfiguration().value(QString::fromLatin1(key)).toByteArray();
+  return UserConfiguration().value(Latin(key)).toByteArray();
 }
 
 void RecentProjects::SaveLayout(const char* key, const QByteArray& layout) {
-  UserConfiguration().setValue(QString::fromLatin1(key), layout);
+  UserConfiguration().setValue(Latin(key), layout);
 }
 
 }  // namespace varn

@@ -35,6 +35,7 @@
 #include "textio/VarnError.h"
 #include "widgets/ChildWindow.h"
 #include "widgets/EntryEditorCommands.h"
+#include "widgets/Latin.h"
 #include "widgets/TextCodec.h"
 #include "widgets/Twips.h"
 #include "widgets/WindowSizes.h"
@@ -56,8 +57,6 @@ const char* const kGeometryKey = "MainWindow/Geometry";
 const char* const kStateKey = "MainWindow/State";
 const char* const kProjectFilter = "Project files (*.vep)|*.vep|All files (*.*)|*.*";
 const char* const kGamefileFilter = "Gamefiles (*gamefile.txt)|*gamefile.txt|All files (*.*)|*.*";
-
-QString Latin(const char* text) { return QString::fromLatin1(text); }
 
 // The program's own window icon: a "V" on a marsh-green square, drawn rather than shipped.
 QIcon ProgramIcon() {

@@ -18,7 +18,7 @@ std::string Where(const FileAccess& file) {
 }  // namespace
 
 std::shared_ptr<Structure> Field::ArgumentStructure() {
-  if (argumentStructure_ || argumentTypeType_ != 2) return argumentStructure_;
+  if (argumentStructure_ || kind_ != ValueKind::Nested) return argumentStructure_;
   FileAccess access;
   access.Setup("//", "\t", 0);
   access.SetFileByName(argumentTypeText_, TheHost().StructurePath());
@@ -58,23 +58,23 @@ void Field::ReadFromFile(FileAccess& file) {
   if (HasArg) {
     const std::string type = word("value kind");
     if (type[0] == '0') {
-      argumentTypeType_ = 0;
+      kind_ = ValueKind::Word;
     } else if (type[0] == '*') {
       if (type.size() == 1) {
         throw VarnError(ErrorNumber::InvalidFormat, kSource,
                         "The field " + Name + " holds nested entries but names no structure file" +
                             Where(file));
       }
-      argumentTypeType_ = 2;
+      kind_ = ValueKind::Nested;
       argumentTypeText_ = type.substr(1);
       argumentStructure_.reset();
     } else {
-      argumentTypeType_ = 1;
+      kind_ = ValueKind::EntryName;
       argumentTypeText_ = type;
     }
     defaultValue_ = word("default value");
   } else {
-    argumentTypeType_ = 0;
+    kind_ = ValueKind::Word;
     defaultValue_.clear();
   }
   // The comment is the last word of the last definition; a file that ends without it

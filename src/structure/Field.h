@@ -8,7 +8,17 @@ namespace varn {
 class FileAccess;
 class Structure;
 
-// How deep nested kind-2 values may go, in data files and in default entries. A structure
+// What a field's value holds. The structure file gives it as the value kind word: one
+// beginning with "0" a free word, "*" and a structure file name a nested entry, anything
+// else the key of the project file whose entries the value names. The numbers are those
+// ArgumentTypeType gives.
+enum class ValueKind {
+  Word = 0,       // a free word
+  EntryName = 1,  // the name of an entry of another project file
+  Nested = 2,     // a nested entry of the field's own structure
+};
+
+// How deep nested values may go, in data files and in default entries. A structure
 // whose default entry contains itself would otherwise never end.
 inline constexpr int kMaxNesting = 32;
 
@@ -25,18 +35,19 @@ class Field : public std::enable_shared_from_this<Field> {
   bool HasArg = false;
   std::string Comment;
 
-  // 0 a free word, 1 the name of an entry of another project file, 2 a nested entry.
-  int ArgumentTypeType() const { return argumentTypeType_; }
+  ValueKind Kind() const { return kind_; }
+  // The kind as a number: 0 a free word, 1 an entry name, 2 a nested entry.
+  int ArgumentTypeType() const { return static_cast<int>(kind_); }
 
-  // Kind 1: the key of the project file; kind 2: the structure file name.
+  // An entry name: the key of the project file; a nested entry: the structure file name.
   const std::string& ArgumentTypeText() const { return argumentTypeText_; }
 
-  // Kind 2: the structure of the nested entries, loaded from the structure folder on the
+  // A nested entry: the structure of the nested entries, loaded from the structure folder on the
   // first request. When loading fails the error goes to the caller and the field keeps an
   // empty structure, which later requests return without reading the file again.
   std::shared_ptr<Structure> ArgumentStructure();
 
-  // The default value word (empty when the field has no value). Not used for kind 2,
+  // The default value word (empty when the field has no value). Not used for a nested entry,
   // whose default is a default entry of the nested structure.
   const std::string& DefaultValueText() const { return defaultValue_; }
 
@@ -47,7 +58,7 @@ class Field : public std::enable_shared_from_this<Field> {
   void Destroy();
 
  private:
-  int argumentTypeType_ = 0;
+  ValueKind kind_ = ValueKind::Word;
   std::string argumentTypeText_;
   std::shared_ptr<Structure> argumentStructure_;
   std::string defaultValue_;

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "widgets/Latin.h"
 #include "widgets/Twips.h"
 
 class QPushButton;
@@ -12,8 +13,6 @@ namespace varn {
 // Helpers for windows laid out in twips: each control gets its name and its designed place,
 // the windows use the point size they were designed for, and a button caption too wide for
 // its button breaks onto a second line as the designed buttons' captions do.
-
-inline QString Latin(const char* text) { return QString::fromLatin1(text); }
 
 // Names Control and puts it at its designed place (left, top, width, height in twips).
 template <class Control>

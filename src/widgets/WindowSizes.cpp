@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "widgets/Latin.h"
+
 namespace varn {
 
 namespace {
@@ -35,15 +37,15 @@ void WindowSizes::Remember(const QString& window, const QSize& size) {
 void WindowSizes::Forget() {
   QSettings configuration = UserConfiguration();
   configuration.remove(QStringLiteral("WindowSizes"));
-  configuration.remove(QString::fromLatin1(kTabbedKey));
+  configuration.remove(Latin(kTabbedKey));
 }
 
 bool WindowSizes::TabbedView() {
-  return UserConfiguration().value(QString::fromLatin1(kTabbedKey), false).toBool();
+  return UserConfiguration().value(Latin(kTabbedKey), false).toBool();
 }
 
 void WindowSizes::SetTabbedView(bool tabbed) {
-  UserConfiguration().setValue(QString::fromLatin1(kTabbedKey), tabbed);
+  UserConfiguration().setValue(Latin(kTabbedKey), tabbed);
 }
 
 void SizeFollower::Follow(QWidget* control, Share share) {

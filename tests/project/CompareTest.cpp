@@ -25,8 +25,8 @@ const char* const kMove = "0.1~1~0~0~0~0~POINTS|0|0|0|1|0|1|p~@";
 Lines Described(const EntriesComparison& comparison) {
   Lines lines;
   for (const EntryDifference& entry : comparison.Entries) {
-    if (entry.Change == EntryChange::Added) lines.push_back(entry.Entry + ": added");
-    if (entry.Change == EntryChange::Removed) lines.push_back(entry.Entry + ": removed");
+    if (entry.What == EntryDifference::Kind::Added) lines.push_back(entry.Entry + ": added");
+    if (entry.What == EntryDifference::Kind::Removed) lines.push_back(entry.Entry + ": removed");
     if (entry.Moved) lines.push_back(entry.Entry + ": moved");
     for (const FieldDifference& field : entry.Fields)
       lines.push_back(entry.Entry + ": " + field.Field + ": " +

@@ -35,7 +35,7 @@ struct DefinitionCase {
   const char* name;
   std::string words;  // what follows the keyword
   bool compulsory, present, multiple, hasArg;
-  int kind;
+  ValueKind kind;
   std::string typeText, defaultValue, comment;
 };
 
@@ -54,7 +54,7 @@ TEST_P(FieldDefinitionTest, ReadsTheDefinition) {
   EXPECT_EQ(field.PresentByDefault, c.present);
   EXPECT_EQ(field.AllowMultiple, c.multiple);
   EXPECT_EQ(field.HasArg, c.hasArg);
-  EXPECT_EQ(field.ArgumentTypeType(), c.kind);
+  EXPECT_EQ(field.Kind(), c.kind);
   EXPECT_EQ(field.ArgumentTypeText(), c.typeText);
   EXPECT_EQ(field.DefaultValueText(), c.defaultValue);
   EXPECT_EQ(field.Comment, c.comment);
@@ -65,19 +65,19 @@ TEST_P(FieldDefinitionTest, ReadsTheDefinition) {
 INSTANTIATE_TEST_SUITE_P(
     Grammar, FieldDefinitionTest,
     ::testing::Values(DefinitionCase{"FreeWord", "1|1|0|1|0|10|Hit points", true, true, false, true,
-                                     0, "", "10", "Hit points"},
-                      DefinitionCase{"NoValue", "0|0|0|0|A flag", false, false, false, false, 0, "",
-                                     "", "A flag"},
+                                     ValueKind::Word, "", "10", "Hit points"},
+                      DefinitionCase{"NoValue", "0|0|0|0|A flag", false, false, false, false,
+                                     ValueKind::Word, "", "", "A flag"},
                       DefinitionCase{"KindZeroByFirstCharacter", "0|0|1|1|0abc|d|c", false, false,
-                                     true, true, 0, "", "d", "c"},
+                                     true, true, ValueKind::Word, "", "d", "c"},
                       DefinitionCase{"NestedStructure", "0|0|0|1|*sub.txt|d|c", false, false, false,
-                                     true, 2, "sub.txt", "d", "c"},
+                                     true, ValueKind::Nested, "sub.txt", "d", "c"},
                       DefinitionCase{"EntryOfAnotherFile", "0|0|0|1|units.str|NONE|c", false, false,
-                                     false, true, 1, "units.str", "NONE", "c"},
+                                     false, true, ValueKind::EntryName, "units.str", "NONE", "c"},
                       DefinitionCase{"NoReadsAsTrue", "No|false|F|Yes|0|d|c", true, false, false,
-                                     true, 0, "", "d", "c"},
+                                     true, ValueKind::Word, "", "d", "c"},
                       DefinitionCase{"LineBreaksCarryNoMeaning", "1~1~0~0~split comment", true,
-                                     true, false, false, 0, "", "", "split comment"}),
+                                     true, false, false, ValueKind::Word, "", "", "split comment"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FieldDefinition, MultipleWithoutValueStopsAfterTheFourthFlag) {

@@ -40,7 +40,7 @@ TEST(StructureLoad, FullFormatOneReadsEveryPart) {
     EXPECT_EQ(s->Fields().Item(i + 1)->Name, names[i]);
     EXPECT_EQ(s->Fields().Item(i + 1)->Key, names[i]);
   }
-  EXPECT_EQ(s->Fields().Item("WEAPON")->ArgumentTypeType(), 2);
+  EXPECT_EQ(s->Fields().Item("WEAPON")->Kind(), ValueKind::Nested);
   EXPECT_EQ(s->PreqField().get(), s->Fields().Item("PREQ").get());
   EXPECT_EQ(s->GLField().get(), s->Fields().Item("GL").get());
   EXPECT_EQ(s->GLPrefix(), "UNIT_");
@@ -86,7 +86,7 @@ TEST(StructureLoad, FormatThreeHasOneField) {
   ASSERT_EQ(s->Fields().Count(), 1u);
   const auto& field = s->Fields().Item(1);
   EXPECT_EQ(field->Name, "VALUE");
-  EXPECT_EQ(field->ArgumentTypeType(), 0);
+  EXPECT_EQ(field->Kind(), ValueKind::Word);
   EXPECT_TRUE(field->PresentByDefault);
   EXPECT_EQ(field->DefaultValueText(), "0");
   EXPECT_EQ(field->Comment, "the value");

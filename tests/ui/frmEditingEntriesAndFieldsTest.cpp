@@ -972,6 +972,17 @@ TEST_F(PanelEditorTest, ControlsAreGeneratedOnceInStructureOrder) {
   EXPECT_EQ(Editor->FieldControls(), first);
 }
 
+TEST_F(PanelEditorTest, EveryControlCarriesItsFieldsNameForScreenReaders) {
+  ClickEntry(Editor, "ALPHA");
+  Texts names;
+  for (QWidget* control : Editor->FieldControls())
+    names.push_back(TextCodec::FromQString(control->accessibleName()));
+  // Name and argument control alike, the nested entries' fields too.
+  EXPECT_EQ(names, (Texts{"PRICE",   "PRICE",   "TAGS",  "TAGS", "FLAG", "LEVEL", "LEVEL",
+                          "PARTNER", "PARTNER", "INNER", "A",    "A",    "B",     "B",
+                          "REF",     "REF",     "MORE",  "A",    "A",    "B",     "B"}));
+}
+
 TEST_F(PanelEditorTest, ACompulsoryFieldTheEntryLacksIsAddedEmptyByTheNextSave) {
   ClickEntry(Editor, "GAMMA");
   auto* price = ArgOf<QLineEdit>("PRICE");
