@@ -1,6 +1,7 @@
 # UI tests: the windows driven by object name with scripted dialogs, no display needed.
 find_package(Qt6 REQUIRED COMPONENTS Test)
 add_executable(varnui_tests
+  ui/DiffJsonTest.cpp
   ui/DiskWatcherTest.cpp
   ui/EditingFormsTest.cpp
   ui/EditorEndToEndTest.cpp

@@ -14,6 +14,7 @@
 #include "project/ExportFailed.h"
 #include "project/MassModify.h"
 #include "project/Problems.h"
+#include "project/ProjectCompare.h"
 #include "project/ProjectSearch.h"
 #include "project/ProjectSession.h"
 #include "project/References.h"
@@ -21,6 +22,7 @@
 #include "project/SettingsHost.h"
 #include "project/VarnProject.h"
 #include "structure/Structure.h"
+#include "textio/CodePage.h"
 #include "textio/FileAccess.h"
 #include "textio/FileSystem.h"
 #include "textio/Useful.h"
@@ -109,6 +111,8 @@ const std::vector<OptionRule>& CommandOptions() {
       {"--icon-template", true, {"generate"}},
       {"--articles", false, {"generate"}},
       {"--no-articles", false, {"generate"}},
+      {"--against", true, {"diff"}},
+      {"--format", true, {"diff"}},
       {"--regex", false, {"find"}},
       {"--match-case", false, {"find"}},
   };
@@ -247,6 +251,10 @@ class Session {
     if (command == "references") {
       expectArguments(3);
       return References(words[1], words[2], words[3]);
+    }
+    if (command == "diff") {
+      if (words.size() != 2 && words.size() != 3) expectArguments(1);
+      return Diff(words[1], words.size() == 3 ? words[2] : std::string());
     }
     throw CannotRun{"unknown command " + command, true};
   }
@@ -593,6 +601,195 @@ class Session {
     return Listed(result.Found.size(), "nothing found");
   }
 
+  int Diff(const std::string& projectFile, const std::string& fileKey) {
+    const std::string format = options_.Value("--format").value_or("text");
+    if (format != "text" && format != "json" && format != "markdown")
+      throw CannotRun{"--format takes text, json or markdown, not " + format, true};
+    const auto against = options_.Value("--against");
+    if (against && fileKey.empty()) throw CannotRun{"--against needs a FILEKEY", true};
+    LoadProject(projectFile);
+    std::vector<File*> files;
+    if (!fileKey.empty()) {
+      files.push_back(ProjectFileKeyed(fileKey));
+    } else {
+      for (const auto& file : project_->Files())
+        if (!file->DummyFile) files.push_back(file.get());
+    }
+    // Only the files compared are read; nothing is written.
+    std::vector<FileComparison> comparisons;
+    for (File* file : files) {
+      const std::string version = against ? *against : GameVersionOf(*project_, *file);
+      if (version.empty()) {
+        if (!fileKey.empty())
+          throw CannotRun{file->DataSource().FileName() + " has no game's version to compare with"};
+        continue;
+      }
+      if (!file->Imported) {
+        for (const auto& problem : ImportFiles(*project_, {file})) PrintProblem(err_, problem);
+      }
+      if (!file->Imported) throw CannotRun{file->DataSource().FileName() + " could not be read"};
+      comparisons.push_back(CompareWithVersion(*file, version));
+    }
+    const DiffTotals totals = Totals(comparisons);
+    if (format == "json") {
+      PrintDiffJson(comparisons, totals);
+    } else if (format == "markdown") {
+      PrintDiffMarkdown(comparisons, totals);
+    } else {
+      PrintDiffText(comparisons, totals);
+    }
+    return totals.Files == 0 ? kClean : kProblems;
+  }
+
+  struct DiffTotals {
+    std::size_t Added = 0, Removed = 0, Moved = 0, Changed = 0, Files = 0;
+  };
+  static DiffTotals Totals(const std::vector<FileComparison>& comparisons) {
+    DiffTotals totals;
+    for (const FileComparison& each : comparisons) {
+      if (each.Empty()) continue;
+      ++totals.Files;
+      totals.Added += each.Entries.Added;
+      totals.Removed += each.Entries.Removed;
+      totals.Moved += each.Entries.Moved;
+      totals.Changed += each.Entries.Changed;
+    }
+    return totals;
+  }
+  static std::string TotalsLine(const DiffTotals& totals) {
+    return std::to_string(totals.Added) + " added, " + std::to_string(totals.Removed) +
+           " removed, " + std::to_string(totals.Moved) + " moved, " +
+           std::to_string(totals.Changed) + " changed in " + std::to_string(totals.Files) +
+           (totals.Files == 1 ? " file" : " files");
+  }
+  static std::string FieldChange(const FieldDifference& field) {
+    return ValuesText(field.OldHeld, field.Old) + " -> " + ValuesText(field.NewHeld, field.New);
+  }
+  static const char* KindWord(const EntryDifference& entry) {
+    switch (entry.What) {
+      case EntryDifference::Kind::Added:
+        return "added";
+      case EntryDifference::Kind::Removed:
+        return "removed";
+      case EntryDifference::Kind::Changed:
+        break;
+    }
+    return "changed";
+  }
+
+  void PrintDiffText(const std::vector<FileComparison>& comparisons, const DiffTotals& totals) {
+    for (const FileComparison& each : comparisons) {
+      const std::string& file = each.FileName;
+      if (each.PlainText) {
+        if (!each.Text.Empty())
+          out_ << file << ": " << each.Text.LinesAdded << " lines added, " << each.Text.LinesRemoved
+               << " removed\n";
+        continue;
+      }
+      for (const EntryDifference& entry : each.Entries.Entries) {
+        if (entry.What != EntryDifference::Kind::Changed)
+          out_ << file << ": " << entry.Entry << ": " << KindWord(entry) << '\n';
+        if (entry.Moved) out_ << file << ": " << entry.Entry << ": moved\n";
+        for (const FieldDifference& field : entry.Fields)
+          out_ << file << ": " << entry.Entry << ": " << field.Field << ": " << FieldChange(field)
+               << '\n';
+      }
+    }
+    out_ << TotalsLine(totals) << '\n';
+  }
+
+  void PrintDiffMarkdown(const std::vector<FileComparison>& comparisons, const DiffTotals& totals) {
+    out_ << "# Changes\n";
+    for (const FileComparison& each : comparisons) {
+      if (each.Empty()) continue;
+      out_ << "\n## " << each.FileName << "\n\n";
+      if (each.PlainText) {
+        out_ << "- " << each.Text.LinesAdded << " lines added, " << each.Text.LinesRemoved
+             << " removed\n";
+        continue;
+      }
+      for (const EntryDifference& entry : each.Entries.Entries) {
+        std::string title = "**" + entry.Entry + "**";
+        if (!entry.DisplayName.empty()) title += " (" + entry.DisplayName + ")";
+        std::string what = KindWord(entry);
+        if (entry.Moved) what = entry.Fields.empty() ? "moved" : "moved and changed";
+        what[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(what[0])));
+        out_ << "- " << what << ": " << title << '\n';
+        for (const FieldDifference& field : entry.Fields)
+          out_ << "  - " << field.Field << ": " << FieldChange(field) << '\n';
+      }
+    }
+    out_ << '\n' << TotalsLine(totals) << ".\n";
+  }
+
+  // Text of the game's files (its code page) as a JSON string.
+  static std::string Json(const std::string& bytes) {
+    std::string text = "\"";
+    for (const char byte : bytes) {
+      const char32_t c = ByteToCodePoint(static_cast<unsigned char>(byte));
+      if (c == U'"' || c == U'\\') {
+        text += '\\';
+        text += static_cast<char>(c);
+      } else if (c < 0x20) {
+        static const char* const kHex = "0123456789abcdef";
+        text += "\\u00";
+        text += kHex[c >> 4];
+        text += kHex[c & 15];
+      } else if (c < 0x80) {
+        text += static_cast<char>(c);
+      } else if (c < 0x800) {
+        text += static_cast<char>(0xC0 | (c >> 6));
+        text += static_cast<char>(0x80 | (c & 0x3F));
+      } else {
+        text += static_cast<char>(0xE0 | (c >> 12));
+        text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (c & 0x3F));
+      }
+    }
+    return text + '"';
+  }
+  static std::string JsonList(const std::vector<std::string>& values) {
+    std::string text = "[";
+    for (const std::string& value : values) text += (text.size() > 1 ? "," : "") + Json(value);
+    return text + "]";
+  }
+
+  void PrintDiffJson(const std::vector<FileComparison>& comparisons, const DiffTotals& totals) {
+    out_ << "{\"files\":[";
+    bool firstFile = true;
+    for (const FileComparison& each : comparisons) {
+      out_ << (firstFile ? "" : ",") << "{\"key\":" << Json(each.Key)
+           << ",\"file\":" << Json(each.FileName) << ",\"against\":" << Json(each.Against);
+      firstFile = false;
+      if (each.PlainText) {
+        out_ << ",\"linesAdded\":" << each.Text.LinesAdded
+             << ",\"linesRemoved\":" << each.Text.LinesRemoved << "}";
+        continue;
+      }
+      out_ << ",\"entries\":[";
+      bool firstEntry = true;
+      for (const EntryDifference& entry : each.Entries.Entries) {
+        out_ << (firstEntry ? "" : ",") << "{\"entry\":" << Json(entry.Entry) << ",\"change\":\""
+             << KindWord(entry) << "\",\"moved\":" << (entry.Moved ? "true" : "false");
+        firstEntry = false;
+        if (!entry.DisplayName.empty()) out_ << ",\"displayName\":" << Json(entry.DisplayName);
+        out_ << ",\"fields\":[";
+        bool firstField = true;
+        for (const FieldDifference& field : entry.Fields) {
+          out_ << (firstField ? "" : ",") << "{\"field\":" << Json(field.Field)
+               << ",\"old\":" << (field.OldHeld ? JsonList(field.Old) : "null")
+               << ",\"new\":" << (field.NewHeld ? JsonList(field.New) : "null") << "}";
+          firstField = false;
+        }
+        out_ << "]}";
+      }
+      out_ << "]}";
+    }
+    out_ << "],\"added\":" << totals.Added << ",\"removed\":" << totals.Removed
+         << ",\"moved\":" << totals.Moved << ",\"changed\":" << totals.Changed
+         << ",\"filesChanged\":" << totals.Files << "}\n";
+  }
+
   int References(const std::string& projectFile, const std::string& fileKey,
                  const std::string& entryName) {
     LoadProject(projectFile);
@@ -682,6 +879,18 @@ std::string CommandLineUsage() {
          "                       load, import every non-dummy file, and print \"FILE: ENTRY:\n"
          "                       FIELD\" for each value in the project that refers to the entry\n"
          "                       named ENTRY of the file keyed FILEKEY; exit 1 when there is none\n"
+         "  diff PROJECT [FILEKEY] [--against PATH] [--format text|json|markdown]\n"
+         "                       compare each file of the project that has a game's version (the\n"
+         "                       name without the project's prefix and \"_\", in the same "
+         "folder),\n"
+         "                       or only the file keyed FILEKEY, with that version or with the\n"
+         "                       data file at PATH read with the same structure; print \"FILE:\n"
+         "                       ENTRY: added|removed|moved\", \"FILE: ENTRY: FIELD: OLD -> NEW\"\n"
+         "                       and \"FILE: N lines added, M removed\" for plain text, then the\n"
+         "                       totals; nothing is written. Exit 1 when something differs\n"
+         "      --against PATH                 the version to compare with (needs FILEKEY)\n"
+         "      --format json | markdown       one JSON document, or a change list to paste\n"
+         "                                     into a mod's readme (default: text)\n"
          "\n"
          "Exit status: 0 done, 1 problems found or the operation refused (nothing written),\n"
          "2 bad usage or a file that cannot be read.\n";

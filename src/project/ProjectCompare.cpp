@@ -1,0 +1,84 @@
+#include "project/ProjectCompare.h"
+
+#include <vector>
+
+#include "project/File.h"
+#include "project/ImportEvent.h"
+#include "project/VarnProject.h"
+#include "structure/Structure.h"
+#include "textio/CodePage.h"
+#include "textio/FileAccess.h"
+#include "textio/FileReference.h"
+#include "textio/Useful.h"
+#include "textio/VarnError.h"
+
+namespace varn {
+
+namespace {
+constexpr const char* kSource = "VarnEditor.Compare";
+
+bool IsPlainText(const File& file) {
+  const int format = file.Structure()->Format();
+  return format == 0 || format == 2;
+}
+}  // namespace
+
+std::string GameVersionOf(const VarnProject& project, File& file) {
+  if (project.Prefix.empty() || file.DummyFile) return {};
+  const std::string name = file.DataSource().FileName();
+  // The prefix is written with its "_" or without it.
+  std::string prefix = project.Prefix;
+  if (prefix.back() != '_') prefix += '_';
+  if (name.size() <= prefix.size() || !EqualsNoCase(name.substr(0, prefix.size()), prefix))
+    return {};
+  FileReference game;
+  game.Setup(file.DataSource().Path(), name.substr(prefix.size()));
+  return game.Exists() ? game.FullName() : std::string();
+}
+
+std::unique_ptr<File> ReadVersion(File& file, const std::string& fullName) {
+  std::string folder;
+  std::string name;
+  SplitAtLastSeparator(fullName, folder, name);
+  if (folder.empty()) folder = "./";
+  FileReference data;
+  data.Setup(folder, name);
+  if (!data.Exists()) {
+    throw VarnError(ErrorNumber::FileNotFound, kSource, "File not found: " + fullName);
+  }
+  auto version = std::make_unique<File>();
+  const FileAccess& source = file.DataSource();
+  version->SetStructureSource(*file.StructureSource().Reference());
+  version->SetDataSource(data, source.DelimiterChar(), source.CommentChar());
+  version->LoadStructure();
+  std::vector<ImportEvent> events;
+  ImportEventCollector collector([&](const ImportEvent& event) { events.push_back(event); });
+  version->SetListener(&collector);
+  version->Import(nullptr);
+  version->SetListener(nullptr);
+  if (!version->Imported) {
+    std::string why =
+        events.empty() ? std::string("it could not be read") : ImportWarningText(events.front());
+    for (char& c : why)
+      if (c == '\r' || c == '\n') c = ' ';
+    throw VarnError(ErrorNumber::InvalidFormat, kSource, fullName + ": " + why);
+  }
+  return version;
+}
+
+FileComparison CompareWithVersion(File& file, const std::string& againstFullName) {
+  FileComparison comparison;
+  comparison.Key = file.Key;
+  comparison.FileName = file.DataSource().FileName();
+  comparison.Against = againstFullName;
+  comparison.PlainText = IsPlainText(file);
+  const std::unique_ptr<File> old = ReadVersion(file, againstFullName);
+  if (comparison.PlainText) {
+    comparison.Text = CompareText(old->FileAsString, file.FileAsString);
+  } else {
+    comparison.Entries = CompareEntries(old->Entries(), file.Entries(), false);
+  }
+  return comparison;
+}
+
+}  // namespace varn

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "project/Compare.h"
+
+namespace varn {
+
+class File;
+class VarnProject;
+
+// A project file compared with another version of its data file.
+struct FileComparison {
+  std::string Key;
+  std::string FileName;  // the project's data file
+  std::string Against;   // the other version's full name
+  bool PlainText = false;
+  EntriesComparison Entries;
+  TextComparison Text;
+
+  bool Empty() const { return PlainText ? Text.Empty() : Entries.Empty(); }
+};
+
+// The full name of the game's version of File: its data file's name without the project's
+// prefix and "_", in the same folder (what copying the default version copies). Empty when
+// the name does not begin with the prefix (the file is the game's own) or when there is no
+// such file.
+std::string GameVersionOf(const VarnProject& project, File& file);
+
+// Reads the data file at FullName with File's structure, apart from the project (its names
+// stay text; nothing of the project changes). Raises FileNotFound, or InvalidFormat naming
+// the file and line where the data cannot be read.
+std::unique_ptr<File> ReadVersion(File& file, const std::string& fullName);
+
+// Compares File, imported, with the data file at AgainstFullName as the old version.
+FileComparison CompareWithVersion(File& file, const std::string& againstFullName);
+
+}  // namespace varn
