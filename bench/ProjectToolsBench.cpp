@@ -10,11 +10,13 @@
 #include "DataGenerator.h"
 #include "greatlibrary/ProjectProblems.h"
 #include "project/File.h"
+#include "project/ProjectCompare.h"
 #include "project/ProjectSearch.h"
 #include "project/References.h"
 #include "project/SettingsHost.h"
 #include "project/TreeLayout.h"
 #include "project/VarnProject.h"
+#include "textio/FileAccess.h"
 #include "textio/FileReference.h"
 #include "textio/Host.h"
 
@@ -64,6 +66,23 @@ struct ImportedProject {
     return imported;
   }
 };
+
+// The whole project compared with another version of each of its files, read from disk with
+// the file's structure: here the files as written, so every entry is matched and every
+// field compared.
+void BM_CompareWholeProjectWithItsFiles(benchmark::State& state) {
+  auto& p = ImportedProject::Get();
+  for (auto _ : state) {
+    std::size_t differences = 0;
+    for (const auto& file : p.project->Files()) {
+      if (file->DummyFile || !file->Imported) continue;
+      const FileComparison comparison = CompareWithVersion(*file, file->DataSource().FullName());
+      differences += comparison.Entries.Entries.size();
+    }
+    benchmark::DoNotOptimize(differences);
+  }
+}
+BENCHMARK(BM_CompareWholeProjectWithItsFiles)->Unit(benchmark::kMillisecond);
 
 void BM_FindText(benchmark::State& state) {
   auto& p = ImportedProject::Get();
