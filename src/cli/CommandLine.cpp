@@ -617,6 +617,7 @@ class Session {
     }
     // Only the files compared are read; nothing is written.
     std::vector<FileComparison> comparisons;
+    std::size_t unreadable = 0;
     for (File* file : files) {
       const std::string version = against ? *against : GameVersionOf(*project_, *file);
       if (version.empty()) {
@@ -627,8 +628,18 @@ class Session {
       if (!file->Imported) {
         for (const auto& problem : ImportFiles(*project_, {file})) PrintProblem(err_, problem);
       }
-      if (!file->Imported) throw CannotRun{file->DataSource().FileName() + " could not be read"};
-      comparisons.push_back(CompareWithVersion(*file, version));
+      // A file or version that cannot be read is named with its reason; the rest goes on.
+      if (!file->Imported) {
+        err_ << "varned-cli: " << file->DataSource().FileName() << " could not be read\n";
+        ++unreadable;
+        continue;
+      }
+      try {
+        comparisons.push_back(CompareWithVersion(*file, version));
+      } catch (const VarnError& error) {
+        err_ << "varned-cli: " << CommandLineHost::OneLine(error.Description()) << '\n';
+        ++unreadable;
+      }
     }
     const DiffTotals totals = Totals(comparisons);
     if (format == "json") {
@@ -638,6 +649,7 @@ class Session {
     } else {
       PrintDiffText(comparisons, totals);
     }
+    if (unreadable != 0) return kCannotRun;
     return totals.Files == 0 ? kClean : kProblems;
   }
 

@@ -57,10 +57,9 @@ std::unique_ptr<File> ReadVersion(File& file, const std::string& fullName) {
   version->Import(nullptr);
   version->SetListener(nullptr);
   if (!version->Imported) {
-    std::string why =
-        events.empty() ? std::string("it could not be read") : ImportWarningText(events.front());
-    for (char& c : why)
-      if (c == '\r' || c == '\n') c = ' ';
+    const std::string why = events.empty()
+                                ? std::string("it could not be read")
+                                : ReplaceAll(ImportWarningText(events.front()), kCrLf, "; ");
     throw VarnError(ErrorNumber::InvalidFormat, kSource, fullName + ": " + why);
   }
   return version;

@@ -27,7 +27,7 @@ TEST(DiffCommandTest, PrintsEachDifferenceAndTheTotals) {
     std::function<void(const test::SampleFolder&)> edit;
     int status;
     std::string out;
-    std::string err;  // its first line, when the usage follows
+    std::string err;  // how it begins (the usage or a reason may follow)
   };
   const std::vector<Case> cases = {
       {{"diff", "projects/demo.vep"},
@@ -79,8 +79,19 @@ TEST(DiffCommandTest, PrintsEachDifferenceAndTheTotals) {
       {{"diff", "projects/demo.vep", "lore.str", "--against", "game/nowhere.txt"},
        {},
        2,
-       "",
+       "0 added, 0 removed, 0 moved, 0 changed in 0 files\n",
        "varned-cli: File not found: game/nowhere.txt\n"},
+      // A game's version that cannot be read is named; the other files are compared.
+      {{"diff", "projects/demo.vep"},
+       [](const test::SampleFolder& s) { Replace(s, "game/lore.txt", "LORE_FIRE {", "LORE_FIRE"); },
+       2,
+       "DEMO_units.txt: UNIT_SCOUT: COST: 15 -> 12\n"
+       "DEMO_units.txt: UNIT_BARGE: added\n"
+       "DEMO_textdb.txt: 1 lines added, 1 removed\n"
+       "DEMO_glicons.txt: ICON_LORE_SILTING: added\n"
+       "DEMO_glicons.txt: ICON_UNIT_BARGE: added\n"
+       "3 added, 0 removed, 0 moved, 1 changed in 3 files\n",
+       "varned-cli: ./game/lore.txt: In file lore.txt on line 2; Found: COST; Expected: {\n"},
       {{"diff", "projects/demo.vep", "--against", "game/lore.txt"},
        {},
        2,
@@ -116,7 +127,10 @@ TEST(DiffCommandTest, PrintsEachDifferenceAndTheTotals) {
     for (const auto& word : c.arguments) command += word + " ";
     EXPECT_EQ(status, c.status) << command;
     EXPECT_EQ(out.str(), c.out) << command;
-    EXPECT_EQ(err.str().substr(0, err.str().find('\n') + 1), c.err) << command;
+    EXPECT_EQ(err.str().substr(0, c.err.size()), c.err) << command;
+    if (c.err.empty()) {
+      EXPECT_EQ(err.str(), "") << command;
+    }
     EXPECT_EQ(sample.Snapshot(), before) << command << ": nothing is written";
   }
 }
