@@ -203,6 +203,7 @@ class Session {
     SetHost(&host_);
   }
   ~Session() {
+    if (defaults_) defaults_->Destroy();
     session_.Close();
     SetHost(nullptr);
   }
@@ -601,6 +602,22 @@ class Session {
     return Listed(result.Found.size(), "nothing found");
   }
 
+  // The settings' default project, loaded once for the names of the game's files; null
+  // when there is none or it cannot be read.
+  VarnProject* DefaultProject() {
+    if (defaultsTried_) return defaults_.get();
+    defaultsTried_ = true;
+    const FileReference& reference = host_.Values.DefaultProjectRef;
+    if (reference.FileName().empty() || !reference.Exists()) return nullptr;
+    auto defaults = std::make_unique<VarnProject>();
+    try {
+      if (!defaults->LoadFromFile(reference, "//", "\t")) defaults_ = std::move(defaults);
+    } catch (const VarnError&) {
+      // Without it the game's versions are found beside the project's files alone.
+    }
+    return defaults_.get();
+  }
+
   int Diff(const std::string& projectFile, const std::string& fileKey) {
     const std::string format = options_.Value("--format").value_or("text");
     if (format != "text" && format != "json" && format != "markdown")
@@ -619,7 +636,8 @@ class Session {
     std::vector<FileComparison> comparisons;
     std::size_t unreadable = 0;
     for (File* file : files) {
-      const std::string version = against ? *against : GameVersionOf(*project_, *file);
+      const std::string version =
+          against ? *against : GameVersionOf(*project_, *file, DefaultProject());
       if (version.empty()) {
         if (!fileKey.empty())
           throw CannotRun{file->DataSource().FileName() + " has no game's version to compare with"};
@@ -825,6 +843,8 @@ class Session {
   CommandLineHost host_;
   ProjectSession session_;
   VarnProject* project_ = nullptr;  // the session's, once loaded
+  std::unique_ptr<VarnProject> defaults_;
+  bool defaultsTried_ = false;
   int problems_ = 0;
 };
 

@@ -23,7 +23,7 @@ bool IsPlainText(const File& file) {
 }
 }  // namespace
 
-std::string GameVersionOf(const VarnProject& project, File& file) {
+std::string GameVersionOf(const VarnProject& project, File& file, VarnProject* defaults) {
   if (project.Prefix.empty() || file.DummyFile) return {};
   const std::string name = file.DataSource().FileName();
   // The prefix is written with its "_" or without it.
@@ -33,7 +33,13 @@ std::string GameVersionOf(const VarnProject& project, File& file) {
     return {};
   FileReference game;
   game.Setup(file.DataSource().Path(), name.substr(prefix.size()));
-  return game.Exists() ? game.FullName() : std::string();
+  if (game.Exists()) return game.FullName();
+  if (defaults == nullptr || !defaults->Files().Contains(file.Key)) return {};
+  File& original = *defaults->Files().Item(file.Key);
+  if (original.DummyFile) return {};
+  FileReference fromDefaults;
+  fromDefaults.Setup(original.DataSource().Path(), original.DataSource().FileName());
+  return fromDefaults.Exists() ? fromDefaults.FullName() : std::string();
 }
 
 std::unique_ptr<File> ReadVersion(File& file, const std::string& fullName) {

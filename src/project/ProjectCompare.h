@@ -23,10 +23,11 @@ struct FileComparison {
 };
 
 // The full name of the game's version of File: its data file's name without the project's
-// prefix and "_", in the same folder (what copying the default version copies). Empty when
-// the name does not begin with the prefix (the file is the game's own) or when there is no
-// such file.
-std::string GameVersionOf(const VarnProject& project, File& file);
+// prefix and "_", in the same folder (what copying the default version copies), else the
+// data file of the same key in Defaults, the default project, when it is given and exists.
+// Empty when the name does not begin with the prefix (the file is the game's own) or when
+// there is no such file.
+std::string GameVersionOf(const VarnProject& project, File& file, VarnProject* defaults = nullptr);
 
 // Reads the data file at FullName with File's structure, apart from the project (its names
 // stay text; nothing of the project changes). Raises FileNotFound, or InvalidFormat naming

@@ -66,6 +66,19 @@ TEST(DiffCommandTest, PrintsEachDifferenceAndTheTotals) {
        "DEMO_lore.txt: LORE_FIRE: moved\n"
        "2 added, 1 removed, 1 moved, 1 changed in 1 file\n",
        ""},
+      // The mod's copy in a folder of its own: the game's version is the default project's.
+      {{"diff", "projects/demo.vep", "lore.str"},
+       [](const test::SampleFolder& s) {
+         s.Write("mod/DEMO_lore.txt", s.Read("game/DEMO_lore.txt"));
+         Replace(s, "projects/demo.vep", "./game/\r\nDEMO_lore.txt", "./mod/\r\nDEMO_lore.txt");
+       },
+       1,
+       "DEMO_lore.txt: LORE_SILTING: added\n"
+       "DEMO_lore.txt: LORE_TIDES: COST: 60 -> 80\n"
+       "DEMO_lore.txt: LORE_TIDES: NEEDS: LORE_WEAVING, LORE_POLING -> LORE_SILTING, "
+       "LORE_POLING\n"
+       "1 added, 0 removed, 0 moved, 1 changed in 1 file\n",
+       ""},
       {{"diff", "projects/demo.vep", "lore.str", "--against", "game/DEMO_lore.txt"},
        {},
        0,
