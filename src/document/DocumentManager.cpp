@@ -5,6 +5,7 @@
 
 #include "document/ChangeEntriesBatch.h"
 #include "document/EntriesRecorder.h"
+#include "entries/Entry.h"
 #include "project/File.h"
 
 namespace varn {
@@ -31,9 +32,16 @@ FileDocument* DocumentManager::Find(const varn::File& file) const {
 void DocumentManager::Clear() {
   homesOfStepsChanging_.clear();
   open_ = {};
+  std::vector<std::shared_ptr<Entry>> takenOut;
+  for (const auto& [file, document] : documents_) {
+    auto entries = document->EntriesTakenOut();
+    takenOut.insert(takenOut.end(), entries.begin(), entries.end());
+  }
   // The steps first: a step of one stack may hold a command of another file's document.
   for (const auto& [file, document] : documents_) document->UndoStack()->clear();
   documents_.clear();
+  // No step holds them now; their values go, and with them any loop of links.
+  for (const auto& entry : takenOut) entry->Destroy();
 }
 
 QUndoStack* DocumentManager::StackForPush(FileDocument& changed, const QString& text) {
