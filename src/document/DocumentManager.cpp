@@ -72,12 +72,38 @@ void PushOnto(QUndoStack& stack, std::unique_ptr<Command> command) {
 void DocumentManager::Push(std::unique_ptr<DocumentCommand> command) {
   if (!command || command->isObsolete() || command->Document() == nullptr) return;
   FileDocument& changed = *command->Document();
+  // The first change of a step is made before the step is begun on its stack: one that
+  // raises would leave an empty step there, and the file would seem changed.
+  if (open_.Home != nullptr && !open_.MacroBegun) command->MakeBeforePush();
   QUndoStack* stack = StackForPush(changed, command->text());
   if (stack != changed.UndoStack()) {
     command->SetForeignId(nextForeignId_++);
     homesOfStepsChanging_[&changed].insert(open_.Home);
   }
   PushOnto(*stack, std::move(command));
+  GiveUpStepsElsewhere(changed, *stack);
+}
+
+namespace {
+bool ChangesDocument(const QUndoCommand& command, const FileDocument& document) {
+  const auto* change = dynamic_cast<const DocumentCommand*>(&command);
+  if (change != nullptr && change->Document() == &document) return true;
+  for (int i = 0; i < command.childCount(); ++i)
+    if (ChangesDocument(*command.child(i), document)) return true;
+  return false;
+}
+}  // namespace
+
+void DocumentManager::GiveUpStepsElsewhere(FileDocument& changed, const QUndoStack& stack) {
+  for (const auto& [file, document] : documents_) {
+    QUndoStack& other = *document->UndoStack();
+    if (&other == &stack) continue;
+    for (int i = 0; i < other.count(); ++i) {
+      if (!ChangesDocument(*other.command(i), changed)) continue;
+      document->ForgetOwnSteps();
+      break;
+    }
+  }
 }
 
 void DocumentManager::Push(std::unique_ptr<QUndoCommand> command, FileDocument& home) {

@@ -24,7 +24,8 @@ class File;
 // group over their stacks. Every change to a file goes through Push: the command makes its
 // change at once and is recorded as a step on its document's stack, or, while a step is
 // open, as part of that step on the stack of the step's home document. A step may so change
-// several files; it is undone and redone as one, from the home document's stack.
+// several files; it is undone and redone as one, from the home document's stack. A change
+// to a file whose earlier changes stand on another stack gives up that stack's steps.
 class DocumentManager : public QObject {
   Q_OBJECT
 
@@ -80,6 +81,11 @@ class DocumentManager : public QObject {
   void Begin(FileDocument& home, const QString& text);
   void End();
   QUndoStack* StackForPush(FileDocument& changed, const QString& text);
+  // A file's changes stand on one stack at a time: were they on two, undoing the older
+  // step after the newer would put back what the newer one changed, and redoing would mix
+  // them again. Once Changed has a change recorded on Stack, every other stack holding a
+  // step that changes it gives up its steps (their files stay changed).
+  void GiveUpStepsElsewhere(FileDocument& changed, const QUndoStack& stack);
 
   std::map<const varn::File*, std::unique_ptr<FileDocument>> documents_;
   QUndoGroup* group_;
