@@ -92,6 +92,21 @@ class DocumentManagerTest : public testing::Test {
     manager.Push(SetHp(b, At(b, 1), bHp));
   }
 
+  // Undo on A's stack gives both files back as Before says, unchanged; redo as After says.
+  void ExpectOneStepOnA(const std::string& aBefore, const std::string& bBefore,
+                        const std::string& aAfter, const std::string& bAfter) {
+    Doc(a).UndoStack()->undo();
+    EXPECT_EQ(Held(a), aBefore);
+    EXPECT_EQ(Held(b), bBefore);
+    EXPECT_FALSE(Doc(a).Changed());
+    EXPECT_FALSE(Doc(b).Changed());
+    Doc(a).UndoStack()->redo();
+    EXPECT_EQ(Held(a), aAfter);
+    EXPECT_EQ(Held(b), bAfter);
+    EXPECT_TRUE(Doc(b).Changed());
+    EXPECT_TRUE(b->Changed);
+  }
+
   FileKit kit;
   DocumentManager manager;
   std::shared_ptr<File> a, b, text;
@@ -105,18 +120,7 @@ TEST_F(DocumentManagerTest, AStepAcrossTwoFilesIsUndoneAndRedoneAsOne) {
   EXPECT_EQ(bAfter, "D:HP=8 E:HP=5");
   EXPECT_EQ(Doc(a).UndoStack()->count(), 1);
   EXPECT_EQ(Doc(b).UndoStack()->count(), 0);
-
-  Doc(a).UndoStack()->undo();
-  EXPECT_EQ(Held(a), aBefore);
-  EXPECT_EQ(Held(b), bBefore);
-  EXPECT_FALSE(Doc(a).Changed());
-  EXPECT_FALSE(Doc(b).Changed());
-
-  Doc(a).UndoStack()->redo();
-  EXPECT_EQ(Held(a), aAfter);
-  EXPECT_EQ(Held(b), bAfter);
-  EXPECT_TRUE(Doc(b).Changed());
-  EXPECT_TRUE(b->Changed);
+  ExpectOneStepOnA(aBefore, bBefore, aAfter, bAfter);
 }
 
 TEST_F(DocumentManagerTest, ChangedFollowsTheStacksAndTheLastExport) {
@@ -294,15 +298,7 @@ TEST_F(DocumentManagerTest, AnOperationThatFailsHalfWayIsOneStepThatUndoesWhatIt
   ASSERT_EQ(Doc(a).UndoStack()->count(), 1);
   EXPECT_EQ(Doc(b).UndoStack()->count(), 0);
   EXPECT_TRUE(Doc(b).Changed());
-
-  Doc(a).UndoStack()->undo();
-  EXPECT_EQ(Held(a), aBefore);
-  EXPECT_EQ(Held(b), bBefore);
-  EXPECT_FALSE(Doc(a).Changed());
-  EXPECT_FALSE(Doc(b).Changed());
-  Doc(a).UndoStack()->redo();
-  EXPECT_EQ(Held(a), aAfter);
-  EXPECT_EQ(Held(b), bAfter);
+  ExpectOneStepOnA(aBefore, bBefore, aAfter, bAfter);
 }
 
 TEST_F(DocumentManagerTest, NewEntriesAtTheEndAndInsideAreTakenOutAgainByUndo) {
