@@ -167,7 +167,7 @@ class Run {
     // Every run imports the same files: what they hold is taken once.
     static const Snapshot imported = Take();
     static const Snapshot importedBytes = Export();
-    for (int count = 0; count < kMaxOperations && !in_.AtEnd(); ++count) Operation(in_.Below(11));
+    for (int count = 0; count < kMaxOperations && !in_.AtEnd(); ++count) Operation(in_.Byte());
     CheckUndoAndRedoAll(imported, importedBytes);
   }
 
@@ -205,19 +205,12 @@ class Run {
   }
 
   void Make(std::size_t kind) {
-    switch (kind) {
-      case 0: ChangeValues(); break;
-      case 1: Rename(); break;
-      case 2: Insert(); break;
-      case 3: Remove(); break;
-      case 4: Move(); break;
-      case 5: ChangeText(); break;
-      case 6: RunMassModify(); break;
-      case 7: RunRenameEverywhere(); break;
-      case 8: SpanningStep(); break;
-      case 9: UndoOrRedo(true); break;
-      default: UndoOrRedo(false); break;
-    }
+    // The changes first: a step is made of those below SpanningStep.
+    static constexpr std::array<void (Run::*)(), 11> kOperations{
+        &Run::ChangeValues, &Run::Rename,     &Run::Insert,        &Run::Remove,
+        &Run::Move,         &Run::ChangeText, &Run::RunMassModify, &Run::RunRenameEverywhere,
+        &Run::SpanningStep, &Run::Undo,       &Run::Redo};
+    (this->*kOperations[kind % kOperations.size()])();
   }
 
   std::size_t EntryFile() { return in_.Below(2); }
@@ -246,8 +239,8 @@ class Run {
       manager_.Push(std::move(command));
     } catch (const varn::VarnError&) {
       if (Held(document.File()) != before) Fail("a change that raised changed its file");
-      if (openSteps_ == 0 && (document.UndoStack()->count() != count ||
-                              document.UndoStack()->index() != index)) {
+      if (openSteps_ == 0 &&
+          (document.UndoStack()->count() != count || document.UndoStack()->index() != index)) {
         Fail("a change that raised reached the stack");
       }
       if (document.Changed() != changed) Fail("a change that raised changed the file's state");
@@ -336,8 +329,10 @@ class Run {
       case 0:
         if (const auto other = PickEntry(file)) return other->Name.str();
         return in_.Word();
-      case 1: return in_.Word();
-      default: return "NEW_" + std::to_string(in_.Byte());
+      case 1:
+        return in_.Word();
+      default:
+        return "NEW_" + std::to_string(in_.Byte());
     }
   }
 
@@ -349,9 +344,15 @@ class Run {
       if (!entry) continue;
       varn::EntryNames after = varn::NamesOf(*entry);
       switch (in_.Below(3)) {
-        case 0: after.Name = NewName(file); break;
-        case 1: after.GLName = in_.Bit() ? std::string() : "Reed " + in_.Word(); break;
-        default: after.Article = in_.Bit() ? std::string() : NewName(file) + "_NOTE"; break;
+        case 0:
+          after.Name = NewName(file);
+          break;
+        case 1:
+          after.GLName = in_.Bit() ? std::string() : "Reed " + in_.Word();
+          break;
+        default:
+          after.Article = in_.Bit() ? std::string() : NewName(file) + "_NOTE";
+          break;
       }
       renamings.push_back({entry, varn::NamesOf(*entry), std::move(after)});
     }
@@ -386,7 +387,8 @@ class Run {
     for (std::size_t count = in_.Below(3) + 1; count > 0; --count) {
       const std::size_t position = in_.Below(entries.Count() + 2);
       positions.push_back(position);
-      if (position >= 1 && position <= entries.Count()) loose_[file].push_back(entries.Item(position));
+      if (position >= 1 && position <= entries.Count())
+        loose_[file].push_back(entries.Item(position));
     }
     std::unique_ptr<varn::RemoveEntries> command;
     try {
@@ -405,7 +407,8 @@ class Run {
     const std::size_t to = in_.Below(count + 2);
     std::unique_ptr<varn::MoveEntries> command;
     try {
-      command = std::make_unique<varn::MoveEntries>(*documents_[file], from, to, QStringLiteral("move"));
+      command =
+          std::make_unique<varn::MoveEntries>(*documents_[file], from, to, QStringLiteral("move"));
     } catch (const varn::VarnError&) {
       return;
     }
@@ -415,9 +418,15 @@ class Run {
   void ChangeText() {
     std::string text = files_[kTextFile]->FileAsString;
     switch (in_.Below(3)) {
-      case 0: text += "\r\n" + in_.Word(); break;
-      case 1: text.resize(text.size() - in_.Below(text.size() + 1)); break;
-      default: text = std::string(in_.Below(4), static_cast<char>(in_.Byte())); break;
+      case 0:
+        text += "\r\n" + in_.Word();
+        break;
+      case 1:
+        text.resize(text.size() - in_.Below(text.size() + 1));
+        break;
+      default:
+        text = std::string(in_.Below(4), static_cast<char>(in_.Byte()));
+        break;
     }
     Push(std::make_unique<varn::ChangeText>(*documents_[kTextFile], std::move(text),
                                             QStringLiteral("typing")));
@@ -456,7 +465,8 @@ class Run {
     if (!entry) return;
     std::unique_ptr<varn::RenameEverywhere> rename;
     try {
-      rename = std::make_unique<varn::RenameEverywhere>(project_, *files_[file], entry, NewName(file));
+      rename =
+          std::make_unique<varn::RenameEverywhere>(project_, *files_[file], entry, NewName(file));
     } catch (const varn::VarnError&) {
       return;  // not an entry of the file, or a name it cannot take
     }
@@ -490,6 +500,9 @@ class Run {
     }
     --openSteps_;
   }
+
+  void Undo() { UndoOrRedo(true); }
+  void Redo() { UndoOrRedo(false); }
 
   // Undo or redo on a chosen stack, checked to be taken back by the opposite move.
   void UndoOrRedo(bool undo) {
@@ -528,9 +541,9 @@ class Run {
       if (changed && !givenUp_)
         Fail(std::string(kFileKeys[i]) + " says it changed when undone to where it was imported");
       if (!changed && (now[i] != imported[i] || nowBytes[i] != importedBytes[i])) {
-        Fail(std::string(kFileKeys[i]) + " says it is unchanged but differs from the file imported" +
-             "\n--- imported:\n" + imported[i] + importedBytes[i] + "\n--- found:\n" + now[i] +
-             nowBytes[i]);
+        Fail(std::string(kFileKeys[i]) +
+             " says it is unchanged but differs from the file imported" + "\n--- imported:\n" +
+             imported[i] + importedBytes[i] + "\n--- found:\n" + now[i] + nowBytes[i]);
       }
     }
     // And redone in the opposite order, step by step.

@@ -152,9 +152,10 @@ TEST_F(DocumentManagerTest, ChangedFollowsTheStacksAndTheLastExport) {
          t.Doc(t.a).UndoStack()->redo();
        },
        false, false},
-      {"a step of another file's stack changed it", [](DocumentManagerTest& t) { t.StepOverBoth("7", "8"); },
-       true, true},
-      {"that step undone", [](DocumentManagerTest& t) {
+      {"a step of another file's stack changed it",
+       [](DocumentManagerTest& t) { t.StepOverBoth("7", "8"); }, true, true},
+      {"that step undone",
+       [](DocumentManagerTest& t) {
          t.StepOverBoth("7", "8");
          t.Doc(t.a).UndoStack()->undo();
        },
@@ -249,21 +250,26 @@ TEST_F(DocumentManagerTest, AChangeToWhatIsThereAlreadyIsDropped) {
     std::function<void(DocumentManagerTest&)> push;
   };
   const std::vector<Case> cases{
-      {"the same values", [](DocumentManagerTest& t) { t.manager.Push(t.SetHp(t.a, At(t.a, 1), "1")); }},
+      {"the same values",
+       [](DocumentManagerTest& t) { t.manager.Push(t.SetHp(t.a, At(t.a, 1), "1")); }},
       {"the same names",
        [](DocumentManagerTest& t) {
-         t.manager.Push(std::make_unique<RenameEntries>(t.Doc(t.a), At(t.a, 1), NamesOf(*At(t.a, 1)),
-                                                        QString()));
+         t.manager.Push(std::make_unique<RenameEntries>(t.Doc(t.a), At(t.a, 1),
+                                                        NamesOf(*At(t.a, 1)), QString()));
        }},
       {"a move to where it stands",
-       [](DocumentManagerTest& t) { t.manager.Push(std::make_unique<MoveEntries>(t.Doc(t.a), 2, 2, QString())); }},
+       [](DocumentManagerTest& t) {
+         t.manager.Push(std::make_unique<MoveEntries>(t.Doc(t.a), 2, 2, QString()));
+       }},
       {"no entries to put in",
        [](DocumentManagerTest& t) {
-         t.manager.Push(std::make_unique<InsertEntries>(t.Doc(t.a), std::vector<PlacedEntry>{}, QString()));
+         t.manager.Push(
+             std::make_unique<InsertEntries>(t.Doc(t.a), std::vector<PlacedEntry>{}, QString()));
        }},
       {"the same text",
        [](DocumentManagerTest& t) {
-         t.manager.Push(std::make_unique<ChangeText>(t.Doc(t.text), t.text->FileAsString, QString()));
+         t.manager.Push(
+             std::make_unique<ChangeText>(t.Doc(t.text), t.text->FileAsString, QString()));
        }},
       {"a step of such changes only",
        [](DocumentManagerTest& t) {
@@ -305,7 +311,8 @@ TEST_F(DocumentManagerTest, NewEntriesAtTheEndAndInsideAreTakenOutAgainByUndo) {
   const std::string before = Held(a);
   // Position 0 and positions past the end put an entry at the end, where the one put in
   // inside then moves it.
-  std::vector<PlacedEntry> placed{{a->NewDefault("END"), 0}, {a->NewDefault("MID"), 2}, {a->NewDefault("FAR"), 9}};
+  std::vector<PlacedEntry> placed{
+      {a->NewDefault("END"), 0}, {a->NewDefault("MID"), 2}, {a->NewDefault("FAR"), 9}};
   manager.Push(std::make_unique<InsertEntries>(Doc(a), placed, QString()));
   const std::string after = Held(a);
   EXPECT_EQ(after, "A:HP=1,TAG=x MID: B:HP=2 C: END: FAR:");
@@ -331,7 +338,8 @@ TEST_F(DocumentManagerTest, AFileChangedOnTwoStacksKeepsTheNewerChangesWhenUndon
   const std::vector<Case> cases{
       {"a step of A's stack, then a change on B's own",
        [](DocumentManagerTest& t) { t.StepOverBoth("7", "8"); },
-       [](DocumentManagerTest& t) { t.manager.Push(t.SetHp(t.b, At(t.b, 1), "9")); }, aStack, bStack},
+       [](DocumentManagerTest& t) { t.manager.Push(t.SetHp(t.b, At(t.b, 1), "9")); }, aStack,
+       bStack},
       {"a change on B's own stack, then a step of A's",
        [](DocumentManagerTest& t) { t.manager.Push(t.SetHp(t.b, At(t.b, 1), "8")); },
        [](DocumentManagerTest& t) { t.StepOverBoth("7", "9"); }, bStack, aStack},
