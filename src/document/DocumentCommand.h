@@ -4,6 +4,7 @@
 #include <QString>
 #include <QUndoCommand>
 #include <cstdint>
+#include <set>
 
 #include "document/FileDocument.h"
 
@@ -24,6 +25,18 @@ class DocumentCommand : public QUndoCommand {
 
   void redo() final;
   void undo() final;
+
+  // What of its document a command changes: the values or the names of some entries, or
+  // the order of the entries (or the whole text). Two commands that change the same thing
+  // of one document cannot stand on two stacks: undone in the wrong order, the older
+  // would put back what the newer changed.
+  struct Footprint {
+    std::set<const Entry*> Values;
+    std::set<const Entry*> Names;
+    bool Order = false;
+    bool Overlaps(const Footprint& other) const;
+  };
+  virtual Footprint Touches() const = 0;
 
  protected:
   DocumentCommand(FileDocument& document, const QString& text);

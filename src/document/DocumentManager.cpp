@@ -80,26 +80,31 @@ void DocumentManager::Push(std::unique_ptr<DocumentCommand> command) {
     command->SetForeignId(nextForeignId_++);
     homesOfStepsChanging_[&changed].insert(open_.Home);
   }
+  const DocumentCommand::Footprint touched = command->Touches();
   PushOnto(*stack, std::move(command));
-  GiveUpStepsElsewhere(changed, *stack);
+  GiveUpStepsElsewhere(changed, touched, *stack);
 }
 
 namespace {
-bool ChangesDocument(const QUndoCommand& command, const FileDocument& document) {
+bool ChangesTheSame(const QUndoCommand& command, const FileDocument& document,
+                    const DocumentCommand::Footprint& touched) {
   const auto* change = dynamic_cast<const DocumentCommand*>(&command);
-  if (change != nullptr && change->Document() == &document) return true;
+  if (change != nullptr && change->Document() == &document && change->Touches().Overlaps(touched))
+    return true;
   for (int i = 0; i < command.childCount(); ++i)
-    if (ChangesDocument(*command.child(i), document)) return true;
+    if (ChangesTheSame(*command.child(i), document, touched)) return true;
   return false;
 }
 }  // namespace
 
-void DocumentManager::GiveUpStepsElsewhere(FileDocument& changed, const QUndoStack& stack) {
+void DocumentManager::GiveUpStepsElsewhere(FileDocument& changed,
+                                           const DocumentCommand::Footprint& touched,
+                                           const QUndoStack& stack) {
   for (const auto& [file, document] : documents_) {
     QUndoStack& other = *document->UndoStack();
     if (&other == &stack) continue;
     for (int i = 0; i < other.count(); ++i) {
-      if (!ChangesDocument(*other.command(i), changed)) continue;
+      if (!ChangesTheSame(*other.command(i), changed, touched)) continue;
       document->ForgetOwnSteps();
       break;
     }

@@ -358,6 +358,25 @@ TEST_F(DocumentManagerTest, AFileChangedOnTwoStacksKeepsTheNewerChangesWhenUndon
   }
 }
 
+TEST_F(DocumentManagerTest, ChangesToOtherEntriesOfTheFileLeaveTheOtherStackAsItIs) {
+  const std::string bBefore = Held(b);
+  StepOverBoth("7", "8");
+  manager.Push(SetHp(b, At(b, 2), "9"));
+  EntryNames names = NamesOf(*At(b, 1));
+  names.Name = "DD";
+  manager.Push(std::make_unique<RenameEntries>(Doc(b), At(b, 1), names, QString()));
+  EXPECT_EQ(Doc(a).UndoStack()->count(), 1);
+  EXPECT_EQ(Doc(b).UndoStack()->count(), 2);
+  // Undone in either order, each step takes back its own change.
+  Doc(a).UndoStack()->undo();
+  EXPECT_EQ(Held(b), "DD:HP=4 E:HP=9");
+  Doc(b).UndoStack()->undo();
+  Doc(b).UndoStack()->undo();
+  EXPECT_EQ(Held(b), bBefore);
+  EXPECT_FALSE(Doc(a).Changed());
+  EXPECT_FALSE(Doc(b).Changed());
+}
+
 TEST_F(DocumentManagerTest, EntriesTakenOutThatLinkToThemselvesAreFreedWhenTheProjectCloses) {
   std::weak_ptr<Entry> taken = At(a, 2);
   {
