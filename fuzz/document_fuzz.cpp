@@ -4,9 +4,10 @@
 // as core operations, steps that span two files, and undo and redo on any file's stack.
 // A change that raises must leave its file as it was. Each undo is checked to be taken
 // back by its redo. After the program every stack is undone to where its file was
-// imported, which must give the imported files back with none of them changed; redoing
-// every step must then pass through the same files again, back to where the program left
-// them.
+// imported, which must give the imported files back with none of them changed (a file
+// whose steps were given up, as another stack changed the same of it, stays changed; any
+// file that says it is unchanged must be as imported); redoing every step must then pass
+// through the same files again, back to where the program left them.
 #include <QCoreApplication>
 #include <QUndoStack>
 #include <array>
