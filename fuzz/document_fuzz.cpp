@@ -374,11 +374,14 @@ class Run {
       } else {
         entry = files_[file]->NewDefault(NewName(file));
       }
-      loose_[file].push_back(entry);
       placed.push_back({entry, in_.Below(entries.Count() + 3)});
     }
-    Push(std::make_unique<varn::InsertEntries>(*documents_[file], std::move(placed),
+    Push(std::make_unique<varn::InsertEntries>(*documents_[file], placed,
                                                QStringLiteral("new entries")));
+    // Only an entry that was in the file may be changed once out of it, as a window
+    // changes an entry it deletes; one that never went in belongs to no window.
+    for (const auto& each : placed)
+      if (entries.Holds(*each.Entry)) loose_[file].push_back(each.Entry);
   }
 
   void Remove() {
