@@ -19,11 +19,12 @@ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   targets=(settings project gamefile structure data0 data1 data3 lore entry stringsfile glnames
-           articles template)
+           articles template document)
 fi
 cmake --build build/fuzz -j 2 --target "${targets[@]/%/_fuzz}"
 
-# The sample files each target starts from.
+# The sample files each target starts from (a target that reads no file of the sample
+# starts from its own seeds in fuzz/seeds/).
 seeds() {
   case "$1" in
     settings) echo VarnEd.ini ;;
@@ -48,7 +49,9 @@ for target in "${targets[@]}"; do
   corpus=$root/build/fuzz/corpus/$target
   findings=$root/build/fuzz/findings/$target
   mkdir -p "$corpus" "$findings"
-  (cd sample && cp $(seeds "$target") "$corpus/")
+  sampleSeeds=$(cd sample && echo $(seeds "$target"))
+  if [ -n "$sampleSeeds" ]; then (cd sample && cp $sampleSeeds "$corpus/"); fi
+  if [ -d "fuzz/seeds/$target" ]; then cp fuzz/seeds/"$target"/* "$corpus/"; fi
   if [ -d "fuzz/regressions/$target" ]; then cp fuzz/regressions/"$target"/* "$corpus/" 2>/dev/null || true; fi
   echo "== $target: replaying $(ls "$corpus" | wc -l) kept inputs"
   if ! ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
@@ -59,8 +62,11 @@ for target in "${targets[@]}"; do
     continue
   fi
   echo "== $target: $seconds s"
+  # A program of operations has no words worth a dictionary.
+  dict=
+  if [ -f "fuzz/dict/$target.dict" ]; then dict=-dict=$root/fuzz/dict/$target.dict; fi
   if ! ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-      "$root/build/fuzz/fuzz/${target}_fuzz" "$corpus" -dict="$root/fuzz/dict/$target.dict" \
+      "$root/build/fuzz/fuzz/${target}_fuzz" "$corpus" $dict \
       -max_total_time="$seconds" -timeout=1 -rss_limit_mb=2048 -max_len=65536 \
       -artifact_prefix="$findings/" -print_final_stats=1 \
       >"build/fuzz/$target.log" 2>&1; then

@@ -7,6 +7,14 @@ ChangeEntriesBatch::ChangeEntriesBatch(FileDocument& document, Changes changes, 
   if (changes_.Empty()) setObsolete(true);
 }
 
+DocumentCommand::Footprint ChangeEntriesBatch::Touches() const {
+  Footprint footprint;
+  footprint.Order = !changes_.Removed.empty() || !changes_.Added.empty();
+  for (const NamesChange& each : changes_.Names) footprint.Names.insert(each.Entry.get());
+  for (const ValuesChange& each : changes_.Values) footprint.Values.insert(each.Entry.get());
+  return footprint;
+}
+
 void ChangeEntriesBatch::Redo(FileDocument& document) {
   TakeEntriesOut(document, changes_.Removed);
   PutEntriesIn(document, changes_.Added);

@@ -36,6 +36,7 @@ class ChangeEntriesBatch : public DocumentCommand {
   ChangeEntriesBatch(FileDocument& document, Changes changes, const QString& text);
 
   const Changes& Made() const { return changes_; }
+  Footprint Touches() const override;
 
  private:
   void Redo(FileDocument& document) override;

@@ -13,6 +13,8 @@ class ChangeFieldValues : public SwapCommand<EntryFieldValues> {
   ChangeFieldValues(FileDocument& document, std::shared_ptr<Entry> entry, EntryFieldValues after,
                     const QString& text);
 
+  Footprint Touches() const override { return {{entry_.get()}, {}, false}; }
+
  private:
   void Apply(FileDocument& document, const EntryFieldValues& values) override;
 

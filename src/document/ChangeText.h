@@ -11,6 +11,8 @@ class ChangeText : public SwapCommand<std::string> {
  public:
   ChangeText(FileDocument& document, std::string after, const QString& text);
 
+  Footprint Touches() const override { return {{}, {}, true}; }
+
  private:
   void Apply(FileDocument& document, const std::string& value) override;
 };

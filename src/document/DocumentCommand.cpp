@@ -5,9 +5,31 @@ namespace varn {
 DocumentCommand::DocumentCommand(FileDocument& document, const QString& text)
     : QUndoCommand(text), document_(&document) {}
 
-void DocumentCommand::redo() {
+namespace {
+bool Meet(const std::set<const Entry*>& a, const std::set<const Entry*>& b) {
+  for (const Entry* entry : a)
+    if (b.count(entry) != 0) return true;
+  return false;
+}
+}  // namespace
+
+bool DocumentCommand::Footprint::Overlaps(const Footprint& other) const {
+  return (Order && other.Order) || Meet(Values, other.Values) || Meet(Names, other.Names);
+}
+
+void DocumentCommand::MakeBeforePush() {
   if (!document_) return;
   Redo(*document_);
+  made_ = true;
+}
+
+void DocumentCommand::redo() {
+  if (!document_) return;
+  if (made_) {
+    made_ = false;
+  } else {
+    Redo(*document_);
+  }
   if (foreignId_ != 0) document_->NoteForeignStep(foreignId_, true);
 }
 

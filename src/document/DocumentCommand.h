@@ -4,6 +4,7 @@
 #include <QString>
 #include <QUndoCommand>
 #include <cstdint>
+#include <set>
 
 #include "document/FileDocument.h"
 
@@ -18,9 +19,24 @@ class DocumentCommand : public QUndoCommand {
  public:
   FileDocument* Document() const { return document_; }
   void SetForeignId(std::uint64_t id) { foreignId_ = id; }
+  // Makes the change before the command is pushed, so that a change that raises leaves no
+  // trace on any stack; the redo of the push then takes it as made.
+  void MakeBeforePush();
 
   void redo() final;
   void undo() final;
+
+  // What of its document a command changes: the values or the names of some entries, or
+  // the order of the entries (or the whole text). Two commands that change the same thing
+  // of one document cannot stand on two stacks: undone in the wrong order, the older
+  // would put back what the newer changed.
+  struct Footprint {
+    std::set<const Entry*> Values;
+    std::set<const Entry*> Names;
+    bool Order = false;
+    bool Overlaps(const Footprint& other) const;
+  };
+  virtual Footprint Touches() const = 0;
 
  protected:
   DocumentCommand(FileDocument& document, const QString& text);
@@ -31,6 +47,7 @@ class DocumentCommand : public QUndoCommand {
  private:
   QPointer<FileDocument> document_;
   std::uint64_t foreignId_ = 0;
+  bool made_ = false;
 };
 
 // A change that puts one value in the place of another: redo gives the document After,

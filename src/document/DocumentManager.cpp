@@ -5,6 +5,7 @@
 
 #include "document/ChangeEntriesBatch.h"
 #include "document/EntriesRecorder.h"
+#include "entries/Entry.h"
 #include "project/File.h"
 
 namespace varn {
@@ -30,9 +31,16 @@ FileDocument* DocumentManager::Find(const varn::File& file) const {
 void DocumentManager::Clear() {
   homesOfStepsChanging_.clear();
   open_ = {};
+  std::vector<std::shared_ptr<Entry>> takenOut;
+  for (const auto& [file, document] : documents_) {
+    auto entries = document->EntriesTakenOut();
+    takenOut.insert(takenOut.end(), entries.begin(), entries.end());
+  }
   // The steps first: a step of one stack may hold a command of another file's document.
   for (const auto& [file, document] : documents_) document->UndoStack()->clear();
   documents_.clear();
+  // No step holds them now; their values go, and with them any loop of links.
+  for (const auto& entry : takenOut) entry->Destroy();
 }
 
 QUndoStack* DocumentManager::StackForPush(FileDocument& changed, const QString& text) {
@@ -63,12 +71,43 @@ void PushOnto(QUndoStack& stack, std::unique_ptr<Command> command) {
 void DocumentManager::Push(std::unique_ptr<DocumentCommand> command) {
   if (!command || command->isObsolete() || command->Document() == nullptr) return;
   FileDocument& changed = *command->Document();
+  // The first change of a step is made before the step is begun on its stack: one that
+  // raises would leave an empty step there, and the file would seem changed.
+  if (open_.Home != nullptr && !open_.MacroBegun) command->MakeBeforePush();
   QUndoStack* stack = StackForPush(changed, command->text());
   if (stack != changed.UndoStack()) {
     command->SetForeignId(nextForeignId_++);
     homesOfStepsChanging_[&changed].insert(open_.Home);
   }
+  const DocumentCommand::Footprint touched = command->Touches();
   PushOnto(*stack, std::move(command));
+  GiveUpStepsElsewhere(changed, touched, *stack);
+}
+
+namespace {
+bool ChangesTheSame(const QUndoCommand& command, const FileDocument& document,
+                    const DocumentCommand::Footprint& touched) {
+  const auto* change = dynamic_cast<const DocumentCommand*>(&command);
+  if (change != nullptr && change->Document() == &document && change->Touches().Overlaps(touched))
+    return true;
+  for (int i = 0; i < command.childCount(); ++i)
+    if (ChangesTheSame(*command.child(i), document, touched)) return true;
+  return false;
+}
+}  // namespace
+
+void DocumentManager::GiveUpStepsElsewhere(FileDocument& changed,
+                                           const DocumentCommand::Footprint& touched,
+                                           const QUndoStack& stack) {
+  for (const auto& [file, document] : documents_) {
+    QUndoStack& other = *document->UndoStack();
+    if (&other == &stack) continue;
+    for (int i = 0; i < other.count(); ++i) {
+      if (!ChangesTheSame(*other.command(i), changed, touched)) continue;
+      document->ForgetOwnSteps();
+      break;
+    }
+  }
 }
 
 void DocumentManager::Push(std::unique_ptr<QUndoCommand> command, FileDocument& home) {

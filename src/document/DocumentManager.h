@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "document/DocumentCommand.h"
 #include "document/FileDocument.h"
 
 class QUndoCommand;
@@ -17,14 +18,14 @@ class QUndoGroup;
 
 namespace varn {
 
-class DocumentCommand;
 class File;
 
 // The documents of the open project, one per file, made on first request, and the undo
 // group over their stacks. Every change to a file goes through Push: the command makes its
 // change at once and is recorded as a step on its document's stack, or, while a step is
 // open, as part of that step on the stack of the step's home document. A step may so change
-// several files; it is undone and redone as one, from the home document's stack.
+// several files; it is undone and redone as one, from the home document's stack. A change
+// to what another stack's step changed in the same file gives up that stack's steps.
 class DocumentManager : public QObject {
   Q_OBJECT
 
@@ -82,6 +83,13 @@ class DocumentManager : public QObject {
   void Begin(FileDocument& home, const QString& text);
   void End();
   QUndoStack* StackForPush(FileDocument& changed, const QString& text);
+  // A change to one thing of a file (an entry's values or names, the order of the entries)
+  // stands on one stack at a time: were it on two, undoing the older step after the newer
+  // would put back what the newer one changed. Once Touched of Changed is recorded on
+  // Stack, every other stack holding a step that changes the same gives up its steps
+  // (their files stay changed).
+  void GiveUpStepsElsewhere(FileDocument& changed, const DocumentCommand::Footprint& touched,
+                            const QUndoStack& stack);
 
   std::map<const varn::File*, std::unique_ptr<FileDocument>> documents_;
   QUndoGroup* group_;

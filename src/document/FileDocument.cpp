@@ -35,6 +35,8 @@ void FileDocument::InsertEntry(const std::shared_ptr<Entry>& entry, std::size_t 
 std::shared_ptr<Entry> FileDocument::TakeEntry(std::size_t position) {
   std::shared_ptr<Entry> entry = file_.Entries().Item(position);
   file_.Entries().Remove(position);
+  std::erase_if(takenOut_, [](const std::weak_ptr<Entry>& each) { return each.expired(); });
+  takenOut_.push_back(entry);
   emit EntryRemoved(entry.get(), position);
   return entry;
 }
@@ -105,6 +107,15 @@ void FileDocument::ForgetOwnSteps() {
   if (Changed()) unrecorded_ = true;
   undoStack_->clear();
   UpdateState();
+}
+
+std::vector<std::shared_ptr<Entry>> FileDocument::EntriesTakenOut() const {
+  std::vector<std::shared_ptr<Entry>> entries;
+  for (const auto& each : takenOut_) {
+    auto entry = each.lock();
+    if (entry && !file_.Entries().Holds(*entry)) entries.push_back(std::move(entry));
+  }
+  return entries;
 }
 
 void FileDocument::UpdateState() {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "entries/Entry.h"
 #include "entries/EntryValues.h"
@@ -69,6 +70,10 @@ class FileDocument : public QObject {
   void NoteForeignStep(std::uint64_t id, bool applied);
   // Gives up every step of this file's own stack; a change they made stays a change.
   void ForgetOwnSteps();
+  // The entries taken out of the file that steps (of any stack) still hold. Their values
+  // may link them to one another, or to themselves, in a loop that keeps them alive once
+  // the steps are gone: the manager destroys their values when the project closes.
+  std::vector<std::shared_ptr<Entry>> EntriesTakenOut() const;
 
  signals:
   void FieldValuesChanged(varn::Entry* entry);
@@ -93,6 +98,7 @@ class FileDocument : public QObject {
   // clean index.
   std::set<std::uint64_t> foreignApplied_;
   std::set<std::uint64_t> foreignAtClean_;
+  std::vector<std::weak_ptr<Entry>> takenOut_;
 };
 
 }  // namespace varn

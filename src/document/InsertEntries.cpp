@@ -14,13 +14,33 @@ void SortByPosition(std::vector<PlacedEntry>& entries) {
 }
 }  // namespace
 
+// An entry that cannot go in (its key taken) or come out (its position gone) raises after
+// the ones before it moved: those are moved back first, so that the change as a whole
+// changes nothing.
 void PutEntriesIn(FileDocument& document, const std::vector<PlacedEntry>& entries) {
-  for (const PlacedEntry& each : entries) document.InsertEntry(each.Entry, each.Position);
+  std::size_t done = 0;
+  try {
+    for (; done < entries.size(); ++done)
+      document.InsertEntry(entries[done].Entry, entries[done].Position);
+  } catch (...) {
+    while (done > 0) {
+      const auto& entry = entries[--done].Entry;
+      document.TakeEntry(document.File().Entries().PositionOf(entry.get()));
+    }
+    throw;
+  }
 }
 
 void TakeEntriesOut(FileDocument& document, const std::vector<PlacedEntry>& entries) {
-  for (auto each = entries.rbegin(); each != entries.rend(); ++each)
-    document.TakeEntry(each->Position);
+  std::vector<PlacedEntry> taken;
+  try {
+    for (auto each = entries.rbegin(); each != entries.rend(); ++each)
+      taken.push_back({document.TakeEntry(each->Position), each->Position});
+  } catch (...) {
+    for (auto each = taken.rbegin(); each != taken.rend(); ++each)
+      document.InsertEntry(each->Entry, each->Position);
+    throw;
+  }
 }
 
 InsertEntries::InsertEntries(FileDocument& document, std::vector<PlacedEntry> entries,
@@ -32,9 +52,11 @@ InsertEntries::InsertEntries(FileDocument& document, std::vector<PlacedEntry> en
 
 void InsertEntries::Redo(FileDocument& document) {
   PutEntriesIn(document, entries_);
-  // An entry put in beyond the end stands at the end: undo takes it from there.
+  // An entry put in beyond the end stands at the end: undo takes it from there. Such an
+  // entry may now stand after one put in later, and undo takes them out highest first.
   for (PlacedEntry& each : entries_)
     each.Position = document.File().Entries().PositionOf(each.Entry.get());
+  SortByPosition(entries_);
 }
 
 void InsertEntries::Undo(FileDocument& document) { TakeEntriesOut(document, entries_); }

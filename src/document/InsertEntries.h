@@ -20,6 +20,8 @@ class InsertEntries : public DocumentCommand {
  public:
   InsertEntries(FileDocument& document, std::vector<PlacedEntry> entries, const QString& text);
 
+  Footprint Touches() const override { return {{}, {}, true}; }
+
  private:
   void Redo(FileDocument& document) override;
   void Undo(FileDocument& document) override;

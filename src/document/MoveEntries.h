@@ -11,6 +11,8 @@ class MoveEntries : public DocumentCommand {
  public:
   MoveEntries(FileDocument& document, std::size_t from, std::size_t to, const QString& text);
 
+  Footprint Touches() const override { return {{}, {}, true}; }
+
  private:
   void Redo(FileDocument& document) override { document.MoveEntry(from_, to_); }
   void Undo(FileDocument& document) override { document.MoveEntry(to_, from_); }

@@ -15,6 +15,8 @@ class RemoveEntries : public DocumentCommand {
   RemoveEntries(FileDocument& document, const std::vector<std::size_t>& positions,
                 const QString& text);
 
+  Footprint Touches() const override { return {{}, {}, true}; }
+
  private:
   void Redo(FileDocument& document) override;
   void Undo(FileDocument& document) override;

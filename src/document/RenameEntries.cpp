@@ -17,6 +17,12 @@ RenameEntries::RenameEntries(FileDocument& document, std::vector<Renaming> renam
   if (renamings_.empty()) setObsolete(true);
 }
 
+DocumentCommand::Footprint RenameEntries::Touches() const {
+  Footprint footprint;
+  for (const Renaming& each : renamings_) footprint.Names.insert(each.Entry.get());
+  return footprint;
+}
+
 void RenameEntries::Redo(FileDocument& document) {
   for (const Renaming& each : renamings_) document.SetNames(*each.Entry, each.After);
 }

@@ -21,6 +21,8 @@ class RenameEntries : public DocumentCommand {
                 const QString& text);
   RenameEntries(FileDocument& document, std::vector<Renaming> renamings, const QString& text);
 
+  Footprint Touches() const override;
+
  private:
   void Redo(FileDocument& document) override;
   void Undo(FileDocument& document) override;
