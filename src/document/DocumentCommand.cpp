@@ -17,19 +17,9 @@ bool DocumentCommand::Footprint::Overlaps(const Footprint& other) const {
   return (Order && other.Order) || Meet(Values, other.Values) || Meet(Names, other.Names);
 }
 
-void DocumentCommand::MakeBeforePush() {
-  if (!document_) return;
-  Redo(*document_);
-  made_ = true;
-}
-
 void DocumentCommand::redo() {
   if (!document_) return;
-  if (made_) {
-    made_ = false;
-  } else {
-    Redo(*document_);
-  }
+  Redo(*document_);
   if (foreignId_ != 0) document_->NoteForeignStep(foreignId_, true);
 }
 

@@ -19,9 +19,6 @@ class DocumentCommand : public QUndoCommand {
  public:
   FileDocument* Document() const { return document_; }
   void SetForeignId(std::uint64_t id) { foreignId_ = id; }
-  // Makes the change before the command is pushed, so that a change that raises leaves no
-  // trace on any stack; the redo of the push then takes it as made.
-  void MakeBeforePush();
 
   void redo() final;
   void undo() final;
@@ -47,7 +44,6 @@ class DocumentCommand : public QUndoCommand {
  private:
   QPointer<FileDocument> document_;
   std::uint64_t foreignId_ = 0;
-  bool made_ = false;
 };
 
 // A change that puts one value in the place of another: redo gives the document After,

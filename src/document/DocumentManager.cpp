@@ -71,9 +71,6 @@ void PushOnto(QUndoStack& stack, std::unique_ptr<Command> command) {
 void DocumentManager::Push(std::unique_ptr<DocumentCommand> command) {
   if (!command || command->isObsolete() || command->Document() == nullptr) return;
   FileDocument& changed = *command->Document();
-  // The first change of a step is made before the step is begun on its stack: one that
-  // raises would leave an empty step there, and the file would seem changed.
-  if (open_.Home != nullptr && !open_.MacroBegun) command->MakeBeforePush();
   QUndoStack* stack = StackForPush(changed, command->text());
   if (stack != changed.UndoStack()) {
     command->SetForeignId(nextForeignId_++);
@@ -99,7 +96,13 @@ bool ChangesTheSame(const QUndoCommand& command, const FileDocument& document,
 void DocumentManager::GiveUpStepsElsewhere(FileDocument& changed,
                                            const DocumentCommand::Footprint& touched,
                                            const QUndoStack& stack) {
-  for (const auto& [file, document] : documents_) {
+  // Only the stacks that may hold such a step are looked through: those of the steps that
+  // reached into Changed from another file, and Changed's own when this step did.
+  std::set<FileDocument*> candidates;
+  if (const auto homes = homesOfStepsChanging_.find(&changed); homes != homesOfStepsChanging_.end())
+    candidates = homes->second;
+  candidates.insert(&changed);
+  for (FileDocument* document : candidates) {
     QUndoStack& other = *document->UndoStack();
     if (&other == &stack) continue;
     for (int i = 0; i < other.count(); ++i) {
@@ -134,7 +137,17 @@ void DocumentManager::End() {
   if (open_.Depth == 0 || --open_.Depth > 0) return;
   // A command that failed half way still made the changes pushed so far: they stay
   // undoable.
-  if (open_.MacroBegun && open_.Home != nullptr) open_.Home->UndoStack()->endMacro();
+  if (open_.MacroBegun && open_.Home != nullptr) {
+    QUndoStack& stack = *open_.Home->UndoStack();
+    stack.endMacro();
+    // A step whose every change raised changed nothing: it goes, and the stack (and with it
+    // the file's changed state) is as it was.
+    const int top = stack.index() - 1;
+    if (top >= 0 && stack.command(top)->childCount() == 0) {
+      const_cast<QUndoCommand*>(stack.command(top))->setObsolete(true);
+      stack.undo();
+    }
+  }
   open_ = {};
 }
 
