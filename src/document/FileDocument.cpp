@@ -76,7 +76,11 @@ void FileDocument::Reimport(VarnProject* project) {
 }
 
 bool FileDocument::Changed() const {
-  return unrecorded_ || !undoStack_->isClean() || foreignApplied_ != foreignAtClean_;
+  // The index, not isClean(): while a step is being put together the stack calls itself
+  // unclean, though nothing of it is on the stack yet (and a step whose changes all fail
+  // never will be).
+  return unrecorded_ || undoStack_->index() != undoStack_->cleanIndex() ||
+         foreignApplied_ != foreignAtClean_;
 }
 
 void FileDocument::MarkClean() {
