@@ -13,14 +13,6 @@
 namespace varn {
 namespace {
 
-void Replace(const test::SampleFolder& sample, const std::string& name, const std::string& find,
-             const std::string& with) {
-  std::string text = sample.Read(name);
-  const auto at = text.find(find);
-  ASSERT_NE(at, std::string::npos) << find << " in " << name;
-  sample.Write(name, text.replace(at, find.size(), with));
-}
-
 TEST(DiffCommandTest, PrintsEachDifferenceAndTheTotals) {
   struct Case {
     std::vector<std::string> arguments;
@@ -54,7 +46,7 @@ TEST(DiffCommandTest, PrintsEachDifferenceAndTheTotals) {
          text.erase(fire, weaving - fire);
          text += fireEntry;
          s.Write("game/DEMO_lore.txt", text);
-         Replace(s, "game/DEMO_lore.txt", "LORE_POLING {", "LORE_PUNTING {");
+         ASSERT_TRUE(s.ReplaceFirst("game/DEMO_lore.txt", "LORE_POLING {", "LORE_PUNTING {"));
        },
        1,
        "DEMO_lore.txt: LORE_POLING: removed\n"
@@ -70,7 +62,8 @@ TEST(DiffCommandTest, PrintsEachDifferenceAndTheTotals) {
       {{"diff", "projects/demo.vep", "lore.str"},
        [](const test::SampleFolder& s) {
          s.Write("mod/DEMO_lore.txt", s.Read("game/DEMO_lore.txt"));
-         Replace(s, "projects/demo.vep", "./game/\r\nDEMO_lore.txt", "./mod/\r\nDEMO_lore.txt");
+         ASSERT_TRUE(s.ReplaceFirst("projects/demo.vep", "./game/\r\nDEMO_lore.txt",
+                                    "./mod/\r\nDEMO_lore.txt"));
        },
        1,
        "DEMO_lore.txt: LORE_SILTING: added\n"
@@ -96,7 +89,9 @@ TEST(DiffCommandTest, PrintsEachDifferenceAndTheTotals) {
        "varned-cli: File not found: game/nowhere.txt\n"},
       // A game's version that cannot be read is named; the other files are compared.
       {{"diff", "projects/demo.vep"},
-       [](const test::SampleFolder& s) { Replace(s, "game/lore.txt", "LORE_FIRE {", "LORE_FIRE"); },
+       [](const test::SampleFolder& s) {
+         ASSERT_TRUE(s.ReplaceFirst("game/lore.txt", "LORE_FIRE {", "LORE_FIRE"));
+       },
        2,
        "DEMO_units.txt: UNIT_SCOUT: COST: 15 -> 12\n"
        "DEMO_units.txt: UNIT_BARGE: added\n"

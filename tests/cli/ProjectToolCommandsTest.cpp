@@ -11,15 +11,6 @@
 namespace varn {
 namespace {
 
-// Replaces the first Find in the sample copy's file Name.
-void Replace(const test::SampleFolder& sample, const std::string& name, const std::string& find,
-             const std::string& with) {
-  std::string text = sample.Read(name);
-  const auto at = text.find(find);
-  ASSERT_NE(at, std::string::npos) << find << " in " << name;
-  sample.Write(name, text.replace(at, find.size(), with));
-}
-
 TEST(ProjectToolCommandsTest, FindReferencesAndCheckPrintWhatTheyFind) {
   struct Case {
     std::vector<std::string> arguments;
@@ -76,7 +67,7 @@ TEST(ProjectToolCommandsTest, FindReferencesAndCheckPrintWhatTheyFind) {
       // Import problems go to standard error, and make the exit status 1.
       {{"find", "projects/demo.vep", "UNIT_SCOUT"},
        [](const test::SampleFolder& s) {
-         Replace(s, "game/DEMO_lore.txt", " ERA 1\r\n", " ERA 1\r\n AGE 3\r\n");
+         ASSERT_TRUE(s.ReplaceFirst("game/DEMO_lore.txt", " ERA 1\r\n", " ERA 1\r\n AGE 3\r\n"));
        },
        1,
        "DEMO_units.txt: UNIT_SCOUT: (name): UNIT_SCOUT\n"
@@ -109,9 +100,11 @@ TEST(ProjectToolCommandsTest, FindReferencesAndCheckPrintWhatTheyFind) {
       // What check adds to its old findings, in the same form and the same count.
       {{"check", "projects/demo.vep"},
        [](const test::SampleFolder& s) {
-         Replace(s, "game/DEMO_gl_str.txt", "UNIT_BARGE\t\"Grain Barge\"\r\n", "");
-         Replace(s, "game/DEMO_glicons.txt", "LIBRARY LIB_UNIT_SCOUT", "LIBRARY LIB_UNIT_SPY");
-         Replace(s, "game/DEMO_units.txt", "UPGRADE UNIT_PUNT", "UPGRADE UNIT_RAFT");
+         ASSERT_TRUE(s.ReplaceFirst("game/DEMO_gl_str.txt", "UNIT_BARGE\t\"Grain Barge\"\r\n", ""));
+         ASSERT_TRUE(s.ReplaceFirst("game/DEMO_glicons.txt", "LIBRARY LIB_UNIT_SCOUT",
+                                    "LIBRARY LIB_UNIT_SPY"));
+         ASSERT_TRUE(
+             s.ReplaceFirst("game/DEMO_units.txt", "UPGRADE UNIT_PUNT", "UPGRADE UNIT_RAFT"));
        },
        1,
        "DEMO_units.txt: UNIT_SCOUT: GLICON: no Great Library article LIB_UNIT_SPY in "

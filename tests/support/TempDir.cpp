@@ -48,4 +48,13 @@ bool TempDir::Exists(const std::string& name) const {
   return std::filesystem::exists(path_ + name);
 }
 
+bool TempDir::ReplaceFirst(const std::string& name, const std::string& find,
+                           const std::string& with) const {
+  std::string text = Read(name);
+  const auto at = text.find(find);
+  if (at == std::string::npos) return false;
+  Write(name, text.replace(at, find.size(), with));
+  return true;
+}
+
 }  // namespace varn::test

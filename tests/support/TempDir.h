@@ -21,6 +21,9 @@ class TempDir {
   // The bytes of Name inside the folder ("" when it does not exist).
   std::string Read(const std::string& name) const;
   bool Exists(const std::string& name) const;
+  // Replaces the first Find in Name with With; false (nothing written) when Find is not there.
+  bool ReplaceFirst(const std::string& name, const std::string& find,
+                    const std::string& with) const;
 
  private:
   std::string path_;
