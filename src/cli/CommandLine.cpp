@@ -14,6 +14,7 @@
 #include "project/ExportFailed.h"
 #include "project/MassModify.h"
 #include "project/Problems.h"
+#include "project/GameVersions.h"
 #include "project/ProjectCompare.h"
 #include "project/ProjectSearch.h"
 #include "project/ProjectSession.h"
@@ -203,7 +204,8 @@ class Session {
     SetHost(&host_);
   }
   ~Session() {
-    if (defaults_) defaults_->Destroy();
+    // The game's versions share the structures of the project's files.
+    game_.reset();
     session_.Close();
     SetHost(nullptr);
   }
@@ -602,22 +604,6 @@ class Session {
     return Listed(result.Found.size(), "nothing found");
   }
 
-  // The settings' default project, loaded once for the names of the game's files; null
-  // when there is none or it cannot be read.
-  VarnProject* DefaultProject() {
-    if (defaultsTried_) return defaults_.get();
-    defaultsTried_ = true;
-    const FileReference& reference = host_.Values.DefaultProjectRef;
-    if (reference.FileName().empty() || !reference.Exists()) return nullptr;
-    auto defaults = std::make_unique<VarnProject>();
-    try {
-      if (!defaults->LoadFromFile(reference, "//", "\t")) defaults_ = std::move(defaults);
-    } catch (const VarnError&) {
-      // Without it the game's versions are found beside the project's files alone.
-    }
-    return defaults_.get();
-  }
-
   int Diff(const std::string& projectFile, const std::string& fileKey) {
     const std::string format = options_.Value("--format").value_or("text");
     if (format != "text" && format != "json" && format != "markdown")
@@ -635,9 +621,9 @@ class Session {
     // Only the files compared are read; nothing is written.
     std::vector<FileComparison> comparisons;
     std::size_t unreadable = 0;
+    if (!against) game_ = std::make_unique<GameVersions>(host_.Values.DefaultProjectRef);
     for (File* file : files) {
-      const std::string version =
-          against ? *against : GameVersionOf(*project_, *file, DefaultProject());
+      const std::string version = against ? *against : game_->Of(*project_, *file).FullName;
       if (version.empty()) {
         if (!fileKey.empty())
           throw CannotRun{file->DataSource().FileName() + " has no game's version to compare with"};
@@ -653,7 +639,13 @@ class Session {
         continue;
       }
       try {
-        comparisons.push_back(CompareWithVersion(*file, version));
+        if (against) {
+          comparisons.push_back(CompareWithVersion(*file, version));
+          continue;
+        }
+        GameVersions::Comparison game = game_->Compare(*project_, *file);
+        if (!game.Problem.empty()) throw VarnError(ErrorNumber::InvalidFormat, "", game.Problem);
+        comparisons.push_back(std::move(game.Result));
       } catch (const VarnError& error) {
         err_ << "varned-cli: " << CommandLineHost::OneLine(error.Description()) << '\n';
         ++unreadable;
@@ -843,8 +835,8 @@ class Session {
   CommandLineHost host_;
   ProjectSession session_;
   VarnProject* project_ = nullptr;  // the session's, once loaded
-  std::unique_ptr<VarnProject> defaults_;
-  bool defaultsTried_ = false;
+  // The game's versions of the project's files, read when diff first asks.
+  std::unique_ptr<GameVersions> game_;
   int problems_ = 0;
 };
 

@@ -29,6 +29,8 @@ FileDocument* DocumentManager::Find(const varn::File& file) const {
 }
 
 void DocumentManager::Clear() {
+  // The game's versions share the structures of the project's files, which go next.
+  ForgetGameVersions();
   homesOfStepsChanging_.clear();
   open_ = {};
   std::vector<std::shared_ptr<Entry>> takenOut;
@@ -41,6 +43,35 @@ void DocumentManager::Clear() {
   documents_.clear();
   // No step holds them now; their values go, and with them any loop of links.
   for (const auto& entry : takenOut) entry->Destroy();
+}
+
+void DocumentManager::SetDefaultProject(const FileReference& reference) {
+  gameComparisons_.clear();
+  game_ = std::make_unique<GameVersions>(reference);
+}
+
+void DocumentManager::ForgetGameVersions() {
+  gameComparisons_.clear();
+  if (game_) game_->Forget();
+}
+
+const GameVersions::Version& DocumentManager::GameVersionOf(const VarnProject& project,
+                                                             varn::File& file) {
+  if (!game_) game_ = std::make_unique<GameVersions>();
+  return game_->Of(project, file);
+}
+
+const GameVersions::Comparison& DocumentManager::CompareWithGame(const VarnProject& project,
+                                                                 varn::File& file) {
+  if (!game_) game_ = std::make_unique<GameVersions>();
+  // An import made apart from the document shows in the file's Imported flag.
+  const std::uint64_t revision = (Document(file).Revision() + 1) * 2 + (file.Imported ? 1 : 0);
+  CachedComparison& cached = gameComparisons_[&file];
+  if (cached.Revision != revision) {
+    cached.Comparison = game_->Compare(project, file);
+    cached.Revision = revision;
+  }
+  return cached.Comparison;
 }
 
 QUndoStack* DocumentManager::StackForPush(FileDocument& changed, const QString& text) {

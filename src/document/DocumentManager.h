@@ -12,6 +12,7 @@
 
 #include "document/DocumentCommand.h"
 #include "document/FileDocument.h"
+#include "project/GameVersions.h"
 
 class QUndoCommand;
 class QUndoGroup;
@@ -76,6 +77,18 @@ class DocumentManager : public QObject {
   // core calls unchanged now is clean, and one it calls changed stays changed.
   void NoteFileStates();
 
+  // --- The game's versions ---------------------------------------------------------------
+  // Where a file's game's version is looked for when none lies beside it: the settings'
+  // default project. The versions read so far are forgotten.
+  void SetDefaultProject(const FileReference& reference);
+  // File, imported, as it stands now compared with its game's version (read once). It is
+  // worked out again only after the file changed, so windows may ask at every change.
+  const GameVersions::Comparison& CompareWithGame(const VarnProject& project, varn::File& file);
+  // The game's version itself (its entries: what "Revert to game value" puts back).
+  const GameVersions::Version& GameVersionOf(const VarnProject& project, varn::File& file);
+  // The files on disk changed (restored from a backup, say): versions are read again.
+  void ForgetGameVersions();
+
   // Where a change that undo or redo cannot make is told (a file that cannot be written).
   std::function<void(const std::string&)> ReportError;
 
@@ -105,6 +118,13 @@ class DocumentManager : public QObject {
   // For each document, the documents whose stacks hold steps that change it too.
   std::map<FileDocument*, std::set<FileDocument*>> homesOfStepsChanging_;
   std::uint64_t nextForeignId_ = 1;
+
+  std::unique_ptr<GameVersions> game_;
+  struct CachedComparison {
+    std::uint64_t Revision = 0;
+    GameVersions::Comparison Comparison;
+  };
+  std::map<const varn::File*, CachedComparison> gameComparisons_;
 };
 
 }  // namespace varn

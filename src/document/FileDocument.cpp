@@ -19,17 +19,20 @@ FileDocument::FileDocument(varn::File& file, DocumentManager& manager)
 void FileDocument::SetFieldValues(Entry& entry, const EntryFieldValues& values) {
   ReplaceFieldValues(entry, values);
   emit FieldValuesChanged(&entry);
+  Edited();
 }
 
 void FileDocument::SetNames(Entry& entry, const EntryNames& names) {
   ReplaceNames(entry, names);
   emit NamesChanged(&entry);
+  Edited();
 }
 
 void FileDocument::InsertEntry(const std::shared_ptr<Entry>& entry, std::size_t position) {
   Entries& entries = file_.Entries();
   entries.AddItem(entry, entry->Key, position > entries.Count() ? 0 : position);
   emit EntryAdded(entry.get(), entries.PositionOf(entry.get()));
+  Edited();
 }
 
 std::shared_ptr<Entry> FileDocument::TakeEntry(std::size_t position) {
@@ -38,6 +41,7 @@ std::shared_ptr<Entry> FileDocument::TakeEntry(std::size_t position) {
   std::erase_if(takenOut_, [](const std::weak_ptr<Entry>& each) { return each.expired(); });
   takenOut_.push_back(entry);
   emit EntryRemoved(entry.get(), position);
+  Edited();
   return entry;
 }
 
@@ -51,11 +55,13 @@ void FileDocument::MoveEntry(std::size_t from, std::size_t to) {
   entries.Remove(from);
   entries.AddItem(entry, key, to > entries.Count() ? 0 : to);
   emit EntryMoved(entry.get(), from, to);
+  Edited();
 }
 
 void FileDocument::SetText(const std::string& text) {
   file_.FileAsString = text;
   emit TextChanged();
+  Edited();
 }
 
 void FileDocument::Reimport(VarnProject* project) {
@@ -66,13 +72,20 @@ void FileDocument::Reimport(VarnProject* project) {
   } catch (...) {
     NoteUnrecordedChange();
     // Windows showing the old entries must let them go all the same.
+    Edited();
     emit Reimported();
     emit StateChanged();
     throw;
   }
   foreignApplied_.clear();
   MarkClean();
+  Edited();
   emit Reimported();
+}
+
+void FileDocument::Edited() {
+  ++revision_;
+  emit ContentChanged();
 }
 
 bool FileDocument::Changed() const {

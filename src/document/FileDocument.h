@@ -59,6 +59,10 @@ class FileDocument : public QObject {
   // that are gone.
   void Reimport(VarnProject* project);
 
+  // Counts the changes made to the file's entries or text (a re-read too), so that what is
+  // worked out from them can tell when to work it out again.
+  std::uint64_t Revision() const { return revision_; }
+
   // --- The changed state ---------------------------------------------------------------
   bool Changed() const;
   // The file was just imported or exported: what it holds now is unchanged.
@@ -83,17 +87,21 @@ class FileDocument : public QObject {
   void EntryMoved(varn::Entry* entry, std::size_t from, std::size_t to);
   void TextChanged();
   void Reimported();
+  // After each of the changes above, once the particular signal was sent.
+  void ContentChanged();
   // The file's changed state may be new (also after an import or export).
   void StateChanged();
 
  private:
   // Puts the core File's flag in step with Changed and tells the windows.
   void UpdateState();
+  void Edited();
 
   varn::File& file_;
   DocumentManager& manager_;
   QUndoStack* undoStack_;
   bool unrecorded_ = false;
+  std::uint64_t revision_ = 0;
   // The steps of other stacks that changed this file and stand applied, now and at the
   // clean index.
   std::set<std::uint64_t> foreignApplied_;

@@ -164,7 +164,7 @@ EntriesComparison CompareEntries(const Entries& oldEntries, const Entries& newEn
     for (std::size_t i : removedAfter[slot]) {
       const Entry& entry = *oldEntries.Item(i + 1);
       comparison.Entries.push_back(
-          {entry.Name, EntryDifference::Kind::Removed, false, DisplayNameOf(entry), {}});
+          {entry.Name, EntryDifference::Kind::Removed, false, DisplayNameOf(entry), {}, i + 1, 0});
       ++comparison.Removed;
     }
   };
@@ -173,14 +173,15 @@ EntriesComparison CompareEntries(const Entries& oldEntries, const Entries& newEn
     const Entry& entry = *newEntries.Item(j + 1);
     if (partner[j] == SIZE_MAX) {
       comparison.Entries.push_back(
-          {entry.Name, EntryDifference::Kind::Added, false, DisplayNameOf(entry), {}});
+          {entry.Name, EntryDifference::Kind::Added, false, DisplayNameOf(entry), {}, 0, j + 1});
       ++comparison.Added;
     } else {
       std::vector<FieldDifference> fields =
           FieldDifferences(*oldEntries.Item(partner[j] + 1), entry, displayNames);
       if (!fields.empty() || moved[j]) {
         comparison.Entries.push_back({entry.Name, EntryDifference::Kind::Changed, moved[j],
-                                      DisplayNameOf(entry), std::move(fields)});
+                                      DisplayNameOf(entry), std::move(fields), partner[j] + 1,
+                                      j + 1});
         if (moved[j]) ++comparison.Moved;
         if (!comparison.Entries.back().Fields.empty()) ++comparison.Changed;
       }

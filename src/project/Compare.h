@@ -30,6 +30,9 @@ struct EntryDifference {
   // The display name in the new version (the old one for a removed entry), when it has one.
   std::string DisplayName;
   std::vector<FieldDifference> Fields;
+  // Where the entry stands in each version, from 1; 0 in the version that lacks it.
+  std::size_t OldPosition = 0;
+  std::size_t NewPosition = 0;
 };
 
 struct EntriesComparison {

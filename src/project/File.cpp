@@ -88,6 +88,11 @@ std::shared_ptr<FileAccess> File::DataSource(int duplicate) {
 
 void File::LoadStructure() { structure_->LoadFromFile(*structureSource_); }
 
+void File::UseStructureOf(const File& other) {
+  structure_ = other.structure_;
+  sharedStructure_ = true;
+}
+
 void File::Import(VarnProject* project) {
   BusyPointer busy;
   const std::string name = dataSource_->FileName();
@@ -265,7 +270,7 @@ std::shared_ptr<Entry> File::NewDefault(const std::string& entryName) const {
 void File::Destroy() {
   // The entries' values point at the structure's fields, so they go first.
   entries_.Clear();
-  structure_->Destroy();
+  if (!sharedStructure_) structure_->Destroy();
 }
 
 void File::EarlyEOF(FileAccess& file) {

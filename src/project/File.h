@@ -52,6 +52,10 @@ class File : private EntryListener {
   std::shared_ptr<FileAccess> DataSource(int duplicate);
 
   void LoadStructure();
+  // Reads with Other's structure instead of one of its own (another version of Other's
+  // data file): the two files' entries then share their fields. Destroy leaves a shared
+  // structure to its owner.
+  void UseStructureOf(const File& other);
   // Project may be null; the Great Library names are then left alone. Problems in the
   // data text are reported to the listener and stop the import (a late end apart).
   void Import(VarnProject* project);
@@ -88,6 +92,7 @@ class File : private EntryListener {
   bool ImportEntries(VarnProject* project);
 
   std::shared_ptr<varn::Structure> structure_;
+  bool sharedStructure_ = false;
   varn::Entries entries_;
   std::unique_ptr<FileAccess> structureSource_;
   std::shared_ptr<FileAccess> dataSource_;

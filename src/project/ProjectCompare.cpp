@@ -54,9 +54,15 @@ std::unique_ptr<File> ReadVersion(File& file, const std::string& fullName) {
   }
   auto version = std::make_unique<File>();
   const FileAccess& source = file.DataSource();
-  version->SetStructureSource(*file.StructureSource().Reference());
   version->SetDataSource(data, source.DelimiterChar(), source.CommentChar());
-  version->LoadStructure();
+  // An imported file's structure is read already; sharing it lets the two versions' values
+  // be moved from one to the other.
+  if (file.Imported) {
+    version->UseStructureOf(file);
+  } else {
+    version->SetStructureSource(*file.StructureSource().Reference());
+    version->LoadStructure();
+  }
   std::vector<ImportEvent> events;
   ImportEventCollector collector([&](const ImportEvent& event) { events.push_back(event); });
   version->SetListener(&collector);
@@ -71,19 +77,25 @@ std::unique_ptr<File> ReadVersion(File& file, const std::string& fullName) {
   return version;
 }
 
-FileComparison CompareWithVersion(File& file, const std::string& againstFullName) {
+FileComparison CompareFiles(const File& file, const File& oldVersion, const File& newVersion,
+                            const std::string& against, bool displayNames) {
   FileComparison comparison;
   comparison.Key = file.Key;
   comparison.FileName = file.DataSource().FileName();
-  comparison.Against = againstFullName;
+  comparison.Against = against;
   comparison.PlainText = IsPlainText(file);
-  const std::unique_ptr<File> old = ReadVersion(file, againstFullName);
   if (comparison.PlainText) {
-    comparison.Text = CompareText(old->FileAsString, file.FileAsString);
+    comparison.Text = CompareText(oldVersion.FileAsString, newVersion.FileAsString);
   } else {
-    comparison.Entries = CompareEntries(old->Entries(), file.Entries(), false);
+    comparison.Entries =
+        CompareEntries(oldVersion.Entries(), newVersion.Entries(), displayNames);
   }
   return comparison;
+}
+
+FileComparison CompareWithVersion(File& file, const std::string& againstFullName) {
+  const std::unique_ptr<File> old = ReadVersion(file, againstFullName);
+  return CompareFiles(file, *old, file, againstFullName, false);
 }
 
 }  // namespace varn

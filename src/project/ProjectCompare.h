@@ -34,6 +34,12 @@ std::string GameVersionOf(const VarnProject& project, File& file, VarnProject* d
 // the file and line where the data cannot be read.
 std::unique_ptr<File> ReadVersion(File& file, const std::string& fullName);
 
+// Compares two versions of File's data (File itself may be one of them), read with the same
+// structure; Against names the version the comparison is told against. With DisplayNames
+// the entries' display names compare too.
+FileComparison CompareFiles(const File& file, const File& oldVersion, const File& newVersion,
+                            const std::string& against, bool displayNames);
+
 // Compares File, imported, with the data file at AgainstFullName as the old version.
 FileComparison CompareWithVersion(File& file, const std::string& againstFullName);
 
