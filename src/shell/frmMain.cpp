@@ -533,6 +533,8 @@ bool frmMain::Opened(OpenOutcome outcome, const FileReference& file) {
     return false;
   }
   MenuItem(Latin("mnuToolsGL"))->setEnabled(true);
+  // The game's versions of the project's files are looked for in the default project too.
+  documents_->SetDefaultProject(settings_.DefaultProjectRef);
   if (outcome != OpenOutcome::Opened) return false;
   ShowProjectInTitle();
   return true;
