@@ -11,6 +11,7 @@ add_library(varnui STATIC
   editor/EditorWindowFactories.h
   editor/frmEditingNoStructure.cpp
   editor/frmEditingEntriesAndFields.cpp
+  editor/frmEditingEntriesAndFieldsGame.cpp
   editor/frmEditingEntriesAndFields.h
   editor/frmEditingNoStructure.h
   greatlibrarywin/GreatLibraryWindowFactories.cpp

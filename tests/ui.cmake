@@ -10,6 +10,7 @@ add_executable(varnui_tests
   ui/EntryReferencesTest.cpp
   ui/EditorTestKit.h
   ui/EditUndoTest.cpp
+  ui/GameMarksTest.cpp
   ui/EndToEndTest.cpp
   ui/FileDocumentTest.cpp
   ui/ProjectWindowsKit.cpp

@@ -56,7 +56,7 @@ void DocumentManager::ForgetGameVersions() {
 }
 
 const GameVersions::Version& DocumentManager::GameVersionOf(const VarnProject& project,
-                                                             varn::File& file) {
+                                                            varn::File& file) {
   if (!game_) game_ = std::make_unique<GameVersions>();
   return game_->Of(project, file);
 }

@@ -21,6 +21,7 @@
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QStatusTipEvent>
+#include <QTimer>
 #include <algorithm>
 #include <optional>
 #include <set>
@@ -31,6 +32,7 @@
 #include "document/InsertEntries.h"
 #include "document/RemoveEntries.h"
 #include "document/RenameEntries.h"
+#include "editor/GameMarks.h"
 #include "entries/DefaultEntry.h"
 #include "entries/Entry.h"
 #include "entries/FieldInstance.h"
@@ -65,6 +67,8 @@ constexpr int kRefsHeight = 1500;
 constexpr int kRefsLabelHeight = 255;
 // The filter box above the entry list.
 constexpr int kFilterHeight = 315;
+// The legend of the marks against the game's version, under the entry list when shown.
+constexpr int kLegendHeight = 255;
 const char* const kNewEntryName = "NewEntry";
 
 // Puts a flag back to the value it had when the scope began.
@@ -203,6 +207,7 @@ void frmEditingEntriesAndFields::BuildControls() {
   lstPreq_->setAccessibleName(Latin("Prerequisites"));
   lstSubs_->setAccessibleName(Latin("Consequences"));
   lblPreq_->setBuddy(lstPreq_);
+  lblPreq_->installEventFilter(this);
   lblSubs_->setBuddy(lstSubs_);
   for (QListWidget* list : {lstPreq_, lstSubs_}) {
     list->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -224,6 +229,28 @@ void frmEditingEntriesAndFields::BuildControls() {
     txtFilter_->selectAll();
   });
   findShortcut->setContext(Qt::WidgetWithChildrenShortcut);
+  actChangedFromGame_ = txtFilter_->addAction(GameMarkIcon(EntryDifference::Kind::Changed),
+                                              QLineEdit::TrailingPosition);
+  actChangedFromGame_->setObjectName(Latin("actChangedFromGame"));
+  actChangedFromGame_->setText(Latin("Changed from the game"));
+  actChangedFromGame_->setToolTip(Latin("Show only the entries changed from the game"));
+  actChangedFromGame_->setCheckable(true);
+  actChangedFromGame_->setVisible(false);
+  connect(actChangedFromGame_, &QAction::toggled, this, [this](bool on) {
+    // The box says what it keeps, as a line edit's button shows no pressed state.
+    txtFilter_->setPlaceholderText(on ? Latin("Filter entries changed from the game")
+                                      : Latin("Filter entries (Ctrl+F)"));
+    Run([this] { ApplyFilter(); });
+  });
+  lblGameLegend_ = Place(new QLabel(this), "lblGameLegend", 0, 0, D::kListWidth, kLegendHeight);
+  lblGameLegend_->setTextFormat(Qt::RichText);
+  lblGameLegend_->setText(GameLegendText());
+  lblGameLegend_->setAccessibleName(Latin("Marks against the game's version"));
+  lblGameLegend_->hide();
+  gameMarksTimer_ = new QTimer(this);
+  gameMarksTimer_->setSingleShot(true);
+  gameMarksTimer_->setInterval(150);
+  connect(gameMarksTimer_, &QTimer::timeout, this, [this] { Run([this] { RefreshGameMarks(); }); });
 
   lblRefs_ = Place(new QLabel(Latin("Referenced by:"), this), "lblRefs", 0,
                    D::kListHeight - kRefsHeight, D::kListWidth, kRefsLabelHeight);
@@ -350,6 +377,7 @@ void frmEditingEntriesAndFields::Update() {
   // Paste needs an entry copied or cut before.
   cmdPaste_->setEnabled(editable && clipboardEntry_ != nullptr);
   cmdCopy_->setEnabled(true);
+  RefreshGameMarks();
   ShowEntry(nullptr);
 }
 
@@ -418,6 +446,7 @@ void frmEditingEntriesAndFields::ShowEntry(QTreeWidgetItem* item) {
     control->setVisible(tree);
   if (tree) FillLinkLists();
   fields_->Show(currentEntry_, newInstanceSlot_);
+  MarkGameValues();
   ArrangeFieldControls();
   framCurrentEntry_->setUpdatesEnabled(true);
   framCurrentEntry_->show();
@@ -811,6 +840,13 @@ void frmEditingEntriesAndFields::ShowFieldMenu(const std::shared_ptr<Field>& fie
   QMenu* menu = Host().FieldMenu();
   ShowMenuItem(menu, "mnuFieldJumpTo", canJump);
   ShowMenuItem(menu, "mnuFieldMassModify", editable);
+  // A field of a nested entry reverts with the field that holds it, which the right-click
+  // on its control found.
+  if (File()->Structure()->Fields().Contains(field->Key) &&
+      File()->Structure()->Fields().Item(field->Key) == field)
+    menuTopField_ = field;
+  ShowMenuItem(menu, "mnuFieldRevertToGame",
+               editable && menuTopField_ && !GameValues(*menuTopField_).isEmpty());
   menuField_ = field;
   PopUp(menu);
 }
@@ -935,11 +971,13 @@ void frmEditingEntriesAndFields::ApplyFilter() {
 
 void frmEditingEntriesAndFields::FilterItems(bool keepShown) {
   const QString text = txtFilter_->text();
+  const bool changedOnly = hasGameVersion_ && actChangedFromGame_->isChecked();
   const QTreeWidgetItem* shown = keepShown && currentEntry_ ? ItemOf(*currentEntry_) : nullptr;
   for (int i = 0; i < lstEntries_->ItemCount(); ++i) {
     QTreeWidgetItem* item = lstEntries_->ItemAt(i);
-    item->setHidden(item != shown && !text.isEmpty() &&
-                    !item->text(0).contains(text, Qt::CaseInsensitive));
+    const bool left = (!text.isEmpty() && !item->text(0).contains(text, Qt::CaseInsensitive)) ||
+                      (changedOnly && !HasGameMark(*item));
+    item->setHidden(item != shown && left);
   }
 }
 
@@ -1236,6 +1274,8 @@ void frmEditingEntriesAndFields::ListenTo(FileDocument& document) {
           [this](Entry* entry) { Run([&] { NamesChanged(entry); }); });
   connect(&document, &FileDocument::FieldValuesChanged, this,
           [this](Entry* entry) { Run([&] { FieldValuesChanged(entry); }); });
+  // The marks against the game follow every change, once a burst of them is over.
+  connect(&document, &FileDocument::ContentChanged, gameMarksTimer_, qOverload<>(&QTimer::start));
   if (Project() == nullptr) return;
   // Any file of the project may hold a reference to the entry shown.
   for (const auto& file : Project()->Files()) {
@@ -1350,8 +1390,12 @@ void frmEditingEntriesAndFields::ApplyGeometry() {
   const int refsTop = std::max(0, listHeight_ - refsHeight);
   const int labelHeight = std::min(kRefsLabelHeight, refsHeight);
   const int filterHeight = std::min(kFilterHeight, refsTop);
+  const int legendHeight =
+      lblGameLegend_->isVisibleTo(this) ? std::min(kLegendHeight, refsTop - filterHeight) : 0;
   txtFilter_->setGeometry(TwipsToRect(0, 0, listWidth_, filterHeight));
-  lstEntries_->setGeometry(TwipsToRect(0, filterHeight, listWidth_, refsTop - filterHeight));
+  lstEntries_->setGeometry(
+      TwipsToRect(0, filterHeight, listWidth_, refsTop - filterHeight - legendHeight));
+  lblGameLegend_->setGeometry(TwipsToRect(0, refsTop - legendHeight, listWidth_, legendHeight));
   lblRefs_->setGeometry(TwipsToRect(0, refsTop, listWidth_, labelHeight));
   lstRefs_->setGeometry(
       TwipsToRect(0, refsTop + labelHeight, listWidth_, refsHeight - labelHeight));
@@ -1421,6 +1465,13 @@ void frmEditingEntriesAndFields::MoveDivider(int shift) {
 
 bool frmEditingEntriesAndFields::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
+  if (watched == lblPreq_ && type == QEvent::MouseButtonRelease && currentEntry_ &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+    // The caption of the prerequisites stands for their field, as a field's name does.
+    const std::shared_ptr<Field> field = currentEntry_->Structure()->PreqField();
+    Run([&] { ShowFieldMenu(field); });
+    return true;
+  }
   if (watched == txtName_ && type == QEvent::FocusOut) {
     const auto reason = static_cast<QFocusEvent*>(event)->reason();
     // A message box or another window taking the focus is not the user leaving the box.
@@ -1453,6 +1504,9 @@ bool frmEditingEntriesAndFields::eventFilter(QObject* watched, QEvent* event) {
     } else if (type == QEvent::MouseButtonRelease &&
                static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
       const std::shared_ptr<Field> field = FieldOfControl(slot->Control);
+      const FieldSlot* top = slot;
+      while (top->Parent != nullptr) top = top->Parent;
+      menuTopField_ = top->Field;
       Run([&] { ShowFieldMenu(field); });
       return true;
     }

@@ -13,11 +13,13 @@
 #include "document/FileDocument.h"
 #include "editor/EditorLayout.h"
 #include "editor/FieldControls.h"
+#include "project/Compare.h"
 #include "project/EntryLinks.h"
 #include "textio/Host.h"
 #include "widgets/EditingWindow.h"
 #include "widgets/EntryEditorCommands.h"
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -28,6 +30,7 @@ class QMenu;
 class QMdiSubWindow;
 class QPushButton;
 class QScrollBar;
+class QTimer;
 class QTreeWidgetItem;
 
 namespace varn {
@@ -87,6 +90,8 @@ class frmEditingEntriesAndFields : public EditingWindow, public EntryEditorComma
   void mnuEntryConsequence() override;
   void mnuFieldMassModify() override;
   void mnuFieldJumpTo() override;
+  // Puts back the game's values of the field whose menu is shown, as one undo step.
+  void mnuFieldRevertToGame() override;
   // Tools > Mass modify applies to an editable file.
   bool CanMassModify() const override;
   std::set<std::string> SelectedEntryKeys() const override;
@@ -114,6 +119,17 @@ class frmEditingEntriesAndFields : public EditingWindow, public EntryEditorComma
   // Moves the border between list and panel by Shift twips (the list and the command
   // buttons with it) and lays the window out again.
   void MoveDivider(int shift);
+
+  // --- Against the game's version of the file ------------------------------------------
+  // Works out again which entries differ from the game's version (soon after every change
+  // to the file) and marks them in the list and the field panel.
+  void RefreshGameMarks();
+  // How the entry differs from the game's version: "added in this mod", "changed from the
+  // game", ... or "" when it does not (or the file has no game's version).
+  QString GameMark(const Entry& entry) const;
+  // The values the game's version gives the field of the entry shown, as the comparison
+  // writes them, or "" when they are the same.
+  QString GameValues(const Field& field) const;
 
   // --- Layout, for tests and the benchmark ---------------------------------------------
   const EditorMargins& Margins() const { return margins_; }
@@ -180,6 +196,10 @@ class frmEditingEntriesAndFields : public EditingWindow, public EntryEditorComma
   void FieldValuesChanged(Entry* entry);
   void NamesChanged(Entry* entry);
   void ArrangeFieldControls();
+  // The marks of the entry shown: each field whose values differ from the game's says so.
+  void MarkGameValues();
+  // The difference of Entry from the game's version, or null.
+  const EntryDifference* GameDifferenceOf(const Entry& entry) const;
   void ChkFieldName_Click(QCheckBox* box);
   void CmbFieldMultiple_Click(QComboBox* combo, int index);
   // Why Name cannot be written to the file, or "" (the name box is marked with it).
@@ -249,6 +269,8 @@ class frmEditingEntriesAndFields : public EditingWindow, public EntryEditorComma
   std::shared_ptr<Entry> clipboardEntry_;
   std::shared_ptr<Entry> markedEntry_;
   std::shared_ptr<Field> menuField_;
+  // The field of the file's structure that holds MenuField (itself when it is one).
+  std::shared_ptr<Field> menuTopField_;
   QListWidget* treeMenuList_ = nullptr;
 
   // The field panel's controls, made in framCurrentEntry_.
@@ -286,6 +308,13 @@ class frmEditingEntriesAndFields : public EditingWindow, public EntryEditorComma
   QListWidget* lstPreq_ = nullptr;
   QListWidget* lstSubs_ = nullptr;
   QLineEdit* txtFilter_ = nullptr;
+  // In the filter box: only the entries that differ from the game's version.
+  QAction* actChangedFromGame_ = nullptr;
+  QLabel* lblGameLegend_ = nullptr;
+  QTimer* gameMarksTimer_ = nullptr;
+  // How the file's entries differ from the game's version, by entry.
+  std::unordered_map<const Entry*, EntryDifference> gameDifferences_;
+  bool hasGameVersion_ = false;
   QLabel* lblRefs_ = nullptr;
   QListWidget* lstRefs_ = nullptr;
   // What each row of the referenced-by list leads to: the referring file and entry.

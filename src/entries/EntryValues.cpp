@@ -103,6 +103,24 @@ void ReplaceFieldValues(Entry& entry, const EntryFieldValues& values) {
   }
 }
 
+EntryFieldValues WithValuesOf(const Entry& entry, const Entry& from, const varn::Field& field) {
+  EntryFieldValues taken;
+  for (FieldValueRecord& record : CopyOfFieldValues(from))
+    if (record.Field == &field) taken.push_back(std::move(record));
+  EntryFieldValues values;
+  bool placed = false;
+  for (FieldValueRecord& record : FieldValues(entry)) {
+    if (record.Field != &field) {
+      values.push_back(std::move(record));
+    } else if (!placed) {
+      values.insert(values.end(), taken.begin(), taken.end());
+      placed = true;
+    }
+  }
+  if (!placed) values.insert(values.end(), taken.begin(), taken.end());
+  return values;
+}
+
 bool SameWritten(const EntryFieldValues& a, const EntryFieldValues& b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {

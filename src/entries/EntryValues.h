@@ -37,6 +37,12 @@ bool SameWritten(const EntryFieldValues& a, const EntryFieldValues& b);
 // the entry it names writes), puts them in Stored's order.
 void KeepOrder(const EntryFieldValues& stored, EntryFieldValues& values);
 
+// The values of Entry with those of Field replaced by copies of the ones From holds of it
+// (From is another version of the entry, read with the same structure, so that its values
+// belong to the same fields). They take the place of the first value of Field, or go at the
+// end when Entry holds none.
+EntryFieldValues WithValuesOf(const Entry& entry, const Entry& from, const varn::Field& field);
+
 // The names of an entry: its name in the data file and its Great Library display name
 // and article.
 struct EntryNames {

@@ -91,11 +91,11 @@ VarnProject* GameVersions::Defaults() {
 const GameVersions::Version& GameVersions::Of(const VarnProject& project, File& file) {
   auto found = versions_.find(&file);
   // A version found before its file was imported is read once the file is.
-  if (found != versions_.end() && found->second.ReadWith == file.Structure().get() &&
+  if (found != versions_.end() && found->second.ReadWith.lock() == file.Structure() &&
       (found->second.Read || !file.Imported))
     return found->second;
   Version version;
-  version.ReadWith = file.Structure().get();
+  version.ReadWith = file.Structure();
   version.FullName = GameVersionOf(project, file, Defaults());
   if (!version.FullName.empty() && file.Imported) {
     version.Read = true;
@@ -119,8 +119,8 @@ GameVersions::Comparison GameVersions::Compare(const VarnProject& project, File&
   comparison.Result.FileName = file.DataSource().FileName();
   comparison.Result.Against = version.FullName;
   if (!version.Data) {
-    comparison.Problem = file.Imported ? version.Problem
-                                       : comparison.Result.FileName + " is not imported";
+    comparison.Problem =
+        file.Imported ? version.Problem : comparison.Result.FileName + " is not imported";
     return comparison;
   }
   comparison.Result = CompareFiles(file, *version.Data, file, version.FullName,

@@ -33,8 +33,9 @@ class GameVersions {
     std::string Problem;
     // Whether the display names were read from the game's Great Library strings file.
     bool DisplayNames = false;
-    // The structure it was read with; read again when the file's structure is another.
-    const Structure* ReadWith = nullptr;
+    // The structure it was read with; read again when the file's structure is another
+    // (a file of the same address added anew, say).
+    std::weak_ptr<const Structure> ReadWith;
     bool Read = false;
   };
 

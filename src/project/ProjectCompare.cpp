@@ -87,8 +87,7 @@ FileComparison CompareFiles(const File& file, const File& oldVersion, const File
   if (comparison.PlainText) {
     comparison.Text = CompareText(oldVersion.FileAsString, newVersion.FileAsString);
   } else {
-    comparison.Entries =
-        CompareEntries(oldVersion.Entries(), newVersion.Entries(), displayNames);
+    comparison.Entries = CompareEntries(oldVersion.Entries(), newVersion.Entries(), displayNames);
   }
   return comparison;
 }

@@ -327,6 +327,8 @@ void frmMain::BuildMenus() {
   passOn(mnuField_, "mnuFieldMassModify", Latin("&Mass modify..."),
          &EntryEditorCommands::mnuFieldMassModify);
   passOn(mnuField_, "mnuFieldJumpTo", Latin("&Jump to"), &EntryEditorCommands::mnuFieldJumpTo);
+  passOn(mnuField_, "mnuFieldRevertToGame", Latin("&Revert to game value"),
+         &EntryEditorCommands::mnuFieldRevertToGame);
   mnuEntry_ = new QMenu(Latin("Entry"), this);
   mnuEntry_->setObjectName(Latin("mnuEntry"));
   passOn(mnuEntry_, "mnuEntryPrerequisite", Latin("Add as &Prerequisite"),

@@ -19,6 +19,7 @@ class EntryEditorCommands {
   virtual void mnuTreeRemove() = 0;
   virtual void mnuFieldMassModify() = 0;
   virtual void mnuFieldJumpTo() = 0;
+  virtual void mnuFieldRevertToGame() = 0;
   virtual void mnuEntryPrerequisite() = 0;
   virtual void mnuEntryConsequence() = 0;
 

@@ -72,6 +72,20 @@ TEST(DiffCommandTest, PrintsEachDifferenceAndTheTotals) {
        "LORE_POLING\n"
        "1 added, 0 removed, 0 moved, 1 changed in 1 file\n",
        ""},
+      // A display name given anew in the project's Great Library strings file.
+      {{"diff", "projects/demo.vep", "lore.str"},
+       [](const test::SampleFolder& s) {
+         ASSERT_TRUE(
+             s.ReplaceFirst("game/DEMO_gl_str.txt", "\"Tide Reading\"", "\"Moon Reading\""));
+       },
+       1,
+       "DEMO_lore.txt: LORE_SILTING: added\n"
+       "DEMO_lore.txt: LORE_TIDES: (display name): Tide Reading -> Moon Reading\n"
+       "DEMO_lore.txt: LORE_TIDES: COST: 60 -> 80\n"
+       "DEMO_lore.txt: LORE_TIDES: NEEDS: LORE_WEAVING, LORE_POLING -> LORE_SILTING, "
+       "LORE_POLING\n"
+       "1 added, 0 removed, 0 moved, 1 changed in 1 file\n",
+       ""},
       {{"diff", "projects/demo.vep", "lore.str", "--against", "game/DEMO_lore.txt"},
        {},
        0,

@@ -48,6 +48,7 @@ class FakeEditingForm : public QWidget, public EditingForm, public EntryEditorCo
   void mnuTreeRemove() override { Commands.push_back("mnuTreeRemove"); }
   void mnuFieldMassModify() override { Commands.push_back("mnuFieldMassModify"); }
   void mnuFieldJumpTo() override { Commands.push_back("mnuFieldJumpTo"); }
+  void mnuFieldRevertToGame() override { Commands.push_back("mnuFieldRevertToGame"); }
   void mnuEntryPrerequisite() override { Commands.push_back("mnuEntryPrerequisite"); }
   void mnuEntryConsequence() override { Commands.push_back("mnuEntryConsequence"); }
   // Like an entry editor: while it edits an editable file.

@@ -53,6 +53,7 @@ TEST_F(ShellTest, MenuItemsCarryTheirCaptionsAndStartStates) {
       {"mnuTreeRemove", "&Remove", true},
       {"mnuFieldMassModify", "&Mass modify...", true},
       {"mnuFieldJumpTo", "&Jump to", true},
+      {"mnuFieldRevertToGame", "&Revert to game value", true},
       {"mnuEntryPrerequisite", "Add as &Prerequisite", true},
       {"mnuEntryConsequence", "Add as &Consequence", true},
   };
