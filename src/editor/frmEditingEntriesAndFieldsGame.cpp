@@ -136,11 +136,13 @@ void frmEditingEntriesAndFields::RefreshGameMarks() {
       item->setIcon(0, BlankMarkIcon());
   }
   actChangedFromGame_->setVisible(hasGameVersion_);
-  lblGameLegend_->setVisible(hasGameVersion_);
-  if (!comparison.Problem.empty()) {
-    lblGameLegend_->setToolTip(Q(comparison.Problem));
-  }
-  if (hadVersion != hasGameVersion_) ApplyGeometry();
+  // A game's version that cannot be read says so where the legend stands, with the reason.
+  const bool legendWasShown = lblGameLegend_->isVisibleTo(this);
+  lblGameLegend_->setVisible(comparison.HasVersion());
+  lblGameLegend_->setText(comparison.Problem.empty() ? GameLegendText()
+                                                     : Latin("The game's version cannot be read"));
+  lblGameLegend_->setToolTip(Q(comparison.Problem));
+  if (hadVersion != hasGameVersion_ || legendWasShown != comparison.HasVersion()) ApplyGeometry();
   if (actChangedFromGame_->isChecked()) FilterItems();
   MarkGameValues();
 }
@@ -183,6 +185,14 @@ void frmEditingEntriesAndFields::MarkGameValues() {
   }
   // A tree's prerequisites show in their list, under their caption.
   if (structure.Tree && structure.PreqField()) mark(lblPreq_, *structure.PreqField());
+  QString gameName;
+  if (const EntryDifference* difference = GameDifferenceOf(*currentEntry_)) {
+    for (const FieldDifference& each : difference->Fields)
+      if (each.Field == kDisplayNameField) gameName = Q(ValuesText(each.OldHeld, each.Old));
+  }
+  txtGLName_->setToolTip(gameName.isEmpty() ? QString() : Latin("The game has: ") + gameName);
+  txtGLName_->setAccessibleDescription(
+      gameName.isEmpty() ? QString() : Latin("Changed from the game, which has: ") + gameName);
 }
 
 void frmEditingEntriesAndFields::mnuFieldRevertToGame() {

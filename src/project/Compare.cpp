@@ -13,7 +13,6 @@ namespace varn {
 
 namespace {
 
-constexpr const char* kDisplayName = "(display name)";
 
 // Each entry's name with its rank among the entries of that name, which is what matches
 // entries between two versions.
@@ -68,7 +67,7 @@ void Flatten(const Entry& entry, const std::string& prefix, int depth, FlatField
 FlatFields Flat(const Entry& entry, bool displayNames) {
   FlatFields flat;
   if (displayNames && !entry.GLName.empty()) {
-    Slot& slot = flat.At(kDisplayName);
+    Slot& slot = flat.At(kDisplayNameField);
     slot.Held = true;
     slot.Values.push_back(entry.GLName.str());
   }

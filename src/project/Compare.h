@@ -8,6 +8,9 @@ namespace varn {
 
 class Entries;
 
+// The path under which an entry's display name compares, as if it were a field.
+inline constexpr const char* kDisplayNameField = "(display name)";
+
 // One field of an entry whose values differ between two versions of its file: its path
 // ("COST", or "MOVE.POINTS" under a nested entry, "MOVE#2.POINTS" under the second one),
 // and its values in each version as written, in order. A version that does not hold the
