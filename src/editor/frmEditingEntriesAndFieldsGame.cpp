@@ -2,6 +2,7 @@
 // of the field panel, and "Revert to game value".
 #include <QFont>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
 #include <QTimer>

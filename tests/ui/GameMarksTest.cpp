@@ -132,6 +132,37 @@ TEST_F(GameMarksTest, RevertPutsBackTheGameValueOfOneFieldAsOneStepThatUndoes) {
   EXPECT_EQ(Read("game/DEMO_lore.txt"), original);
 }
 
+// Cases whose files are changed before the project opens.
+class GameVersionCasesTest : public EditorTest {
+ protected:
+  void SetUp() override {
+    EditorTest::SetUp();
+    Main->show();
+  }
+};
+
+TEST_F(GameVersionCasesTest, AGameVersionThatCannotBeReadIsSaidWithItsReason) {
+  ASSERT_TRUE(Dir.ReplaceFirst("game/lore.txt", "LORE_FIRE {", "LORE_FIRE"));
+  Open("projects/demo.vep");
+  auto* lore = OpenEditor("lore.str");
+  auto* legend = Child<QLabel>(lore, "lblGameLegend");
+  EXPECT_TRUE(legend->isVisibleTo(lore));
+  EXPECT_EQ(legend->text(), Q("The game's version cannot be read"));
+  EXPECT_TRUE(legend->toolTip().contains(Q("line 2"))) << legend->toolTip().toStdString();
+  EXPECT_FALSE(lore->findChild<QAction*>(Q("actChangedFromGame"))->isVisible());
+}
+
+TEST_F(GameVersionCasesTest, ADisplayNameGivenAnewShowsTheGamesOnItsBox) {
+  ASSERT_TRUE(Dir.ReplaceFirst("game/DEMO_gl_str.txt", "\"Tide Reading\"", "\"Moon Reading\""));
+  Open("projects/demo.vep");
+  auto* lore = OpenEditor("lore.str");
+  auto* displayName = Child<QLineEdit>(lore, "txtGLName");
+  ClickEntry(lore, "LORE_TIDES");
+  EXPECT_EQ(displayName->toolTip(), Q("The game has: Tide Reading"));
+  ClickEntry(lore, "LORE_FIRE");
+  EXPECT_TRUE(displayName->toolTip().isEmpty());
+}
+
 TEST_F(GameMarksTest, AFileWithoutAGameVersionShowsNoMarksNorLegend) {
   OpenCase({{"plain.str", "0.1\r\n1\r\n0\t0\t0\t0\r\nCOST\t1\t1\t0\t1\t0\t5\tCost\r\n"}},
            {{"plain.txt", "ONE {\r\n COST 1\r\n}\r\n"}});
