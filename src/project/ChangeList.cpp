@@ -143,6 +143,12 @@ std::string ChangeListMarkdown(const std::vector<FileComparison>& comparisons) {
   return out + '\n' + TotalsLine(TotalsOf(comparisons)) + ".\n";
 }
 
+std::string UnreviewedExportStatus(std::size_t files) {
+  return "Exported " + std::to_string(files) + (files == 1 ? " file" : " files") +
+         " without review: nothing differed from " +
+         (files == 1 ? "the file on disk" : "the files on disk");
+}
+
 ComparedFile CompareWithDisk(File& file) {
   const std::string onDisk = file.DataSource().FullName();
   try {

@@ -39,6 +39,10 @@ std::string ChangeListText(const std::vector<FileComparison>& comparisons);
 // (its display name beside its name) with its fields below it, and the totals line.
 std::string ChangeListMarkdown(const std::vector<FileComparison>& comparisons);
 
+// The status after an export of Files files that went on without the review, none of
+// them differing from its data file on disk.
+std::string UnreviewedExportStatus(std::size_t files);
+
 // A file compared, or why it could not be.
 struct ComparedFile {
   FileComparison Result;
