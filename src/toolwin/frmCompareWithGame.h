@@ -29,6 +29,7 @@ class frmCompareWithGame : public QWidget {
 
  public:
   explicit frmCompareWithGame(WindowHost& host, QWidget* parent = nullptr);
+  QSize sizeHint() const override { return {760, 520}; }
 
   // Compares the files again and shows them.
   void Refresh();

@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QLineEdit>
+#include <algorithm>
 
 #include "widgets/Latin.h"
 #include "widgets/TextCodec.h"
@@ -14,6 +15,10 @@ QString Q(const std::string& bytes) { return TextCodec::ToQString(bytes); }
 
 QString Position(std::size_t position) {
   return position == 0 ? Latin("(none)") : Latin("at ") + QString::number(position);
+}
+
+QString Lines(std::size_t count) {
+  return QString::number(count) + Latin(count == 1 ? " line" : " lines");
 }
 
 // The text a screen reader reads of a row: its cells, each with its column's caption.
@@ -78,6 +83,11 @@ void ComparisonTree::Show(const std::vector<ComparedFile>& files) {
     if (file.Differs()) AddFile(file);
   }
   Filter(filter_);
+  // Names and old values shown whole, within reason; the new values take the rest.
+  for (int column = 0; column < 2; ++column) {
+    resizeColumnToContents(column);
+    setColumnWidth(column, std::clamp(columnWidth(column) + 16, 120, 320));
+  }
   setUpdatesEnabled(true);
 }
 
@@ -94,15 +104,16 @@ void ComparisonTree::AddFile(const ComparedFile& file) {
     SetSpoken(fileRow, *this, fileRow->text(0));
     return;
   }
+  // A file's own row spans the columns: its name and what it gains and loses.
+  fileRow->setFirstColumnSpanned(true);
   if (result.PlainText) {
-    fileRow->setText(0, name + Latin(": ") + Q(LinesText(result.Text)));
-    fileRow->setFirstColumnSpanned(true);
+    fileRow->setText(0, name + Latin(": ") + Lines(result.Text.LinesAdded) + Latin(" added, ") +
+                            QString::number(result.Text.LinesRemoved) + Latin(" removed"));
     SetSpoken(fileRow, *this, fileRow->text(0));
     return;
   }
-  fileRow->setText(0, name);
-  fileRow->setText(1, Q(GainsLine(result)));
-  SetSpoken(fileRow, *this, name + Latin(", ") + fileRow->text(1));
+  fileRow->setText(0, name + Latin(": ") + Q(GainsLine(result)));
+  SetSpoken(fileRow, *this, fileRow->text(0));
   for (const EntryDifference& entry : result.Entries.Entries) {
     const QString entryName = Q(entry.Entry);
     const bool removed = entry.What == EntryDifference::Kind::Removed;
@@ -112,8 +123,12 @@ void ComparisonTree::AddFile(const ComparedFile& file) {
       title += Latin(" (") + Q(entry.DisplayName) + Latin(")");
     entryRow->setText(0, Mark(entry) + Latin(" ") + title);
     entryRow->setToolTip(0, Word(entry));
-    entryRow->setText(1, Position(entry.OldPosition));
-    entryRow->setText(2, Position(entry.NewPosition));
+    // Where it stands tells an entry added, removed or moved; one changed in place has its
+    // fields below it.
+    if (entry.What != EntryDifference::Kind::Changed || entry.Moved) {
+      entryRow->setText(1, Position(entry.OldPosition));
+      entryRow->setText(2, Position(entry.NewPosition));
+    }
     Tag(entryRow, EntryRow, key, entryName, removed);
     SetSpoken(entryRow, *this, title + Latin(", ") + Word(entry));
     for (const FieldDifference& field : entry.Fields) {

@@ -106,8 +106,8 @@ class frmCompareWithGameTest : public EditorTest {
 
 // The mod's goods and intro as the tree shows them.
 const QStringList kRows = {
-    U("CASE_goods.txt | gains 1, loses 1, changes 1 | "),
-    U("  ~ GOOD_A | at 1 | at 1"),
+    U("CASE_goods.txt: gains 1, loses 1, changes 1 |  | "),
+    U("  ~ GOOD_A |  | "),
     U("    COST | 10 | 12"),
     U("    NOTE | (none) | caf\u00e9"),
     U("  \u2212 GOOD_B | at 2 | (none)"),
@@ -215,7 +215,7 @@ TEST_F(frmCompareWithGameTest, FollowsTheEditsMadeInTheEditor) {
   ClickEntry(editor, "GOOD_A");
   ASSERT_EQ(ValueOf(*EntryNamed("goods.str", "GOOD_C"), "COST"), "8");
   // The window compares again once the edits have settled.
-  const QString changed = U("  ~ GOOD_C | at 3 | at 2");
+  const QString changed = U("  ~ GOOD_C |  | ");
   for (int tries = 0; tries < 200 && !Shown().contains(changed); ++tries) QTest::qWait(20);
   EXPECT_TRUE(Shown().contains(changed)) << Shown().join(QChar(u'\n')).toStdString();
   EXPECT_TRUE(Shown().contains(U("    COST | 7 | 8")));

@@ -83,8 +83,8 @@ TEST_F(frmReviewChangesTest, ExportShowsWhatItWritesOverAndCancelWritesNothing) 
                             EXPECT_EQ(tree->headerItem()->text(1), U("On disk"));
                             EXPECT_EQ(tree->headerItem()->text(2), U("In the editor"));
                             EXPECT_EQ(Rows(dialog),
-                                      (QStringList{U("goods.txt | gains 0, loses 0, changes 1 | "),
-                                                   U("~ GOOD_A | at 1 | at 1"),
+                                      (QStringList{U("goods.txt: gains 0, loses 0, changes 1 |  | "),
+                                                   U("~ GOOD_A |  | "),
                                                    U("COST | 10 | 12")}));
                             EXPECT_EQ(Child<QLabel>(&dialog, "lblFiles")->text(),
                                       U("goods.txt: gains 0, loses 0, changes 1"));
