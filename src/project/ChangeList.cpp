@@ -58,10 +58,9 @@ ChangeTotals TotalsOf(const std::vector<FileComparison>& comparisons) {
 }
 
 std::string TotalsLine(const ChangeTotals& totals) {
-  return std::to_string(totals.Added) + " added, " + std::to_string(totals.Removed) +
-         " removed, " + std::to_string(totals.Moved) + " moved, " +
-         std::to_string(totals.Changed) + " changed in " + std::to_string(totals.Files) +
-         (totals.Files == 1 ? " file" : " files");
+  return std::to_string(totals.Added) + " added, " + std::to_string(totals.Removed) + " removed, " +
+         std::to_string(totals.Moved) + " moved, " + std::to_string(totals.Changed) +
+         " changed in " + std::to_string(totals.Files) + (totals.Files == 1 ? " file" : " files");
 }
 
 const char* KindWord(const EntryDifference& entry) {

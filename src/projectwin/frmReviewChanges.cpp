@@ -42,14 +42,13 @@ const Wording& WordingOf(ReviewPurpose purpose) {
       "&Export",
       "Export",
       "The files to export hold the same as on disk; exported without review"};
-  static const Wording kRestore{
-      "Review changes before restoring",
-      "Restoring the backup changes the file so:",
-      "Now",
-      "After",
-      "&Restore",
-      "Restore",
-      "The backup holds the same as the file; restored without review"};
+  static const Wording kRestore{"Review changes before restoring",
+                                "Restoring the backup changes the file so:",
+                                "Now",
+                                "After",
+                                "&Restore",
+                                "Restore",
+                                "The backup holds the same as the file; restored without review"};
   static const Wording kReload{
       "Review changes before reading the file again",
       "Reading the file from disk again changes what the editor holds so:",

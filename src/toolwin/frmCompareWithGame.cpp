@@ -78,8 +78,8 @@ void frmCompareWithGame::Say(const QString& text) {
 }
 
 void frmCompareWithGame::Follow(File& file) {
-  following_.push_back(connect(&host_.Document(file), &FileDocument::ContentChanged,
-                               &followTimer_, qOverload<>(&QTimer::start)));
+  following_.push_back(connect(&host_.Document(file), &FileDocument::ContentChanged, &followTimer_,
+                               qOverload<>(&QTimer::start)));
 }
 
 void frmCompareWithGame::Refresh() {
@@ -120,10 +120,10 @@ void frmCompareWithGame::Refresh() {
       ++unreadable;
     }
   }
-  QString summary = files.empty() ? Latin("No file of the project has a game's version to compare with")
-                                  : TextCodec::ToQString(TotalsLine(TotalsOf(results)));
-  if (unreadable != 0)
-    summary += Latin("; %1 could not be compared").arg(unreadable);
+  QString summary = files.empty()
+                        ? Latin("No file of the project has a game's version to compare with")
+                        : TextCodec::ToQString(TotalsLine(TotalsOf(results)));
+  if (unreadable != 0) summary += Latin("; %1 could not be compared").arg(unreadable);
   lblSummary_->setText(summary);
   lblSummary_->setAccessibleName(summary);
   cmdCopy_->setEnabled(!results.empty());

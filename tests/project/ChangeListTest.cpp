@@ -70,8 +70,8 @@ TEST(ChangeListTest, TextMarkdownAndGainsOfEachKindOfChange) {
        "# Changes\n\n0 added, 0 removed, 0 moved, 0 changed in 0 files.\n",
        {"gains 0, loses 0, changes 0", "gains 0 lines, loses 0 lines"}},
       {"a changed field, the display name beside the entry",
-       {Entries("MOD_units.txt",
-                {Entry("UNIT_A", Kind::Changed, false, "Archer", {Field("COST", {"10"}, {"12"})})})},
+       {Entries("MOD_units.txt", {Entry("UNIT_A", Kind::Changed, false, "Archer",
+                                        {Field("COST", {"10"}, {"12"})})})},
        "MOD_units.txt: UNIT_A: COST: 10 -> 12\n0 added, 0 removed, 0 moved, 1 changed in 1 file\n",
        "# Changes\n\n## MOD_units.txt\n\n- Changed: **UNIT_A** (Archer)\n  - COST: 10 -> 12\n"
        "\n0 added, 0 removed, 0 moved, 1 changed in 1 file.\n",
@@ -97,7 +97,8 @@ TEST(ChangeListTest, TextMarkdownAndGainsOfEachKindOfChange) {
        "# Changes\n\n## MOD_intro.txt\n\n- 3 lines added, 1 removed\n"
        "\n## MOD_units.txt\n\n- Added: **UNIT_N** (Newt)\n"
        "\n1 added, 0 removed, 0 moved, 0 changed in 2 files.\n",
-       {"gains 3 lines, loses 1 line", "gains 0, loses 0, changes 0", "gains 1, loses 0, changes 0"}},
+       {"gains 3 lines, loses 1 line", "gains 0, loses 0, changes 0",
+        "gains 1, loses 0, changes 0"}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ChangeListText(c.Files), c.Text) << c.What;

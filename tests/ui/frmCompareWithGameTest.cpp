@@ -73,12 +73,13 @@ class frmCompareWithGameTest : public EditorTest {
   QStringList Shown() const {
     QStringList rows;
     const std::function<void(QTreeWidgetItem*, QString)> add = [&](QTreeWidgetItem* item,
-                                                                  const QString& indent) {
+                                                                   const QString& indent) {
       if (item->isHidden()) return;
       QStringList cells;
       for (int column = 0; column < Tree->columnCount(); ++column) cells << item->text(column);
       rows << indent + cells.join(QStringLiteral(" | "));
-      for (int i = 0; i < item->childCount(); ++i) add(item->child(i), indent + QStringLiteral("  "));
+      for (int i = 0; i < item->childCount(); ++i)
+        add(item->child(i), indent + QStringLiteral("  "));
     };
     for (int i = 0; i < Tree->topLevelItemCount(); ++i) add(Tree->topLevelItem(i), QString());
     return rows;
@@ -120,7 +121,8 @@ TEST_F(frmCompareWithGameTest, ShowsWhatTheModChangesFileByFileWithoutWritingAny
   ASSERT_EQ(rows.size(), 8) << rows.join(QChar(u'\n')).toStdString();
   // The file whose game's version cannot be read says why, naming it.
   const QString broken = rows.takeLast();
-  EXPECT_TRUE(broken.startsWith(U("CASE_broken.txt: cannot be compared: "))) << broken.toStdString();
+  EXPECT_TRUE(broken.startsWith(U("CASE_broken.txt: cannot be compared: ")))
+      << broken.toStdString();
   EXPECT_TRUE(broken.contains(U("broken.txt"))) << broken.toStdString();
   EXPECT_EQ(rows, kRows);
   EXPECT_EQ(Child<QLabel>(Window, "lblSummary")->text(),
@@ -191,8 +193,8 @@ TEST_F(frmCompareWithGameTest, DoubleClickOpensTheEntryInItsEditor) {
   // A field's row opens its entry too.
   for (const char* row : {"GOOD_D", "NOTE"}) {
     DoubleClick(RowOf(row));
-    auto* editor = dynamic_cast<frmEditingEntriesAndFields*>(
-        Main->EditingFormByFile(&FileOf("goods.str")));
+    auto* editor =
+        dynamic_cast<frmEditingEntriesAndFields*>(Main->EditingFormByFile(&FileOf("goods.str")));
     ASSERT_NE(editor, nullptr) << row;
     ASSERT_NE(editor->CurrentEntry(), nullptr) << row;
     EXPECT_EQ(editor->CurrentEntry()->Name.str(), row == std::string("NOTE") ? "GOOD_A" : row);

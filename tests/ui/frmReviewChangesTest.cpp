@@ -22,8 +22,7 @@ namespace {
 
 const char* const kGoodsStructure =
     "0.1\r\n1\r\n0\t0\t0\t0\r\nCOST\t1\t1\t0\t1\t0\t10\tPrice\r\n@\r\n";
-const char* const kGoods =
-    "GOOD_A {\r\n COST 10\r\n}\r\n\r\nGOOD_B {\r\n COST 2\r\n}\r\n";
+const char* const kGoods = "GOOD_A {\r\n COST 10\r\n}\r\n\r\nGOOD_B {\r\n COST 2\r\n}\r\n";
 
 QString U(const char* text) { return QString::fromUtf8(text); }
 
@@ -78,20 +77,18 @@ TEST_F(frmReviewChangesTest, ExportShowsWhatItWritesOverAndCancelWritesNothing) 
   };
   for (const Case c : {Case{"cmdCancel", false}, Case{"cmdGoOn", true}}) {
     EditCost("12");
-    Ui->Modals.push_back({QStringLiteral("frmReviewChanges"), [&](QDialog& dialog) {
-                            auto* tree = Child<QTreeWidget>(&dialog, "tvwChanges");
-                            EXPECT_EQ(tree->headerItem()->text(1), U("On disk"));
-                            EXPECT_EQ(tree->headerItem()->text(2), U("In the editor"));
-                            EXPECT_EQ(Rows(dialog),
-                                      (QStringList{U("goods.txt: gains 0, loses 0, changes 1 |  | "),
-                                                   U("~ GOOD_A |  | "),
-                                                   U("COST | 10 | 12")}));
-                            EXPECT_EQ(Child<QLabel>(&dialog, "lblFiles")->text(),
-                                      U("goods.txt: gains 0, loses 0, changes 1"));
-                            EXPECT_EQ(Child<QPushButton>(&dialog, "cmdGoOn")->accessibleName(),
-                                      U("Export"));
-                            Child<QPushButton>(&dialog, c.Button)->click();
-                          }});
+    Ui->Modals.push_back(
+        {QStringLiteral("frmReviewChanges"), [&](QDialog& dialog) {
+           auto* tree = Child<QTreeWidget>(&dialog, "tvwChanges");
+           EXPECT_EQ(tree->headerItem()->text(1), U("On disk"));
+           EXPECT_EQ(tree->headerItem()->text(2), U("In the editor"));
+           EXPECT_EQ(Rows(dialog), (QStringList{U("goods.txt: gains 0, loses 0, changes 1 |  | "),
+                                                U("~ GOOD_A |  | "), U("COST | 10 | 12")}));
+           EXPECT_EQ(Child<QLabel>(&dialog, "lblFiles")->text(),
+                     U("goods.txt: gains 0, loses 0, changes 1"));
+           EXPECT_EQ(Child<QPushButton>(&dialog, "cmdGoOn")->accessibleName(), U("Export"));
+           Child<QPushButton>(&dialog, c.Button)->click();
+         }});
     ExportSelected();
     EXPECT_EQ(Ui->ModalsShown, QStringList{U("frmReviewChanges")}) << c.Button;
     if (c.Written) {
@@ -128,7 +125,8 @@ TEST_F(frmReviewChangesTest, AnExportThatChangesNothingGoesOnWithoutTheReview) {
   Dir.Write("game/goods.txt", "GOOD_A {\n  COST 10\n}\nGOOD_B {\n  COST 2\n}\n");
   ExportSelected();
   EXPECT_TRUE(Ui->ModalsShown.isEmpty());
-  EXPECT_EQ(StatusText(), U("Exported 1 file without review: nothing differed from the file on disk"));
+  EXPECT_EQ(StatusText(),
+            U("Exported 1 file without review: nothing differed from the file on disk"));
   // Written all the same, with the game's line ends.
   EXPECT_NE(Read("game/goods.txt").find("\r\n"), std::string::npos);
 }
