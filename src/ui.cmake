@@ -32,6 +32,8 @@ add_library(varnui STATIC
   projectwin/frmProjectProperties.h
   projectwin/frmRestoreBackup.cpp
   projectwin/frmRestoreBackup.h
+  projectwin/frmReviewChanges.cpp
+  projectwin/frmReviewChanges.h
   shell/DiskWatcher.cpp
   shell/DiskWatcher.h
   shell/EditingForms.cpp
@@ -45,6 +47,8 @@ add_library(varnui STATIC
   shell/frmMain.h
   toolwin/FitColumns.h
   toolwin/ToolWindowFactories.cpp
+  toolwin/frmCompareWithGame.cpp
+  toolwin/frmCompareWithGame.h
   toolwin/ToolWindowFactories.h
   toolwin/frmFindInProject.cpp
   toolwin/frmFindInProject.h
@@ -58,6 +62,8 @@ add_library(varnui STATIC
   treegraph/frmTreeGraph.h
   widgets/ChildWindow.cpp
   widgets/ChildWindow.h
+  widgets/ComparisonTree.cpp
+  widgets/ComparisonTree.h
   widgets/CodePageGuard.cpp
   widgets/CodePageGuard.h
   widgets/DesignedControls.cpp

@@ -25,6 +25,7 @@ add_executable(varnui_tests
   ui/WindowSizesTest.cpp
   ui/ToolWindowsTest.cpp
   ui/frmCheckFilesExistTest.cpp
+  ui/frmCompareWithGameTest.cpp
   ui/frmEditingEntriesAndFieldsTest.cpp
   ui/frmEditingNoStructureTest.cpp
   ui/frmGreatLibraryTest.cpp
@@ -34,6 +35,7 @@ add_executable(varnui_tests
   ui/frmProjectTest.cpp
   ui/frmTreeGraphTest.cpp
   ui/frmRestoreBackupTest.cpp
+  ui/frmReviewChangesTest.cpp
   ui/main.cpp
   support/SampleFolder.cpp
   support/ScriptedHost.cpp

@@ -11,6 +11,7 @@
 #include "greatlibrary/GreatLibraryGenerator.h"
 #include "greatlibrary/GreatLibraryText.h"
 #include "greatlibrary/ProjectProblems.h"
+#include "project/ChangeList.h"
 #include "project/ExportFailed.h"
 #include "project/GameVersions.h"
 #include "project/MassModify.h"
@@ -651,97 +652,16 @@ class Session {
         ++unreadable;
       }
     }
-    const DiffTotals totals = Totals(comparisons);
+    const ChangeTotals totals = TotalsOf(comparisons);
     if (format == "json") {
       PrintDiffJson(comparisons, totals);
     } else if (format == "markdown") {
-      PrintDiffMarkdown(comparisons, totals);
+      out_ << ChangeListMarkdown(comparisons);
     } else {
-      PrintDiffText(comparisons, totals);
+      out_ << ChangeListText(comparisons);
     }
     if (unreadable != 0) return kCannotRun;
     return totals.Files == 0 ? kClean : kProblems;
-  }
-
-  struct DiffTotals {
-    std::size_t Added = 0, Removed = 0, Moved = 0, Changed = 0, Files = 0;
-  };
-  static DiffTotals Totals(const std::vector<FileComparison>& comparisons) {
-    DiffTotals totals;
-    for (const FileComparison& each : comparisons) {
-      if (each.Empty()) continue;
-      ++totals.Files;
-      totals.Added += each.Entries.Added;
-      totals.Removed += each.Entries.Removed;
-      totals.Moved += each.Entries.Moved;
-      totals.Changed += each.Entries.Changed;
-    }
-    return totals;
-  }
-  static std::string TotalsLine(const DiffTotals& totals) {
-    return std::to_string(totals.Added) + " added, " + std::to_string(totals.Removed) +
-           " removed, " + std::to_string(totals.Moved) + " moved, " +
-           std::to_string(totals.Changed) + " changed in " + std::to_string(totals.Files) +
-           (totals.Files == 1 ? " file" : " files");
-  }
-  static std::string FieldChange(const FieldDifference& field) {
-    return ValuesText(field.OldHeld, field.Old) + " -> " + ValuesText(field.NewHeld, field.New);
-  }
-  static const char* KindWord(const EntryDifference& entry) {
-    switch (entry.What) {
-      case EntryDifference::Kind::Added:
-        return "added";
-      case EntryDifference::Kind::Removed:
-        return "removed";
-      case EntryDifference::Kind::Changed:
-        break;
-    }
-    return "changed";
-  }
-
-  void PrintDiffText(const std::vector<FileComparison>& comparisons, const DiffTotals& totals) {
-    for (const FileComparison& each : comparisons) {
-      const std::string& file = each.FileName;
-      if (each.PlainText) {
-        if (!each.Text.Empty())
-          out_ << file << ": " << each.Text.LinesAdded << " lines added, " << each.Text.LinesRemoved
-               << " removed\n";
-        continue;
-      }
-      for (const EntryDifference& entry : each.Entries.Entries) {
-        if (entry.What != EntryDifference::Kind::Changed)
-          out_ << file << ": " << entry.Entry << ": " << KindWord(entry) << '\n';
-        if (entry.Moved) out_ << file << ": " << entry.Entry << ": moved\n";
-        for (const FieldDifference& field : entry.Fields)
-          out_ << file << ": " << entry.Entry << ": " << field.Field << ": " << FieldChange(field)
-               << '\n';
-      }
-    }
-    out_ << TotalsLine(totals) << '\n';
-  }
-
-  void PrintDiffMarkdown(const std::vector<FileComparison>& comparisons, const DiffTotals& totals) {
-    out_ << "# Changes\n";
-    for (const FileComparison& each : comparisons) {
-      if (each.Empty()) continue;
-      out_ << "\n## " << each.FileName << "\n\n";
-      if (each.PlainText) {
-        out_ << "- " << each.Text.LinesAdded << " lines added, " << each.Text.LinesRemoved
-             << " removed\n";
-        continue;
-      }
-      for (const EntryDifference& entry : each.Entries.Entries) {
-        std::string title = "**" + entry.Entry + "**";
-        if (!entry.DisplayName.empty()) title += " (" + entry.DisplayName + ")";
-        std::string what = KindWord(entry);
-        if (entry.Moved) what = entry.Fields.empty() ? "moved" : "moved and changed";
-        what[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(what[0])));
-        out_ << "- " << what << ": " << title << '\n';
-        for (const FieldDifference& field : entry.Fields)
-          out_ << "  - " << field.Field << ": " << FieldChange(field) << '\n';
-      }
-    }
-    out_ << '\n' << TotalsLine(totals) << ".\n";
   }
 
   // Text of the game's files (its code page) as a JSON string.
@@ -776,7 +696,7 @@ class Session {
     return text + "]";
   }
 
-  void PrintDiffJson(const std::vector<FileComparison>& comparisons, const DiffTotals& totals) {
+  void PrintDiffJson(const std::vector<FileComparison>& comparisons, const ChangeTotals& totals) {
     out_ << "{\"files\":[";
     bool firstFile = true;
     for (const FileComparison& each : comparisons) {

@@ -3,6 +3,7 @@
 #include "projectwin/frmProject.h"
 #include "projectwin/frmProjectProperties.h"
 #include "projectwin/frmRestoreBackup.h"
+#include "projectwin/frmReviewChanges.h"
 #include "shell/WindowFactories.h"
 #include "widgets/UserInterface.h"
 #include "widgets/WindowHost.h"
@@ -23,6 +24,7 @@ void InstallProjectWindowFactories(WindowFactories& factories) {
     frmRestoreBackup dialog(host, dynamic_cast<QWidget*>(&host));
     host.UI().RunModal(dialog);
   };
+  factories.ReviewChanges = &frmReviewChanges::Review;
 }
 
 }  // namespace varn

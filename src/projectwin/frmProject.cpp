@@ -9,6 +9,7 @@
 #include "project/ImportEvent.h"
 #include "project/VarnProject.h"
 #include "textio/FileAccess.h"
+#include "textio/Host.h"
 #include "textio/Useful.h"
 #include "widgets/DesignedControls.h"
 #include "document/FileDocument.h"
@@ -224,11 +225,16 @@ void frmProject::cmdExport_Click() {
       if (file == nullptr || !file->Imported || !file->Editable) continue;
       files.push_back(file);
     }
+    const ReviewAnswer review =
+        host_.ReviewChanges(ReviewPurpose::Export, [&files] { return CompareWithDisk(files); });
+    if (review == ReviewAnswer::Cancel) return;
     struct NoteStates {
       WindowHost& host;
       ~NoteStates() { host.NoteFileStates(); }
     } note{host_};
     project->ExportFiles(files);
+    if (review == ReviewAnswer::Unchanged && HasHost())
+      TheHost().Status(UnreviewedExportStatus(files.size()));
   });
 }
 

@@ -91,14 +91,22 @@ void frmRestoreBackup::cmdRestore_Click() {
   const Backups::Backup backup = shown_[static_cast<std::size_t>(row)];
   varn::File* file = FileOf(backup);
   if (file == nullptr) return;
-  std::string question = "Put " + backup.fileName + " back as it was at " + backup.TimeText() +
-                         "?\r\nThe file as it is now is kept as a backup.";
-  if (file->Imported && file->Changed) {
-    question += "\r\nThe edits to it not yet exported are dropped.";
-  }
-  if (host_.MessageBox(TextCodec::ToQString(question), MsgButtons::YesNo, MsgIcon::Question) !=
-      MsgAnswer::Yes) {
-    return;
+  // With the review on, the changes the backup brings are the question; else it is asked.
+  const std::string backupFullName = folder_ + backup.backupName;
+  const ReviewAnswer review = host_.ReviewChanges(ReviewPurpose::Restore, [&] {
+    return std::vector<ComparedFile>{CompareWithReplacement(*file, backupFullName)};
+  });
+  if (review == ReviewAnswer::Cancel) return;
+  if (review == ReviewAnswer::NotReviewed) {
+    std::string question = "Put " + backup.fileName + " back as it was at " + backup.TimeText() +
+                           "?\r\nThe file as it is now is kept as a backup.";
+    if (file->Imported && file->Changed) {
+      question += "\r\nThe edits to it not yet exported are dropped.";
+    }
+    if (host_.MessageBox(TextCodec::ToQString(question), MsgButtons::YesNo, MsgIcon::Question) !=
+        MsgAnswer::Yes) {
+      return;
+    }
   }
   Backups::Restore(folder_, backup, file->DataSource().FullName(), std::time(nullptr));
   if (file->Imported) host_.Document(*file).Reimport(host_.Project());

@@ -189,16 +189,23 @@ void DiskWatcher::AskToReimport(const QString& path, varn::File& asked, const Co
   if (EditingForm* form = host_.EditingFormByFile(&asked)) form->Save();
   const std::string name = asked.DataSource().FileName();
   const bool edited = asked.Changed;
-  const std::string question =
-      edited ? name +
-                   " has been changed on disk by another program, and it holds edits made "
-                   "here that are not yet exported.\r\n"
-                   "Import it again and drop those edits?\r\n"
-                   "No keeps the edits; exporting them later writes over the file on disk."
-             : name + " has been changed on disk by another program.\r\nImport it again?";
   asking_ = true;
-  const MsgAnswer answer =
-      host_.MessageBox(TextCodec::ToQString(question), MsgButtons::YesNo, MsgIcon::Question);
+  // With the review on, what reading the file again changes is the question.
+  const std::string fullName = asked.DataSource().FullName();
+  const ReviewAnswer review = host_.ReviewChanges(ReviewPurpose::Reload, [&] {
+    return std::vector<ComparedFile>{CompareWithReplacement(asked, fullName)};
+  });
+  MsgAnswer answer = review == ReviewAnswer::Cancel ? MsgAnswer::No : MsgAnswer::Yes;
+  if (review == ReviewAnswer::NotReviewed) {
+    const std::string question =
+        edited ? name +
+                     " has been changed on disk by another program, and it holds edits made "
+                     "here that are not yet exported.\r\n"
+                     "Import it again and drop those edits?\r\n"
+                     "No keeps the edits; exporting them later writes over the file on disk."
+               : name + " has been changed on disk by another program.\r\nImport it again?";
+    answer = host_.MessageBox(TextCodec::ToQString(question), MsgButtons::YesNo, MsgIcon::Question);
+  }
   asking_ = false;
   // This version has been answered for; only a further change asks again.
   known_[path] = onDisk;

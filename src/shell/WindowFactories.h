@@ -4,6 +4,8 @@
 #include <map>
 #include <memory>
 
+#include "widgets/WindowHost.h"
+
 class QWidget;
 
 namespace varn {
@@ -11,7 +13,6 @@ namespace varn {
 class EditingForm;
 class Field;
 class File;
-class WindowHost;
 
 // How the main window makes the windows that live in other parts of the UI library
 // (project windows, editing windows, mass modify, Great Library). Each part offers an
@@ -42,6 +43,10 @@ struct WindowFactories {
   // Project > Restore from backup: the backups of the open project's files, modally.
   std::function<void(WindowHost&)> RunRestoreBackup;
 
+  // The review of the changes files are about to undergo (WindowHost::ReviewChanges);
+  // without it nothing is reviewed.
+  std::function<ReviewAnswer(WindowHost&, ReviewPurpose, const ComparisonMaker&)> ReviewChanges;
+
   // Editing windows by structure format (0 and 2: frmEditingNoStructure; 1 and 3:
   // frmEditingEntriesAndFields). Each returns a new, unparented window; the registry owns it.
   std::map<int, std::function<EditingForm*(WindowHost&)>> CreateEditingWindow;
@@ -60,6 +65,9 @@ struct WindowFactories {
   std::function<void(QWidget*)> RefreshProblemsView;
   // The find in project window (Edit > Find in project), unparented, placed with ShowChild.
   std::function<QWidget*(WindowHost&)> CreateFindWindow;
+  // The window comparing the project's files with the game's (View > Compare with game),
+  // unparented, placed with ShowChild.
+  std::function<QWidget*(WindowHost&)> CreateCompareWindow;
   // The tree graph of File, whose structure is a tree (View > Tree graph), unparented,
   // placed with ShowChild.
   std::function<QWidget*(WindowHost&, File&)> CreateTreeGraph;

@@ -278,6 +278,8 @@ void frmMain::BuildMenus() {
   connect(statusBarItem, &QAction::toggled, this,
           [this](bool shown) { statusBar()->setVisible(shown); });
   AddItem(view, "mnuViewProblems", Latin("&Problems"), [this] { ViewProblems(); });
+  AddItem(view, "mnuViewCompareWithGame", Latin("&Compare with game"),
+          [this] { ViewCompareWithGame(); });
   AddItem(view, "mnuViewTreeGraph", Latin("Tree &graph"), [this] { ViewTreeGraph(); });
   AddItem(view, "mnuViewUndoHistory", Latin("&Undo history"), [this] { ViewUndoHistory(); });
 
@@ -550,6 +552,13 @@ bool frmMain::CheckSave() {
       return false;
     case MsgAnswer::Yes: {
       SaveAllWindows();
+      // Export all writes every imported file that may be edited.
+      std::vector<varn::File*> exported;
+      for (const auto& file : project->Files())
+        if (file->Imported && file->Editable) exported.push_back(file.get());
+      const ReviewAnswer review =
+          ReviewChanges(ReviewPurpose::Export, [&exported] { return CompareWithDisk(exported); });
+      if (review == ReviewAnswer::Cancel) return false;
       BusyPointer busy(*this);
       // The files that were written show it even when others failed.
       struct NoteStates {
@@ -557,6 +566,7 @@ bool frmMain::CheckSave() {
         ~NoteStates() { main.NoteFileStates(); }
       } note{*this};
       project->ExportAll();
+      if (review == ReviewAnswer::Unchanged) Status(UnreviewedExportStatus(exported.size()));
       return true;
     }
     case MsgAnswer::No:
@@ -881,13 +891,30 @@ void frmMain::RefreshProblems() {
   Guard([this] { factories_.RefreshProblemsView(problemsDock_->widget()); });
 }
 
-void frmMain::EditFindInProject() {
-  if (!factories_.CreateFindWindow) {
-    Message("Find in project is not part of this build.", MsgButtons::OK, MsgIcon::Exclamation);
+void frmMain::ShowToolWindow(QPointer<QWidget>& window,
+                             const std::function<QWidget*(WindowHost&)>& create,
+                             const char* missing) {
+  if (!create) {
+    Message(missing, MsgButtons::OK, MsgIcon::Exclamation);
     return;
   }
-  if (findWindow_ == nullptr) findWindow_ = factories_.CreateFindWindow(*this);
-  ShowChild(findWindow_);
+  if (window == nullptr) window = create(*this);
+  ShowChild(window);
+}
+
+void frmMain::EditFindInProject() {
+  ShowToolWindow(findWindow_, factories_.CreateFindWindow,
+                 "Find in project is not part of this build.");
+}
+
+void frmMain::ViewCompareWithGame() {
+  ShowToolWindow(compareWindow_, factories_.CreateCompareWindow,
+                 "Compare with game is not part of this build.");
+}
+
+ReviewAnswer frmMain::ReviewChanges(ReviewPurpose purpose, const ComparisonMaker& compare) {
+  if (!factories_.ReviewChanges) return ReviewAnswer::NotReviewed;
+  return factories_.ReviewChanges(*this, purpose, compare);
 }
 
 void frmMain::ViewTreeGraph() {

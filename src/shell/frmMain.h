@@ -134,6 +134,7 @@ class frmMain : public QMainWindow, public Host, public FileContentObserver, pub
   EditingForm* EditingFormByFile(const varn::File* file) const override;
   DocumentManager& Documents() override { return *documents_; }
   void NoteFileStates() override;
+  ReviewAnswer ReviewChanges(ReviewPurpose purpose, const ComparisonMaker& compare) override;
   // The file whose import problems this window shows, or null.
   varn::File* EventFile() const { return eventFile_; }
   // Saves every registered editing window into its file.
@@ -149,6 +150,8 @@ class frmMain : public QMainWindow, public Host, public FileContentObserver, pub
   QUndoGroup* UndoGroup() const;
   // Edit > Find in project: brings the find window forward, making it when needed.
   void EditFindInProject();
+  // View > Compare with game: brings the comparison window forward, making it when needed.
+  void ViewCompareWithGame();
   // View > Tree graph: the graph of the active editor's file, when its structure is a tree.
   void ViewTreeGraph();
   // Deletes every editing window (registry cleared) and every other child window.
@@ -184,6 +187,10 @@ class frmMain : public QMainWindow, public Host, public FileContentObserver, pub
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Brings Window forward, making it with Create when there is none; says Missing when
+  // the window is not part of this build.
+  void ShowToolWindow(QPointer<QWidget>& window, const std::function<QWidget*(WindowHost&)>& create,
+                      const char* missing);
   void BuildMenus();
   void BuildStatusBar();
   QAction* AddItem(QMenu* menu, const char* name, const QString& caption,
@@ -242,6 +249,7 @@ class frmMain : public QMainWindow, public Host, public FileContentObserver, pub
   QMdiArea* mdiArea_ = nullptr;
   QPointer<QWidget> projectWindow_;
   QPointer<QWidget> findWindow_;
+  QPointer<QWidget> compareWindow_;
   // The tree graph of each file that has one open.
   std::map<const varn::File*, QPointer<QWidget>> treeGraphs_;
   QDockWidget* problemsDock_ = nullptr;

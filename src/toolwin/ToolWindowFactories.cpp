@@ -1,6 +1,7 @@
 #include "toolwin/ToolWindowFactories.h"
 
 #include "shell/WindowFactories.h"
+#include "toolwin/frmCompareWithGame.h"
 #include "toolwin/frmFindInProject.h"
 #include "toolwin/frmProblems.h"
 #include "widgets/WindowHost.h"
@@ -14,6 +15,9 @@ void InstallToolWindowFactories(WindowFactories& factories) {
   };
   factories.CreateFindWindow = [](WindowHost& host) -> QWidget* {
     return new frmFindInProject(host);
+  };
+  factories.CreateCompareWindow = [](WindowHost& host) -> QWidget* {
+    return new frmCompareWithGame(host);
   };
 }
 

@@ -4,7 +4,8 @@ namespace varn {
 
 struct WindowFactories;
 
-// Fills the hooks of the problems list and the find in project window.
+// Fills the hooks of the problems list, the find in project window and the window comparing
+// the project with the game.
 void InstallToolWindowFactories(WindowFactories& factories);
 
 }  // namespace varn

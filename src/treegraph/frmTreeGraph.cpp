@@ -41,14 +41,6 @@ constexpr double kMaxScale = 8;
 constexpr double kMaxImageSide = 16000;
 constexpr double kMaxImagePixels = 32e6;
 
-QPushButton* Button(QWidget* parent, const char* name, const char* caption,
-                    const char* accessible) {
-  auto* button = new QPushButton(Latin(caption), parent);
-  button->setObjectName(Latin(name));
-  button->setAccessibleName(Latin(accessible));
-  return button;
-}
-
 }  // namespace
 
 frmTreeGraph::frmTreeGraph(WindowHost& host, varn::File& file, QWidget* parent)
@@ -64,11 +56,11 @@ frmTreeGraph::frmTreeGraph(WindowHost& host, varn::File& file, QWidget* parent)
   txtSearch_->setPlaceholderText(Latin("Entry name; Enter finds the next"));
   txtSearch_->setClearButtonEnabled(true);
   lblSearch->setBuddy(txtSearch_);
-  cmdZoomIn_ = Button(this, "cmdZoomIn", "Zoom &in", "Zoom in");
-  cmdZoomOut_ = Button(this, "cmdZoomOut", "Zoom &out", "Zoom out");
-  cmdFit_ = Button(this, "cmdFit", "&Fit", "Fit the graph in the window");
-  cmdExportPng_ = Button(this, "cmdExportPng", "Export &PNG...", "Export as PNG image");
-  cmdExportSvg_ = Button(this, "cmdExportSvg", "Export &SVG...", "Export as SVG drawing");
+  cmdZoomIn_ = NamedButton(this, "cmdZoomIn", "Zoom &in", "Zoom in");
+  cmdZoomOut_ = NamedButton(this, "cmdZoomOut", "Zoom &out", "Zoom out");
+  cmdFit_ = NamedButton(this, "cmdFit", "&Fit", "Fit the graph in the window");
+  cmdExportPng_ = NamedButton(this, "cmdExportPng", "Export &PNG...", "Export as PNG image");
+  cmdExportSvg_ = NamedButton(this, "cmdExportSvg", "Export &SVG...", "Export as SVG drawing");
   lblStatus_ = new QLabel(this);
   lblStatus_->setObjectName(Latin("lblStatus"));
   lblStatus_->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -17,6 +17,14 @@ void UseDesignFont(QWidget* window) {
   window->setFont(font);
 }
 
+QPushButton* NamedButton(QWidget* parent, const char* name, const char* caption,
+                         const char* accessible) {
+  auto* button = new QPushButton(Latin(caption), parent);
+  button->setObjectName(Latin(name));
+  button->setAccessibleName(Latin(accessible));
+  return button;
+}
+
 void WrapCaption(QPushButton* button) {
   const QFontMetrics metrics(button->font());
   const QString caption = button->text();

@@ -30,4 +30,9 @@ void UseDesignFont(QWidget* window);
 // caption does not fit on one line and the button is tall enough for two.
 void WrapCaption(QPushButton* button);
 
+// A push button of Parent named Name, showing Caption (with its access key) and read out
+// as Accessible.
+QPushButton* NamedButton(QWidget* parent, const char* name, const char* caption,
+                         const char* accessible);
+
 }  // namespace varn

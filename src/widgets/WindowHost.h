@@ -4,8 +4,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "document/DocumentManager.h"
+#include "project/ChangeList.h"
 #include "textio/Host.h"
 
 class QMdiSubWindow;
@@ -19,6 +21,14 @@ class Field;
 class File;
 class UserInterface;
 class VarnProject;
+
+// Why files are about to be written, or read over what the editor holds, and what the
+// user made of the changes shown. Unchanged: nothing differed, so nothing was shown and the
+// work goes on; NotReviewed: the user turned the review off.
+enum class ReviewPurpose { Export, Restore, Reload };
+enum class ReviewAnswer { GoOn, Cancel, Unchanged, NotReviewed };
+// Works out the files about to be replaced, each compared with what replaces it.
+using ComparisonMaker = std::function<std::vector<ComparedFile>()>;
 
 // What a child window or dialog needs of the main window, and nothing more: the open
 // project, the dialogs, the error guard, a place among the child windows, and the few
@@ -65,6 +75,11 @@ class WindowHost {
   // Tells every document that its file's state may be new, after files were imported or
   // exported, so captions and the project window's list follow.
   virtual void NoteFileStates() = 0;
+
+  // Before files are written, or read again over what the editor holds: shows what each
+  // file would gain and lose and asks whether to go on, unless the user turned the review
+  // off; goes on at once, saying so, when no file differs. Compare runs only for a review.
+  virtual ReviewAnswer ReviewChanges(ReviewPurpose purpose, const ComparisonMaker& compare) = 0;
 
   // The context menus an entry editor pops up; their items run on the active child window
   // (EntryEditorCommands).

@@ -19,6 +19,7 @@ QSettings UserConfiguration() {
 QString SizeKey(const QString& window) { return QStringLiteral("WindowSizes/") + window; }
 
 const char* const kTabbedKey = "TabbedView";
+const char* const kReviewKey = "ReviewBeforeWriting";
 
 }  // namespace
 
@@ -38,6 +39,7 @@ void WindowSizes::Forget() {
   QSettings configuration = UserConfiguration();
   configuration.remove(QStringLiteral("WindowSizes"));
   configuration.remove(Latin(kTabbedKey));
+  configuration.remove(Latin(kReviewKey));
 }
 
 bool WindowSizes::TabbedView() {
@@ -46,6 +48,14 @@ bool WindowSizes::TabbedView() {
 
 void WindowSizes::SetTabbedView(bool tabbed) {
   UserConfiguration().setValue(Latin(kTabbedKey), tabbed);
+}
+
+bool WindowSizes::ReviewBeforeWriting() {
+  return UserConfiguration().value(Latin(kReviewKey), true).toBool();
+}
+
+void WindowSizes::SetReviewBeforeWriting(bool review) {
+  UserConfiguration().setValue(Latin(kReviewKey), review);
 }
 
 void SizeFollower::Follow(QWidget* control, Share share) {

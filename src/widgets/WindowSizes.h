@@ -18,11 +18,16 @@ class WindowSizes {
   static QSize Remembered(const QString& window);
   static void Remember(const QString& window, const QSize& size);
 
-  // Forgets every remembered size and the tabbed view (a fresh start).
+  // Forgets every remembered size, the tabbed view and the review setting (a fresh start).
   static void Forget();
 
   static bool TabbedView();
   static void SetTabbedView(bool tabbed);
+
+  // Whether the changes files are about to undergo are shown before they are written or
+  // read again (on unless the user turned it off).
+  static bool ReviewBeforeWriting();
+  static void SetReviewBeforeWriting(bool review);
 };
 
 // Lets a window laid out at designed places grow: each control keeps its designed place and

@@ -2,8 +2,10 @@
 #include <QDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTreeWidget>
 #include <filesystem>
 #include <fstream>
 
@@ -14,6 +16,7 @@
 #include "shell/DiskWatcher.h"
 #include "structure/Structure.h"
 #include "ui/EditorTestKit.h"
+#include "widgets/WindowSizes.h"
 
 namespace varn::test {
 namespace {
@@ -211,6 +214,40 @@ TEST_F(DiskWatcherTest, TheQuestionWaitsForAnOpenModalDialog) {
   WaitForChecks();
   EXPECT_EQ(Ui->Messages.size(), 1u);
   EXPECT_EQ(FirstCost(), "15");
+}
+
+TEST_F(DiskWatcherTest, WithTheReviewOnWhatReadingAgainChangesIsTheQuestion) {
+  WindowSizes::SetReviewBeforeWriting(true);
+  ClickEntry(Editor, "LORE_FIRE");
+  CostBox()->setText(Q("77"));
+  // Cancel keeps the edits, Reload reads the file again; no Yes/No question comes.
+  struct Case {
+    const char* OnDisk;
+    const char* Button;
+    const char* Kept;
+  };
+  const Case cases[] = {{"15", "cmdCancel", "77"}, {"16", "cmdGoOn", "16"}};
+  int checks = 0;
+  for (const Case& c : cases) {
+    // The edit still stands in the editor both times.
+    const QString change = Q("COST | 77 | ") + Q(c.OnDisk);
+    Ui->Modals.push_back({QStringLiteral("frmReviewChanges"), [&](QDialog& review) {
+                            auto* tree = Child<QTreeWidget>(&review, "tvwChanges");
+                            EXPECT_EQ(tree->headerItem()->text(1), Q("Now"));
+                            EXPECT_EQ(tree->headerItem()->text(2), Q("After"));
+                            QStringList rows;
+                            for (QTreeWidgetItemIterator it(tree); *it; ++it)
+                              rows << (*it)->text(0) + Q(" | ") + (*it)->text(1) + Q(" | ") +
+                                          (*it)->text(2);
+                            EXPECT_TRUE(rows.contains(change)) << rows.join(Q("\n")).toStdString();
+                            Child<QPushButton>(&review, c.Button)->click();
+                          }});
+    Dir.Write(kLore, WithFirstCost(c.OnDisk));
+    WaitForChecks(++checks);
+    EXPECT_TRUE(Ui->Messages.empty()) << c.Button;
+    EXPECT_EQ(FirstCost(), c.Kept) << c.Button;
+    EXPECT_EQ(Read(kLore), WithFirstCost(c.OnDisk)) << "the file on disk is left alone";
+  }
 }
 
 }  // namespace

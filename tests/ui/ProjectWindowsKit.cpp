@@ -16,6 +16,9 @@ namespace varn::test {
 void ProjectWindowsTest::SetUp() {
   // Each test starts as on a fresh installation: no window sizes remembered, no tabs.
   WindowSizes::Forget();
+  // Exports, restores and reloads ask their own questions here; the review of the changes
+  // they make is turned on by the tests of the review.
+  WindowSizes::SetReviewBeforeWriting(false);
   auto ui = std::make_unique<ScriptedUserInterface>();
   Ui = ui.get();
   Main = std::make_unique<frmMain>(std::move(ui));

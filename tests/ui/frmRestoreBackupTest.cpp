@@ -1,6 +1,7 @@
 // Project > Restore from backup, and Project > Recent with the user's configuration.
 #include <QAction>
 #include <QDialog>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -15,6 +16,7 @@
 #include "textio/FileAccess.h"
 #include "ui/ProjectWindowsKit.h"
 #include "widgets/TextCodec.h"
+#include "widgets/WindowSizes.h"
 
 namespace varn::test {
 namespace {
@@ -103,6 +105,38 @@ TEST_F(frmRestoreBackupTest, NoLeavesTheFileAsItIs) {
     Child<QPushButton>(&dialog, "cmdClose")->click();
   });
   EXPECT_EQ(Read("game/DEMO_units.txt"), Original);
+}
+
+TEST_F(frmRestoreBackupTest, WithTheReviewOnTheChangesAreTheQuestion) {
+  // The ranger's version replaces the scout: the review shows it instead of the Yes/No
+  // question, and Cancel leaves the file and its entries as they are.
+  WindowSizes::SetReviewBeforeWriting(true);
+  varn::File& units = FileOf("units.str");
+  units.Import(Main->Project());
+  for (const char* button : {"cmdCancel", "cmdGoOn"}) {
+    const bool restored = std::string(button) == "cmdGoOn";
+    Ui->Modals.push_back({QStringLiteral("frmRestoreBackup"), [&](QDialog& dialog) {
+                            auto* list = Child<QTreeWidget>(&dialog, "lvwBackups");
+                            list->setCurrentItem(list->topLevelItem(1));
+                            Child<QPushButton>(&dialog, "cmdRestore")->click();
+                            Child<QPushButton>(&dialog, "cmdClose")->click();
+                          }});
+    Ui->Modals.push_back({QStringLiteral("frmReviewChanges"), [&](QDialog& review) {
+                            auto* tree = Child<QTreeWidget>(&review, "tvwChanges");
+                            EXPECT_EQ(tree->headerItem()->text(1), QStringLiteral("Now"));
+                            EXPECT_EQ(tree->headerItem()->text(2), QStringLiteral("After"));
+                            EXPECT_TRUE(Child<QLabel>(&review, "lblFiles")
+                                            ->text()
+                                            .startsWith(QStringLiteral(
+                                                "DEMO_units.txt: gains 1, loses 1, changes 0")));
+                            Child<QPushButton>(&review, button)->click();
+                          }});
+    Main->MenuItem(QStringLiteral("mnuProjectRestore"))->trigger();
+    EXPECT_FALSE(Ui->Showed(QStringLiteral("Put DEMO_units.txt back"))) << button;
+    EXPECT_EQ(Read("game/DEMO_units.txt"), restored ? Ranger : Original) << button;
+    EXPECT_EQ(units.Entries().ItemByName("UNIT_RANGER") != nullptr, restored) << button;
+    EXPECT_EQ(units.Entries().ItemByName("UNIT_SCOUT") == nullptr, restored) << button;
+  }
 }
 
 TEST(RecentProjectsTest, NewestFirstOnceAndAtMostEight) {
