@@ -1,4 +1,5 @@
-// The graphical editor: the main window over the current folder's VarnEd.ini.
+// The graphical editor: the main window over the current folder's VarnEd.ini, with the
+// project file given as the first argument open (varned PROJECT.vep).
 #include <QApplication>
 #include <QScreen>
 
@@ -17,5 +18,7 @@ int main(int argc, char* argv[]) {
   // honours the maximised state.
   if (QScreen* screen = window.screen()) window.setGeometry(screen->availableGeometry());
   window.showMaximized();
+  const QStringList arguments = QApplication::arguments();
+  if (arguments.size() > 1) window.OpenProjectFile(arguments.at(1));
   return QApplication::exec();
 }

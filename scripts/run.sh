@@ -28,4 +28,6 @@ if [ ! -d build/sample ]; then
   cp -r sample build/sample
 fi
 cd build/sample
+# Without arguments the sample's modder project opens at once.
+if [ $# -eq 0 ]; then set -- projects/demo.vep; fi
 exec "$root/build/release/app/varned" "$@"

@@ -657,6 +657,23 @@ void frmMain::OpenChosenProject(const std::string& folder, const std::string& na
   DisplayProjectWindow();
 }
 
+void frmMain::OpenProjectFile(const QString& path) {
+  Guard([&] {
+    std::string folder;
+    std::string name;
+    SplitAtLastSeparator(TextCodec::PathFromQString(path), folder, name);
+    if (folder.empty()) folder = "./";
+    FileReference reference;
+    if (!name.empty()) reference.Setup(folder, name);
+    if (name.empty() || !reference.Exists()) {
+      Message("The project " + TextCodec::PathFromQString(path) + " was not found.", MsgButtons::OK,
+              MsgIcon::Exclamation);
+      return;
+    }
+    OpenChosenProject(folder, name);
+  });
+}
+
 void frmMain::OpenRecentProject(const QString& project) {
   std::string folder;
   std::string name;

@@ -61,6 +61,9 @@ class frmMain : public QMainWindow, public Host, public FileContentObserver, pub
   // absent. False when the program must end (the user gave up locating it, or its
   // version is wrong); the window is then not to be shown.
   bool Start(const std::string& iniFolder = "", const std::string& iniFileName = "VarnEd.ini");
+  // Opens the project file at Path (as given on the command line: relative to the current
+  // folder or absolute) with its project window; a file that is not there is said so.
+  void OpenProjectFile(const QString& path);
 
   // --- The Host the core talks to -------------------------------------------------
   std::string Language() const override { return settings_.Language; }

@@ -250,6 +250,19 @@ TEST_F(ShellTest, OpenShowsTheProjectWindowOfTheChosenProject) {
   EXPECT_EQ(Main->windowTitle(), QStringLiteral("Varn Editor - Deep Delta"));
 }
 
+TEST_F(ShellTest, AProjectFileGivenOnTheCommandLineOpensOrIsSaidMissing) {
+  Main->OpenProjectFile(QStringLiteral("projects/nothing.vep"));
+  EXPECT_EQ(Main->Project(), nullptr);
+  ASSERT_EQ(Ui->Messages.size(), 1u);
+  EXPECT_EQ(Ui->Messages.back().Text,
+            QStringLiteral("The project projects/nothing.vep was not found."));
+  Main->OpenProjectFile(QStringLiteral("projects/demo.vep"));
+  ASSERT_NE(Main->Project(), nullptr);
+  EXPECT_EQ(Main->Project()->Title, "Deep Delta");
+  EXPECT_EQ(Main->ActiveChild(), CreatedProjectWindow);
+  EXPECT_TRUE(Ui->Dialogs.empty());
+}
+
 TEST_F(ShellTest, AProjectThatFailsToLoadIsNotLeftHalfOpen) {
   std::string bytes = ReadBytes(SamplePath("projects/demo.vep"));
   const auto at = bytes.find("units.str");
