@@ -42,6 +42,8 @@ add_library(varnui STATIC
   shell/QtUserInterface.h
   shell/RecentProjects.cpp
   shell/RecentProjects.h
+  shell/StartPage.cpp
+  shell/StartPage.h
   shell/WindowFactories.h
   shell/frmMain.cpp
   shell/frmMain.h

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDockWidget>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -12,6 +13,7 @@
 #include <QPixmap>
 #include <QProgressBar>
 #include <QResizeEvent>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -26,6 +28,7 @@
 #include "shell/DiskWatcher.h"
 #include "shell/QtUserInterface.h"
 #include "shell/RecentProjects.h"
+#include "shell/StartPage.h"
 #include "structure/Structure.h"
 #include "textio/BusyPointer.h"
 #include "textio/FileAccess.h"
@@ -102,7 +105,16 @@ frmMain::frmMain(std::unique_ptr<UserInterface> ui, QWidget* parent)
   mdiArea_->setObjectName(Latin("mdiArea"));
   mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  setCentralWidget(mdiArea_);
+  startPage_ = new StartPage(
+      {[this](const QString& project) { Guard([&] { OpenRecentProject(project); }); },
+       [this] { Guard([this] { PromptOpenProject(); }); },
+       [this] { Guard([this] { NewProject(); }); }, [this] { OpenProjectFile(SampleProject()); }},
+      this);
+  central_ = new QStackedWidget(this);
+  central_->setObjectName(Latin("central"));
+  central_->addWidget(startPage_);
+  central_->addWidget(mdiArea_);
+  setCentralWidget(central_);
 
   // The toolbar's own context menu would hide it behind the back of View > Toolbar.
   setContextMenuPolicy(Qt::NoContextMenu);
@@ -123,6 +135,7 @@ frmMain::frmMain(std::unique_ptr<UserInterface> ui, QWidget* parent)
     diskWatcher_->Follow();
     ShowProjectInTitle();
     RefreshProblems();
+    ShowStartPage(true);
   };
 
   BuildMenus();
@@ -152,7 +165,19 @@ bool frmMain::Start(const std::string& iniFolder, const std::string& iniFileName
   Guard([&] {
     loaded = ReadSettings(*this, settings_, iniFolder, iniFileName) == SettingsResult::Loaded;
   });
+  if (loaded) ShowStartPage(Project() == nullptr);
   return loaded;
+}
+
+void frmMain::ShowStartPage(bool shown) {
+  if (shown) startPage_->Refresh(SampleProject());
+  central_->setCurrentWidget(shown ? static_cast<QWidget*>(startPage_) : mdiArea_);
+}
+
+QString frmMain::SampleProject() const {
+  // The sample's settings name the folder that holds its modder project.
+  const QString sample = TextCodec::PathToQString(settings_.ProjectPath) + Latin("demo.vep");
+  return !settings_.ProjectPath.empty() && QFileInfo::exists(sample) ? sample : QString();
 }
 
 // --- Host ------------------------------------------------------------------------------
@@ -456,6 +481,7 @@ void frmMain::ViewUndoHistory() {
 // --- Child windows ----------------------------------------------------------------------
 
 QMdiSubWindow* frmMain::ShowChild(QWidget* child) {
+  ShowStartPage(false);
   QMdiSubWindow* sub = SubWindowOf(child);
   if (sub == nullptr) {
     sub = mdiArea_->addSubWindow(child);
@@ -661,8 +687,9 @@ void frmMain::OpenProjectFile(const QString& path) {
   Guard([&] {
     std::string folder;
     std::string name;
-    SplitAtLastSeparator(TextCodec::PathFromQString(path), folder, name);
-    if (folder.empty()) folder = "./";
+    // Absolute, so that the recent projects list names it wherever the editor starts.
+    SplitAtLastSeparator(TextCodec::PathFromQString(QFileInfo(path).absoluteFilePath()), folder,
+                         name);
     FileReference reference;
     if (!name.empty()) reference.Setup(folder, name);
     if (name.empty() || !reference.Exists()) {

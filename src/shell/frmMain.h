@@ -25,6 +25,7 @@ class QDockWidget;
 class QLabel;
 class QProgressBar;
 class QMdiArea;
+class QStackedWidget;
 class QMdiSubWindow;
 class QMenu;
 class QTimer;
@@ -38,6 +39,7 @@ class DocumentManager;
 class EntryEditorCommands;
 class File;
 class FileReference;
+class StartPage;
 class VarnProject;
 
 // The multiple-document main window: holds the settings, the one open project and the
@@ -196,6 +198,10 @@ class frmMain : public QMainWindow, public Host, public FileContentObserver, pub
                       const char* missing);
   void BuildMenus();
   void BuildStatusBar();
+  // Shows the start page (listed anew) in place of the child windows, or the windows.
+  void ShowStartPage(bool shown);
+  // The sample's project file when the settings in use are the sample's, else "".
+  QString SampleProject() const;
   QAction* AddItem(QMenu* menu, const char* name, const QString& caption,
                    const std::function<void()>& command);
   void FillWindowMenu();
@@ -250,6 +256,9 @@ class frmMain : public QMainWindow, public Host, public FileContentObserver, pub
   DiskWatcher* diskWatcher_ = nullptr;
 
   QMdiArea* mdiArea_ = nullptr;
+  // The central widget: the start page while no project is open, else the child windows.
+  QStackedWidget* central_ = nullptr;
+  StartPage* startPage_ = nullptr;
   QPointer<QWidget> projectWindow_;
   QPointer<QWidget> findWindow_;
   QPointer<QWidget> compareWindow_;

@@ -1,9 +1,12 @@
 #include <QAction>
 #include <QLabel>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QToolBar>
 #include <filesystem>
@@ -261,6 +264,36 @@ TEST_F(ShellTest, AProjectFileGivenOnTheCommandLineOpensOrIsSaidMissing) {
   EXPECT_EQ(Main->Project()->Title, "Deep Delta");
   EXPECT_EQ(Main->ActiveChild(), CreatedProjectWindow);
   EXPECT_TRUE(Ui->Dialogs.empty());
+}
+
+TEST_F(ShellTest, TheStartPageStandsWhileNoProjectIsOpenAndOpensTheSample) {
+  auto* central = Main->findChild<QStackedWidget*>(QStringLiteral("central"));
+  ASSERT_NE(central, nullptr);
+  const auto startShown = [&] {
+    return central->currentWidget()->objectName() == QStringLiteral("StartPage");
+  };
+  EXPECT_TRUE(startShown());
+  auto* sample = Main->findChild<QPushButton*>(QStringLiteral("cmdOpenSample"));
+  ASSERT_NE(sample, nullptr);
+  EXPECT_FALSE(sample->isHidden()) << "the sample's settings are in use";
+  EXPECT_EQ(sample->accessibleName(), QStringLiteral("Open the sample project"));
+  sample->click();
+  ASSERT_NE(Main->Project(), nullptr);
+  EXPECT_EQ(Main->Project()->Title, "Deep Delta");
+  EXPECT_FALSE(startShown());
+  EXPECT_EQ(Main->ActiveChild(), CreatedProjectWindow);
+
+  // A project that cannot be read leaves no project: the start page is back, the project
+  // opened before first on its list.
+  Dir.Write("projects/broken.vep", "not a project\r\n");
+  Main->OpenProjectFile(QStringLiteral("projects/broken.vep"));
+  EXPECT_EQ(Main->Project(), nullptr);
+  EXPECT_TRUE(startShown());
+  auto* recent = Main->findChild<QListWidget*>(QStringLiteral("lstRecent"));
+  ASSERT_NE(recent, nullptr);
+  ASSERT_GT(recent->count(), 0);
+  EXPECT_TRUE(recent->item(0)->text().startsWith(QStringLiteral("Deep Delta - ")))
+      << recent->item(0)->text().toStdString();
 }
 
 TEST_F(ShellTest, AProjectThatFailsToLoadIsNotLeftHalfOpen) {
