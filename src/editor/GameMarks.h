@@ -12,7 +12,8 @@ namespace varn {
 // How the entry editor marks what differs from the game's version of its file: a coloured
 // dot per kind of difference, the same words in the list item's accessible text and in the
 // legend under the list.
-QIcon GameMarkIcon(EntryDifference::Kind kind, bool moved = false);
+// The dot of an entry of that kind; MovedOnly: moved and otherwise the same as the game's.
+QIcon GameMarkIcon(EntryDifference::Kind kind, bool movedOnly = false);
 // The room of a dot, for the names without one.
 QIcon BlankMarkIcon();
 // The legend: each dot with its words.

@@ -32,26 +32,29 @@ struct MarkStyle {
   const char* Colour;
   const char* Words;
 };
-// Added, changed, moved: the colours read apart also for the most common colour blindness
-// (green against blue, with the amber between them lighter than both).
+// Added, changed, moved. The three differ in lightness as well as in hue, so that they read
+// apart also for someone who does not tell red from green.
 constexpr MarkStyle kAdded{"#2e7d32", "added in this mod"};
 constexpr MarkStyle kChanged{"#e69500", "changed from the game"};
 constexpr MarkStyle kMoved{"#1565c0", "moved from the game's order"};
 
-const MarkStyle& StyleOf(EntryDifference::Kind kind, bool moved) {
+// A removed entry has no item to mark; an entry both moved and changed shows as changed.
+const MarkStyle& StyleOf(EntryDifference::Kind kind, bool movedOnly) {
   if (kind == EntryDifference::Kind::Added) return kAdded;
-  if (kind == EntryDifference::Kind::Changed && !moved) return kChanged;
-  return moved ? kMoved : kChanged;
+  return movedOnly ? kMoved : kChanged;
 }
 
+// A dot of Colour, or the room of one when Colour is null.
 QIcon Dot(const char* colour) {
   QPixmap pixmap(12, 12);
   pixmap.fill(Qt::transparent);
-  QPainter painter(&pixmap);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(QColor(Latin(colour)));
-  painter.drawEllipse(1, 1, 10, 10);
+  if (colour != nullptr) {
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(Latin(colour)));
+    painter.drawEllipse(1, 1, 10, 10);
+  }
   return QIcon(pixmap);
 }
 
@@ -61,14 +64,10 @@ std::string TopFieldOf(const std::string& path) { return path.substr(0, path.fin
 
 }  // namespace
 
-QIcon BlankMarkIcon() {
-  QPixmap pixmap(12, 12);
-  pixmap.fill(Qt::transparent);
-  return QIcon(pixmap);
-}
+QIcon BlankMarkIcon() { return Dot(nullptr); }
 
-QIcon GameMarkIcon(EntryDifference::Kind kind, bool moved) {
-  return Dot(StyleOf(kind, moved).Colour);
+QIcon GameMarkIcon(EntryDifference::Kind kind, bool movedOnly) {
+  return Dot(StyleOf(kind, movedOnly).Colour);
 }
 
 QString GameLegendText() {
@@ -108,10 +107,9 @@ const EntryDifference* frmEditingEntriesAndFields::GameDifferenceOf(const Entry&
 QString frmEditingEntriesAndFields::GameMark(const Entry& entry) const {
   const EntryDifference* difference = GameDifferenceOf(entry);
   if (difference == nullptr) return {};
-  if (difference->What == EntryDifference::Kind::Changed && difference->Moved &&
-      !difference->Fields.empty())
-    return Latin(kChanged.Words) + Latin(" and moved");
-  return Latin(StyleOf(difference->What, difference->Moved).Words);
+  const bool movedOnly = difference->Moved && difference->Fields.empty();
+  const QString words = Latin(StyleOf(difference->What, movedOnly).Words);
+  return difference->Moved && !movedOnly ? words + Latin(" and moved") : words;
 }
 
 void frmEditingEntriesAndFields::RefreshGameMarks() {

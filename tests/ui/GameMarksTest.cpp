@@ -6,6 +6,8 @@
 #include <QMenu>
 #include <QTest>
 #include <QUndoStack>
+#include <map>
+#include <string>
 
 #include "document/FileDocument.h"
 #include "entries/Entry.h"
@@ -140,6 +142,34 @@ class GameVersionCasesTest : public EditorTest {
     Main->show();
   }
 };
+
+TEST_F(GameVersionCasesTest, EntriesOutOfTheGamesOrderAreMarkedMoved) {
+  // LORE_TIDES (changed too) first, LORE_FIRE last: both stand out of the game's order.
+  std::string text = Read("game/DEMO_lore.txt");
+  const auto block = [&text](const char* name) {
+    const auto start = text.find(name);
+    const auto end = text.find("}\r\n\r\n", start) + 5;
+    std::string taken = text.substr(start, end - start);
+    text.erase(start, end - start);
+    return taken;
+  };
+  const std::string fire = block("LORE_FIRE {");
+  const std::string tides = block("LORE_TIDES {");
+  Dir.Write("game/DEMO_lore.txt", tides + text + fire);
+  Open("projects/demo.vep");
+  auto* lore = OpenEditor("lore.str");
+  std::map<std::string, std::string> marks;
+  auto* list = Child<ListView>(lore, "lstEntries");
+  for (int i = 0; i < list->ItemCount(); ++i)
+    marks[list->ItemAt(i)->text(0).toStdString()] =
+        list->ItemAt(i)->data(0, Qt::AccessibleTextRole).toString().toStdString();
+  EXPECT_EQ(marks, (std::map<std::string, std::string>{
+                       {"LORE_TIDES", "LORE_TIDES, changed from the game and moved"},
+                       {"LORE_WEAVING", ""},
+                       {"LORE_POLING", ""},
+                       {"LORE_SILTING", "LORE_SILTING, added in this mod"},
+                       {"LORE_FIRE", "LORE_FIRE, moved from the game's order"}}));
+}
 
 TEST_F(GameVersionCasesTest, AGameVersionThatCannotBeReadIsSaidWithItsReason) {
   ASSERT_TRUE(Dir.ReplaceFirst("game/lore.txt", "LORE_FIRE {", "LORE_FIRE"));
