@@ -1,5 +1,6 @@
 #include "project/GameVersions.h"
 
+#include <optional>
 #include <utility>
 
 #include "entries/Entries.h"
@@ -19,15 +20,10 @@ namespace {
 // The game's Great Library strings file beside the project's prefixed copy, or "".
 std::string GameStringsOf(const VarnProject& project) {
   const FileAccess* strings = project.GLStrFile();
-  if (strings == nullptr || strings->FileName().empty() || project.Prefix.empty()) return {};
-  std::string prefix = project.Prefix;
-  if (prefix.back() != '_') prefix += '_';
-  const std::string name = strings->FileName();
-  if (name.size() <= prefix.size() || !EqualsNoCase(name.substr(0, prefix.size()), prefix))
-    return {};
-  FileReference game;
-  game.Setup(strings->Path(), name.substr(prefix.size()));
-  return game.Exists() ? game.FullName() : std::string();
+  if (strings == nullptr || strings->FileName().empty()) return {};
+  const std::optional<FileReference> game =
+      GameFileBeside(project, strings->Path(), strings->FileName());
+  return game && game->Exists() ? game->FullName() : std::string();
 }
 
 // Gives the entries of Version the display names of the game's strings file; false when
@@ -123,13 +119,11 @@ GameVersions::Comparison GameVersions::Compare(const VarnProject& project, File&
         file.Imported ? version.Problem : comparison.Result.FileName + " is not imported";
     return comparison;
   }
-  comparison.Result = CompareFiles(file, *version.Data, file, version.FullName,
-                                   version.DisplayNames && project.GLStrFile() != nullptr);
+  comparison.Result =
+      CompareFiles(file, *version.Data, file, version.FullName, version.DisplayNames);
   return comparison;
 }
 
 void GameVersions::Forget() { versions_.clear(); }
-
-void GameVersions::Forget(const File& file) { versions_.erase(&file); }
 
 }  // namespace varn

@@ -50,9 +50,8 @@ class GameVersions {
   };
   Comparison Compare(const VarnProject& project, File& file);
 
-  // The files on disk or the project changed: everything is read again when next asked.
+  // The project changed: everything is read again when next asked.
   void Forget();
-  void Forget(const File& file);
 
  private:
   VarnProject* Defaults();

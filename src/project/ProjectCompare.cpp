@@ -1,5 +1,6 @@
 #include "project/ProjectCompare.h"
 
+#include <optional>
 #include <vector>
 
 #include "project/File.h"
@@ -23,17 +24,25 @@ bool IsPlainText(const File& file) {
 }
 }  // namespace
 
-std::string GameVersionOf(const VarnProject& project, File& file, VarnProject* defaults) {
-  if (project.Prefix.empty() || file.DummyFile) return {};
-  const std::string name = file.DataSource().FileName();
+std::optional<FileReference> GameFileBeside(const VarnProject& project, const std::string& folder,
+                                            const std::string& name) {
+  if (project.Prefix.empty()) return std::nullopt;
   // The prefix is written with its "_" or without it.
   std::string prefix = project.Prefix;
   if (prefix.back() != '_') prefix += '_';
   if (name.size() <= prefix.size() || !EqualsNoCase(name.substr(0, prefix.size()), prefix))
-    return {};
+    return std::nullopt;
   FileReference game;
-  game.Setup(file.DataSource().Path(), name.substr(prefix.size()));
-  if (game.Exists()) return game.FullName();
+  game.Setup(folder, name.substr(prefix.size()));
+  return game;
+}
+
+std::string GameVersionOf(const VarnProject& project, File& file, VarnProject* defaults) {
+  if (file.DummyFile) return {};
+  const std::optional<FileReference> game =
+      GameFileBeside(project, file.DataSource().Path(), file.DataSource().FileName());
+  if (!game) return {};
+  if (game->Exists()) return game->FullName();
   if (defaults == nullptr || !defaults->Files().Contains(file.Key)) return {};
   File& original = *defaults->Files().Item(file.Key);
   if (original.DummyFile) return {};

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "project/Compare.h"
+#include "textio/FileReference.h"
 
 namespace varn {
 
@@ -21,6 +23,12 @@ struct FileComparison {
 
   bool Empty() const { return PlainText ? Text.Empty() : Entries.Empty(); }
 };
+
+// The game's file that a project's prefixed copy (Name in Folder) was made from: Name less
+// the project's prefix and its "_", in the same folder. None when Name does not begin with
+// the prefix (the project uses the game's own file). Whether it is there is not checked.
+std::optional<FileReference> GameFileBeside(const VarnProject& project, const std::string& folder,
+                                            const std::string& name);
 
 // The full name of the game's version of File: its data file's name without the project's
 // prefix and "_", in the same folder (what copying the default version copies), else the
