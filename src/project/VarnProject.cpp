@@ -191,12 +191,16 @@ void VarnProject::ExportAll() {
   } catch (...) {
     failures.push_back(CurrentExportFailure(gamefile_ ? gamefile_->FileName() : "game file list"));
   }
-  std::vector<File*> exported;
-  for (const auto& file : files_) {
-    if (file->Imported && file->Editable) exported.push_back(file.get());
-  }
-  const std::size_t written = ExportEach(std::move(exported), failures);
+  const std::size_t written = ExportEach(FilesToExportAll(), failures);
   ReportExport(written, std::move(failures));
+}
+
+std::vector<File*> VarnProject::FilesToExportAll() const {
+  std::vector<File*> files;
+  for (const auto& file : files_) {
+    if (file->Imported && file->Editable) files.push_back(file.get());
+  }
+  return files;
 }
 
 void VarnProject::ExportFiles(const std::vector<File*>& files) {

@@ -54,6 +54,8 @@ class VarnProject : public CrossRefResolver, public EntryResolver {
   // file (format 2) first, so the display names merged into the files afterwards stay.
   // Goes on past a file that fails and then raises ExportFailed naming each one.
   void ExportAll();
+  // The files ExportAll writes: the imported ones that may be edited.
+  std::vector<File*> FilesToExportAll() const;
   // Exports each of Files, the strings file first, going on past a file that fails; then
   // says in the status bar what it did and raises ExportFailed naming each failure.
   void ExportFiles(const std::vector<File*>& files);

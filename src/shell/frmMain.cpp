@@ -578,10 +578,7 @@ bool frmMain::CheckSave() {
       return false;
     case MsgAnswer::Yes: {
       SaveAllWindows();
-      // Export all writes every imported file that may be edited.
-      std::vector<varn::File*> exported;
-      for (const auto& file : project->Files())
-        if (file->Imported && file->Editable) exported.push_back(file.get());
+      const std::vector<varn::File*> exported = project->FilesToExportAll();
       const ReviewAnswer review =
           ReviewChanges(ReviewPurpose::Export, [&exported] { return CompareWithDisk(exported); });
       if (review == ReviewAnswer::Cancel) return false;
