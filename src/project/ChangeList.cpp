@@ -75,6 +75,11 @@ const char* KindWord(const EntryDifference& entry) {
   return "changed";
 }
 
+std::string DifferenceWords(const EntryDifference& entry) {
+  if (!entry.Moved) return KindWord(entry);
+  return entry.Fields.empty() ? "moved" : "moved and changed";
+}
+
 std::string FieldChangeText(const FieldDifference& field) {
   return ValuesText(field.OldHeld, field.Old) + " -> " + ValuesText(field.NewHeld, field.New);
 }
@@ -131,8 +136,7 @@ std::string ChangeListMarkdown(const std::vector<FileComparison>& comparisons) {
     for (const EntryDifference& entry : each.Entries.Entries) {
       std::string title = "**" + entry.Entry + "**";
       if (!entry.DisplayName.empty()) title += " (" + entry.DisplayName + ")";
-      std::string what = KindWord(entry);
-      if (entry.Moved) what = entry.Fields.empty() ? "moved" : "moved and changed";
+      std::string what = DifferenceWords(entry);
       what[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(what[0])));
       out += "- " + what + ": " + title + '\n';
       for (const FieldDifference& field : entry.Fields)

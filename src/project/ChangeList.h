@@ -25,6 +25,8 @@ std::string TotalsLine(const ChangeTotals& totals);
 
 // "added", "removed" or "changed".
 const char* KindWord(const EntryDifference& entry);
+// The same with a move told: "moved" for an entry moved alone, "moved and changed".
+std::string DifferenceWords(const EntryDifference& entry);
 // "OLD -> NEW" of a field's values.
 std::string FieldChangeText(const FieldDifference& field);
 // "N lines added, M removed" of a plain-text file.

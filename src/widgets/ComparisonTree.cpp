@@ -68,13 +68,7 @@ QString ComparisonTree::Mark(const EntryDifference& entry) {
   return entry.Fields.empty() ? QString(QChar(0x2195)) : Latin("~") + QChar(0x2195);
 }
 
-QString ComparisonTree::Word(const EntryDifference& entry) {
-  if (entry.What == EntryDifference::Kind::Changed && entry.Moved)
-    return Latin(entry.Fields.empty() ? "moved" : "moved and changed");
-  QString word = Latin(KindWord(entry));
-  if (entry.Moved) word += Latin(" and moved");
-  return word;
-}
+QString ComparisonTree::Word(const EntryDifference& entry) { return Q(DifferenceWords(entry)); }
 
 void ComparisonTree::Show(const std::vector<ComparedFile>& files) {
   setUpdatesEnabled(false);
