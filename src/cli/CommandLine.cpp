@@ -639,16 +639,20 @@ class Session {
         ++unreadable;
         continue;
       }
-      try {
-        if (against) {
+      std::string problem;
+      if (against) {
+        try {
           comparisons.push_back(CompareWithVersion(*file, version));
-          continue;
+        } catch (const VarnError& error) {
+          problem = error.Description();
         }
+      } else {
         GameVersions::Comparison game = game_->Compare(*project_, *file);
-        if (!game.Problem.empty()) throw VarnError(ErrorNumber::InvalidFormat, "", game.Problem);
-        comparisons.push_back(std::move(game.Result));
-      } catch (const VarnError& error) {
-        err_ << "varned-cli: " << CommandLineHost::OneLine(error.Description()) << '\n';
+        problem = game.Problem;
+        if (problem.empty()) comparisons.push_back(std::move(game.Result));
+      }
+      if (!problem.empty()) {
+        err_ << "varned-cli: " << CommandLineHost::OneLine(problem) << '\n';
         ++unreadable;
       }
     }
