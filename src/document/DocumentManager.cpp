@@ -10,7 +10,8 @@
 
 namespace varn {
 
-DocumentManager::DocumentManager(QObject* parent) : QObject(parent), group_(new QUndoGroup(this)) {}
+DocumentManager::DocumentManager(QObject* parent)
+    : QObject(parent), group_(new QUndoGroup(this)), game_(std::make_unique<GameVersions>()) {}
 
 DocumentManager::~DocumentManager() { Clear(); }
 
@@ -30,7 +31,8 @@ FileDocument* DocumentManager::Find(const varn::File& file) const {
 
 void DocumentManager::Clear() {
   // The game's versions share the structures of the project's files, which go next.
-  ForgetGameVersions();
+  gameComparisons_.clear();
+  game_->Forget();
   homesOfStepsChanging_.clear();
   open_ = {};
   std::vector<std::shared_ptr<Entry>> takenOut;
@@ -50,26 +52,21 @@ void DocumentManager::SetDefaultProject(const FileReference& reference) {
   game_ = std::make_unique<GameVersions>(reference);
 }
 
-void DocumentManager::ForgetGameVersions() {
-  gameComparisons_.clear();
-  if (game_) game_->Forget();
-}
-
 const GameVersions::Version& DocumentManager::GameVersionOf(const VarnProject& project,
                                                             varn::File& file) {
-  if (!game_) game_ = std::make_unique<GameVersions>();
   return game_->Of(project, file);
 }
 
 const GameVersions::Comparison& DocumentManager::CompareWithGame(const VarnProject& project,
                                                                  varn::File& file) {
-  if (!game_) game_ = std::make_unique<GameVersions>();
-  // An import made apart from the document shows in the file's Imported flag.
-  const std::uint64_t revision = (Document(file).Revision() + 1) * 2 + (file.Imported ? 1 : 0);
+  const std::uint64_t revision = Document(file).Revision();
   CachedComparison& cached = gameComparisons_[&file];
-  if (cached.Revision != revision) {
+  // An import made apart from the document shows in the file's Imported flag.
+  if (!cached.Made || cached.Revision != revision || cached.Imported != file.Imported) {
     cached.Comparison = game_->Compare(project, file);
+    cached.Made = true;
     cached.Revision = revision;
+    cached.Imported = file.Imported;
   }
   return cached.Comparison;
 }

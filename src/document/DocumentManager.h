@@ -86,8 +86,6 @@ class DocumentManager : public QObject {
   const GameVersions::Comparison& CompareWithGame(const VarnProject& project, varn::File& file);
   // The game's version itself (its entries: what "Revert to game value" puts back).
   const GameVersions::Version& GameVersionOf(const VarnProject& project, varn::File& file);
-  // The files on disk changed (restored from a backup, say): versions are read again.
-  void ForgetGameVersions();
 
   // Where a change that undo or redo cannot make is told (a file that cannot be written).
   std::function<void(const std::string&)> ReportError;
@@ -120,8 +118,11 @@ class DocumentManager : public QObject {
   std::uint64_t nextForeignId_ = 1;
 
   std::unique_ptr<GameVersions> game_;
+  // A file's comparison, made at that revision of its document and Imported state.
   struct CachedComparison {
+    bool Made = false;
     std::uint64_t Revision = 0;
+    bool Imported = false;
     GameVersions::Comparison Comparison;
   };
   std::map<const varn::File*, CachedComparison> gameComparisons_;
