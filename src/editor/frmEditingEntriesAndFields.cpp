@@ -117,6 +117,8 @@ void frmEditingEntriesAndFields::BuildControls() {
   lstEntries_ =
       Place(new ListView(this), "lstEntries", 0, 0, D::kListWidth, D::kListHeight - kRefsHeight);
   lstEntries_->AddColumn(Latin("Name"), Latin("Name"), D::kListWidth - 120);
+  // The one column fills the list as the divider widens it, so long names show whole.
+  lstEntries_->header()->setStretchLastSection(true);
   lstEntries_->setAccessibleName(Latin("Entries"));
   lstEntries_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   lstEntries_->OnAfterLabelEdit = [this](QTreeWidgetItem* item, const QString& text) {
