@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is needed, then builds and runs every test twice: once in a normal build
-# and once with AddressSanitizer and UndefinedBehaviorSanitizer. Then runs every fuzz target
+# (whose Debian package is then built, installed and run) and once with AddressSanitizer
+# and UndefinedBehaviorSanitizer. Then runs every fuzz target
 # for about 30 seconds (FUZZ_SECONDS to change it, 0 to skip): a kept input that breaks a
 # reader again fails the run; a new finding of the timed search is printed and kept.
 set -euo pipefail
@@ -14,6 +15,8 @@ export QT_QPA_PLATFORM=offscreen
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARN_BUILD_BENCH=ON
 cmake --build build/release -j "$jobs"
 ctest --test-dir build/release --output-on-failure -j "$jobs"
+# The Debian package of that build, installed and run as a user would.
+bash scripts/check-package.sh build/release
 
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVARN_SANITIZE=ON
 cmake --build build/sanitize -j "$jobs"
