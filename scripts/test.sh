@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is needed, then builds and runs every test twice: once in a normal build
-# and once with AddressSanitizer and UndefinedBehaviorSanitizer, making the guide's pictures
-# after the first. Then runs every fuzz target
+# (whose Debian package is then built, installed and run, and whose windows make the
+# guide's pictures) and once with AddressSanitizer and UndefinedBehaviorSanitizer. Then runs
+# every fuzz target
 # for about 30 seconds (FUZZ_SECONDS to change it, 0 to skip): a kept input that breaks a
 # reader again fails the run; a new finding of the timed search is printed and kept.
 set -euo pipefail
@@ -18,6 +19,8 @@ ctest --test-dir build/release --output-on-failure -j "$jobs"
 # The guide's pictures are made again from the windows (into the build folder, so the
 # committed ones stay as they are): a window that no longer opens fails the run.
 bash scripts/screenshots.sh build/release/screenshots
+# The Debian package of that build, installed and run as a user would.
+bash scripts/check-package.sh build/release
 
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVARN_SANITIZE=ON
 cmake --build build/sanitize -j "$jobs"

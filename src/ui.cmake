@@ -100,5 +100,5 @@ target_compile_definitions(varnui PUBLIC QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASC
 
 # The version label of the status bar, fixed when the program is built.
 string(TIMESTAMP VARN_RELEASE_DATE "%Y-%m-%d" UTC)
-target_compile_definitions(varnui PRIVATE
-  VARN_VERSION="${PROJECT_VERSION}" VARN_RELEASE_DATE="${VARN_RELEASE_DATE}")
+target_link_libraries(varnui PRIVATE varnversion)
+target_compile_definitions(varnui PRIVATE VARN_RELEASE_DATE="${VARN_RELEASE_DATE}")

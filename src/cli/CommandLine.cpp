@@ -768,6 +768,7 @@ class Session {
 
 std::string CommandLineUsage() {
   return "varned-cli [--ini FILE] [--yes] COMMAND ARGS\n"
+         "varned-cli --version   print the version\n"
          "  --ini FILE  the settings file (default: VarnEd.ini in the current folder)\n"
          "  --yes       answer Yes to every question the editor would ask (default: No)\n"
          "  --          what follows is not an option, even when it starts with - (a text\n"
@@ -846,6 +847,10 @@ std::string CommandLineUsage() {
 
 int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
                    std::ostream& err) {
+  if (arguments.size() == 1 && arguments.front() == "--version") {
+    out << "varned-cli " VARN_VERSION "\n";
+    return kClean;
+  }
   for (const auto& a : arguments) {
     if (a == "--help" || a == "-h") {
       out << CommandLineUsage();

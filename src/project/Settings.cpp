@@ -99,4 +99,15 @@ SettingsResult ReadSettings(Host& host, Settings& settings, const std::string& f
   return SettingsResult::Loaded;
 }
 
+std::string SettingsFolderAbove(const std::string& projectFullName, const std::string& fileName) {
+  std::string folder = projectFullName;
+  for (auto slash = folder.find_last_of('/'); slash != std::string::npos;
+       slash = folder.find_last_of('/', slash - 1)) {
+    folder.resize(slash + 1);
+    if (!FileSystem::FileAbsent(folder, fileName)) return folder;
+    if (slash == 0) break;
+  }
+  return {};
+}
+
 }  // namespace varn

@@ -39,4 +39,11 @@ enum class SettingsResult { Loaded, WrongVersion, NotFound };
 SettingsResult ReadSettings(Host& host, Settings& settings, const std::string& folder = "",
                             const std::string& fileName = "VarnEd.ini");
 
+// The folder whose settings file a project file is read with, when the editor was not
+// started beside one (a project opened from a file manager): the project file's own
+// folder or the nearest folder above it holding FileName (letter case ignored), ending
+// in "/". The folders a project names are relative to that one. Empty when there is none.
+std::string SettingsFolderAbove(const std::string& projectFullName,
+                                const std::string& fileName = "VarnEd.ini");
+
 }  // namespace varn

@@ -43,9 +43,6 @@
 #include "widgets/Twips.h"
 #include "widgets/WindowSizes.h"
 
-#ifndef VARN_VERSION
-#define VARN_VERSION "0.1"
-#endif
 #ifndef VARN_RELEASE_DATE
 #define VARN_RELEASE_DATE ""
 #endif

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "project/Settings.h"
 #include "support/ScriptedHost.h"
@@ -188,6 +190,39 @@ TEST(SettingsTest, ArbitraryBytesNeverBreakTheReader) {
     dir.Write("VarnEd.ini", content);
     EXPECT_EQ(ReadSettings(host, settings, dir.Path()), SettingsResult::Loaded);
   }
+}
+
+// A project opened from a file manager: its settings file lies beside it or in a folder
+// above, and the nearest one is the one its folders are relative to.
+TEST(SettingsTest, SettingsFolderAboveAProjectIsTheNearestHoldingTheFile) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> files;  // made inside the temporary folder
+    std::string expected;            // relative to it; "-" for none inside it
+  };
+  const Case cases[] = {
+      {"beside the project", {"mod/projects/VarnEd.ini"}, "mod/projects/"},
+      {"in the folder above (the sample's layout)", {"mod/VarnEd.ini"}, "mod/"},
+      {"two levels up", {"VarnEd.ini"}, ""},
+      {"the nearest of two", {"VarnEd.ini", "mod/VarnEd.ini"}, "mod/"},
+      {"letter case differs", {"mod/varned.INI"}, "mod/"},
+      {"a folder of that name is no settings file", {"mod/projects/VarnEd.ini/keep"}, "-"},
+      {"none", {"mod/projects/readme.txt"}, "-"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    dir.Write("mod/projects/demo.vep", "0.1\r\n");
+    for (const std::string& file : c.files) dir.Write(file, "0.1\r\n");
+    const std::string found = SettingsFolderAbove(dir.Path() + "mod/projects/demo.vep");
+    if (c.expected == "-") {
+      // Folders above the temporary one are not the test's to control.
+      EXPECT_NE(found.rfind(dir.Path(), 0), 0u) << found;
+    } else {
+      EXPECT_EQ(found, dir.Path() + c.expected);
+    }
+  }
+  EXPECT_EQ(SettingsFolderAbove("demo.vep"), "");
 }
 
 }  // namespace
