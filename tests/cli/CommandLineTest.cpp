@@ -53,7 +53,7 @@ TEST(CommandLineTest, CheckReportsImportProblemsWithFileAndLine) {
   sample.Write("game/DEMO_units.txt", "UNIT_SCOUT {\r\n COST 12\r\n SPEED 3\r\n}\r\n");
   const auto result = RunCli({"check", "projects/demo.vep"});
   EXPECT_EQ(result.status, 1);
-  EXPECT_NE(result.out.find("DEMO_units.txt:3: In file DEMO_units.txt on line 3; "
+  EXPECT_NE(result.out.find("DEMO_units.txt:3: [unknown-field] In file DEMO_units.txt on line 3; "
                             "Unknown field name: SPEED\n"),
             std::string::npos)
       << result.out;
@@ -69,8 +69,9 @@ TEST(CommandLineTest, CheckReportsValuesThatNameNoEntry) {
   sample.Write("game/DEMO_units.txt", units);
   const auto result = RunCli({"check", "projects/demo.vep"});
   EXPECT_EQ(result.status, 1);
-  EXPECT_NE(result.out.find("DEMO_units.txt: UNIT_SCOUT: REQUIRES: no entry named LORE_ICE in "
-                            "DEMO_lore.txt\n"),
+  EXPECT_NE(result.out.find(
+                "DEMO_units.txt: UNIT_SCOUT: REQUIRES: [missing-entry] no entry named LORE_ICE in "
+                "DEMO_lore.txt\n"),
             std::string::npos)
       << result.out;
 }
