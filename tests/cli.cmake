@@ -1,5 +1,7 @@
 # The command-line program run as a user runs it: exit codes and output on the sample.
 add_test(NAME cli.help COMMAND varned-cli --help)
+add_test(NAME cli.version COMMAND varned-cli --version)
+set_tests_properties(cli.version PROPERTIES PASS_REGULAR_EXPRESSION "^varned-cli ${PROJECT_VERSION}\n$")
 add_test(NAME cli.no_arguments COMMAND varned-cli)
 set_tests_properties(cli.no_arguments PROPERTIES WILL_FAIL TRUE)
 add_test(NAME cli.check_sample COMMAND varned-cli check projects/demo.vep

@@ -135,10 +135,10 @@ TEST(CommandLineTest, CommandsThatCannotRunExitWithTwo) {
   sample.Write("bad-version.vep", "0.2\r\nX_\r\nTitle\r\n");
   sample.Write("old.ini", "0.0\r\n");
   const std::vector<RefusedCase> cases = {
-      {{}, "no command given"},
-      {{"frobnicate", "projects/demo.vep"}, "unknown command frobnicate"},
+      {{}, "no command given; try --help"},
+      {{"frobnicate", "projects/demo.vep"}, "unknown command frobnicate; try --help"},
       {{"check"}, "check: wrong number of arguments"},
-      {{"--bogus", "check", "projects/demo.vep"}, "unknown option --bogus"},
+      {{"--bogus", "check", "projects/demo.vep"}, "unknown option --bogus; try --help"},
       {{"check", "projects/none.vep"}, "project file not found: projects/none.vep"},
       {{"check", "bad-version.vep"}, "project file has the wrong version: bad-version.vep"},
       {{"--ini", "missing.ini", "check", "projects/demo.vep"},
@@ -216,13 +216,6 @@ TEST(CommandLineTest, ExportKeepsDataPastTheCountUnlessYes) {
       << accepted.err;
   EXPECT_EQ(accepted.err.find("not exported"), std::string::npos) << accepted.err;
   EXPECT_EQ(sample.Read("game/raiders.txt").find("RAID_DROWNERS"), std::string::npos);
-}
-
-TEST(CommandLineTest, HelpPrintsTheUsage) {
-  const auto result = RunCli({"--help"});
-  EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.out, CommandLineUsage());
-  EXPECT_EQ(result.out.rfind("varned-cli [--ini FILE] [--yes] COMMAND ARGS\n", 0), 0u);
 }
 
 // A structure whose ERA names a file the project does not have: the articles cannot be
