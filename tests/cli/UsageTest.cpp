@@ -3,8 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cctype>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -143,31 +144,72 @@ TEST(UsageTest, GlobalOptionsMayFollowTheCommand) {
   }
 }
 
-// The text of File from Start to the next line beginning with Stop (or the end).
-std::string Section(const std::string& file, const std::string& start, const std::string& stop) {
-  std::ifstream in(file, std::ios::binary);
+std::string ReadFile(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
-  const std::string all = text.str();
-  const auto from = all.find(start);
+  return text.str();
+}
+
+// The part of Text from Start to the next Stop after it (or the end); empty without Start.
+std::string Section(const std::string& text, const std::string& start, const std::string& stop) {
+  const auto from = text.find(start);
   if (from == std::string::npos) return {};
-  const auto to = all.find(stop, from + start.size());
-  return all.substr(from, to == std::string::npos ? std::string::npos : to - from);
+  const auto to = text.find(stop, from + start.size());
+  return text.substr(from, to == std::string::npos ? std::string::npos : to - from);
 }
 
 // Roff as read: "\-" a hyphen, font changes gone.
-std::string PlainRoff(std::string text) {
-  text = std::regex_replace(text, std::regex(R"(\\f[BIRP])"), "");
-  return std::regex_replace(text, std::regex(R"(\\-)"), "-");
+std::string PlainRoff(const std::string& roff) {
+  std::string text;
+  for (std::size_t i = 0; i < roff.size(); ++i) {
+    if (roff.compare(i, 2, "\\-") == 0) {
+      text += '-';
+      ++i;
+    } else if (roff.compare(i, 2, "\\f") == 0 && i + 2 < roff.size()) {
+      i += 2;
+    } else {
+      text += roff[i];
+    }
+  }
+  return text;
 }
 
-std::set<std::string> Matches(const std::string& text, const std::string& pattern) {
-  std::set<std::string> found;
-  const std::regex re(pattern);
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), re); it != std::sregex_iterator();
-       ++it)
-    found.insert((*it)[1].str());
-  return found;
+bool IsNameChar(char c) { return (c >= 'a' && c <= 'z') || c == '-'; }
+
+// The names (lower-case letters and hyphens) that follow Lead at the start of a line of Text,
+// blanks before it passed over, and end at one of Ends (a line break counts as one).
+std::set<std::string> LineNames(const std::string& text, const std::string& lead,
+                                const std::string& ends) {
+  std::set<std::string> names;
+  std::size_t line = 0;
+  while (line < text.size()) {
+    std::size_t at = text.find_first_not_of(' ', line);
+    const std::size_t end = std::min(text.find('\n', line), text.size());
+    line = end + 1;
+    if (at >= end || text.compare(at, lead.size(), lead) != 0) continue;
+    at += lead.size();
+    std::size_t after = at;
+    while (after < end && IsNameChar(text[after])) ++after;
+    const bool ended = after == end || ends.find(text[after]) != std::string::npos;
+    if (after > at && ended) names.insert(text.substr(at, after - at));
+  }
+  return names;
+}
+
+// Every "--option" of Text that stands as a word of its own.
+std::set<std::string> OptionsNamed(const std::string& text) {
+  std::set<std::string> names;
+  for (std::size_t at = text.find("--"); at != std::string::npos; at = text.find("--", at + 2)) {
+    const bool starts = at == 0 || !(IsNameChar(text[at - 1]) ||
+                                     std::isalnum(static_cast<unsigned char>(text[at - 1])) != 0);
+    if (!starts || at + 2 >= text.size() || text[at + 2] < 'a' || text[at + 2] > 'z') continue;
+    std::size_t end = at + 2;
+    while (end < text.size() && IsNameChar(text[end])) ++end;
+    names.insert(text.substr(at, end - at));
+    at = end - 2;
+  }
+  return names;
 }
 
 TEST(UsageTest, TheReadmeAndTheManualPageDocumentWhatIsDeclared) {
@@ -182,25 +224,25 @@ TEST(UsageTest, TheReadmeAndTheManualPageDocumentWhatIsDeclared) {
   std::set<std::string> codes;
   for (const auto& info : ProblemCodes()) codes.insert(info.Name);
 
+  const std::string readme =
+      Section(ReadFile(VARN_SOURCE_DIR "/README.md"), "\n## Command line", "\n## ");
+  const std::string manual = PlainRoff(ReadFile(VARN_SOURCE_DIR "/docs/man/varned-cli.1"));
   struct Document {
     std::string Name;
     std::string Text;
-    std::string CommandPattern;  // how a command's own paragraph starts
-    std::string CodePattern;     // how a problem code is listed
+    std::set<std::string> Commands;  // those with a paragraph of their own
+    std::set<std::string> Codes;     // those listed with their meaning
   };
   const std::vector<Document> documents = {
-      {"README.md", Section(VARN_SOURCE_DIR "/README.md", "\n## Command line", "\n## "),
-       R"(\n- `([a-z]+)[ `])", R"(\n *\| `([a-z-]+)` \|)"},
-      {"docs/man/varned-cli.1",
-       PlainRoff(Section(VARN_SOURCE_DIR "/docs/man/varned-cli.1", ".TH", "\n.TH")),
-       R"(\n\.SS ([a-z]+))", R"(\n\.TP\n([a-z]+-[a-z-]+)\n)"},
+      {"README.md", readme, LineNames(readme, "- `", " `"), LineNames(readme, "| `", "`")},
+      {"docs/man/varned-cli.1", manual, LineNames(manual, ".SS ", " "),
+       LineNames(Section(manual, "\n.SH PROBLEM CODES", "\n.SH"), "", "")},
   };
-  const std::string optionPattern = R"((?:^|[^-\w])(--[a-z][a-z-]*))";
   for (const auto& document : documents) {
     ASSERT_FALSE(document.Text.empty()) << document.Name;
-    EXPECT_EQ(Matches(document.Text, document.CommandPattern), commands) << document.Name;
-    EXPECT_EQ(Matches(document.Text, document.CodePattern), codes) << document.Name;
-    const std::set<std::string> documented = Matches(document.Text, optionPattern);
+    EXPECT_EQ(document.Commands, commands) << document.Name;
+    EXPECT_EQ(document.Codes, codes) << document.Name;
+    const std::set<std::string> documented = OptionsNamed(document.Text);
     for (const auto& option : options) {
       EXPECT_TRUE(documented.count(option) != 0) << option << " is not in " << document.Name;
     }
