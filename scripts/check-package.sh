@@ -47,12 +47,12 @@ expected=(
   ./usr/share/applications/varned.desktop
   ./usr/share/icons/hicolor/scalable/apps/varned.svg
   ./usr/share/man/man1/varned.1
+  ./usr/share/man/man1/varned-cli.1
   ./usr/share/mime/packages/varned.xml
 )
 for size in 16 32 48 64 128 256; do
   expected+=("./usr/share/icons/hicolor/${size}x${size}/apps/varned.png")
 done
-if [ -f docs/man/varned-cli.1 ]; then expected+=(./usr/share/man/man1/varned-cli.1); fi
 printf '%s\n' "${expected[@]}" | sort >"$work/expected"
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sort >"$work/contents"
 diff -u "$work/expected" "$work/contents" || fail "the package holds other files than expected (- missing, + extra)"

@@ -3,8 +3,8 @@
 set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          libre2-dev qt6-base-dev qt6-svg-dev libgl-dev xvfb xauth clang libclang-rt-14-dev
-          desktop-file-utils file)
+          libre2-dev libcli11-dev qt6-base-dev qt6-svg-dev libgl-dev xvfb xauth clang
+          libclang-rt-14-dev desktop-file-utils file)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,12 +1,16 @@
 #include "cli/CommandLine.h"
 
+#include <CLI/CLI.hpp>
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <utility>
 
+#include "cli/Declarations.h"
+#include "cli/Json.h"
 #include "greatlibrary/ExpandTemplate.h"
 #include "greatlibrary/GreatLibraryGenerator.h"
 #include "greatlibrary/GreatLibraryText.h"
@@ -41,7 +45,6 @@ constexpr int kCannotRun = 2;
 // A command line reason for giving up, printed on standard error.
 struct CannotRun {
   std::string Reason;
-  bool ShowUsage = false;
 };
 
 // An operation that found a problem and changed nothing on disk.
@@ -83,49 +86,12 @@ class CommandLineHost : public SettingsHost {
   bool yes_;
 };
 
-// An option of a command: its name, whether a value follows it, and the commands it
-// belongs to.
-struct OptionRule {
-  const char* Name;
-  bool TakesValue;
-  std::vector<std::string> Commands;
-};
-
-const std::vector<OptionRule>& CommandOptions() {
-  static const std::vector<OptionRule> options = {
-      {"--template", true, {"expand", "generate"}},
-      {"--template-file", true, {"expand", "generate"}},
-      {"--entries", true, {"modify", "generate"}},
-      {"--add-field", false, {"modify"}},
-      {"--remove-field", false, {"modify"}},
-      {"--set", true, {"modify"}},
-      {"--append", true, {"modify"}},
-      {"--plus", true, {"modify"}},
-      {"--times", true, {"modify"}},
-      {"--no-round", false, {"modify"}},
-      {"--restrict", true, {"modify"}},
-      {"--from", true, {"modify"}},
-      {"--to", true, {"modify"}},
-      {"--alphabetical", false, {"modify"}},
-      {"--numerical", false, {"modify"}},
-      {"--order", false, {"modify"}},
-      {"--icon-field", true, {"generate"}},
-      {"--icon-template", true, {"generate"}},
-      {"--articles", false, {"generate"}},
-      {"--no-articles", false, {"generate"}},
-      {"--against", true, {"diff"}},
-      {"--format", true, {"diff"}},
-      {"--regex", false, {"find"}},
-      {"--match-case", false, {"find"}},
-  };
-  return options;
-}
-
 struct Options {
   std::string Ini = "VarnEd.ini";
   bool Yes = false;
   std::vector<std::string> Words;  // the command and its arguments
-  // The options of the command, each with its value ("" for one that takes none).
+  // The options of the command, each with its value ("" for one that takes none; the
+  // values of a list joined by commas).
   std::map<std::string, std::string> Given;
 
   bool Has(const std::string& name) const { return Given.count(name) != 0; }
@@ -140,41 +106,57 @@ struct Options {
     for (const auto& name : names) {
       if (Has(name)) given.push_back(name);
     }
-    if (given.size() > 1)
-      throw CannotRun{given[0] + " and " + given[1] + " exclude each other", true};
+    if (given.size() > 1) throw CannotRun{given[0] + " and " + given[1] + " exclude each other"};
   }
 };
 
-Options ParseOptions(const std::vector<std::string>& arguments) {
+std::string Joined(const std::vector<std::string>& values) {
+  std::string text;
+  for (const auto& value : values) text += (text.empty() ? "" : ",") + value;
+  return text;
+}
+
+// What App parsed from Arguments: the command, its arguments and options, and the global
+// options. A word that the app left over is bad usage named in one line.
+Options ReadParsed(const CLI::App& app, const std::vector<std::string>& arguments) {
+  const CLI::App* command = app.get_subcommands().empty() ? nullptr : app.get_subcommands()[0];
+  // After "--" a word that starts with "-" is no option, just one too many.
+  const auto optionsEnd = std::find(arguments.begin(), arguments.end(), "--");
+  for (const std::string& extra : app.remaining(true)) {
+    if (extra == "--") continue;  // where the options ended
+    if (extra.size() > 1 && extra[0] == '-' &&
+        std::find(arguments.begin(), optionsEnd, extra) != optionsEnd) {
+      const std::string name = extra.substr(0, extra.find('='));
+      for (const CLI::App* other : app.get_subcommands({})) {
+        if (command != nullptr && other->get_option_no_throw(name) != nullptr)
+          throw CannotRun{command->get_name() + " does not take " + name};
+      }
+      throw CannotRun{"unknown option " + name + "; try --help"};
+    }
+    if (command == nullptr) throw CannotRun{"unknown command " + extra + "; try --help"};
+    throw CannotRun{command->get_name() + ": wrong number of arguments"};
+  }
+  if (command == nullptr) throw CannotRun{"no command given; try --help"};
+
   Options options;
-  bool optionsEnded = false;  // after "--" every argument is a word, even "-5"
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& a = arguments[i];
-    if (optionsEnded) {
-      options.Words.push_back(a);
+  if (const CLI::Option* ini = app.get_option("--ini"); ini->count() != 0) {
+    options.Ini = ini->results().back();
+  }
+  options.Yes = app.get_option("--yes")->count() != 0;
+  options.Words.push_back(command->get_name());
+  for (const CLI::Option* option : command->get_options()) {
+    if (option->count() == 0) continue;
+    if (!option->nonpositional()) {
+      options.Words.push_back(option->results().front());
       continue;
     }
-    if (a == "--") {
-      optionsEnded = true;
-      continue;
-    }
-    const auto value = [&]() -> std::string {
-      if (i + 1 >= arguments.size()) throw CannotRun{a + " needs a value", true};
-      return arguments[++i];
-    };
-    if (a == "--ini") {
-      options.Ini = value();
-    } else if (a == "--yes") {
-      options.Yes = true;
-    } else if (a.size() > 1 && a[0] == '-' && a != "-") {
-      const auto& rules = CommandOptions();
-      const auto rule = std::find_if(rules.begin(), rules.end(),
-                                     [&](const OptionRule& s) { return a == s.Name; });
-      if (rule == rules.end()) throw CannotRun{"unknown option " + a, true};
-      if (options.Has(a)) throw CannotRun{a + " is given twice", true};
-      options.Given[a] = rule->TakesValue ? value() : std::string();
+    const std::string name = option->get_name();
+    if (option->get_multi_option_policy() == CLI::MultiOptionPolicy::TakeAll) {
+      options.Given[name] = Joined(option->results());
+    } else if (option->count() > 1) {
+      throw CannotRun{name + " is given twice"};
     } else {
-      options.Words.push_back(a);
+      options.Given[name] = option->get_expected_max() == 0 ? "" : option->results().front();
     }
   }
   return options;
@@ -213,54 +195,18 @@ class Session {
 
   int Run() {
     const auto& words = options_.Words;
-    if (words.empty()) throw CannotRun{"no command given", true};
     const std::string& command = words[0];
-    const auto expectArguments = [&](std::size_t count) {
-      if (words.size() != count + 1) throw CannotRun{command + ": wrong number of arguments", true};
-    };
-    for (const auto& rule : CommandOptions()) {
-      if (options_.Has(rule.Name) &&
-          std::find(rule.Commands.begin(), rule.Commands.end(), command) == rule.Commands.end()) {
-        throw CannotRun{command + " does not take " + rule.Name, true};
-      }
-    }
-    if (command == "check") {
-      expectArguments(1);
-      return Check(words[1]);
-    }
-    if (command == "export") {
-      expectArguments(1);
-      return Export(words[1]);
-    }
-    if (command == "expand") {
-      expectArguments(3);
-      return Expand(words[1], words[2], words[3]);
-    }
-    if (command == "article") {
-      expectArguments(2);
-      return Article(words[1], words[2]);
-    }
-    if (command == "modify") {
-      expectArguments(3);
-      return Modify(words[1], words[2], words[3]);
-    }
-    if (command == "generate") {
-      expectArguments(2);
-      return Generate(words[1], words[2]);
-    }
-    if (command == "find") {
-      expectArguments(2);
-      return Find(words[1], words[2]);
-    }
-    if (command == "references") {
-      expectArguments(3);
-      return References(words[1], words[2], words[3]);
-    }
-    if (command == "diff") {
-      if (words.size() != 2 && words.size() != 3) expectArguments(1);
-      return Diff(words[1], words.size() == 3 ? words[2] : std::string());
-    }
-    throw CannotRun{"unknown command " + command, true};
+    // The declarations ask for the arguments each command needs; only diff has one to spare.
+    if (command == "check") return Check(words[1]);
+    if (command == "export") return Export(words[1]);
+    if (command == "expand") return Expand(words[1], words[2], words[3]);
+    if (command == "article") return Article(words[1], words[2]);
+    if (command == "modify") return Modify(words[1], words[2], words[3]);
+    if (command == "generate") return Generate(words[1], words[2]);
+    if (command == "find") return Find(words[1], words[2]);
+    if (command == "references") return References(words[1], words[2], words[3]);
+    if (command == "diff") return Diff(words[1], words.size() == 3 ? words[2] : std::string());
+    throw CannotRun{"unknown command " + command + "; try --help"};
   }
 
  private:
@@ -315,16 +261,66 @@ class Session {
     ++problems_;
   }
 
-  int Check(const std::string& projectFile) {
-    LoadProject(projectFile);
-    ImportAll(out_);
-    for (const auto& problem : EntryProblems(*project_)) PrintProblem(out_, problem);
-    if (problems_ == 0) {
-      out_ << "No problems found.\n";
-    } else {
-      out_ << problems_ << (problems_ == 1 ? " problem" : " problems") << " found.\n";
+  // True for --format json, false for text (the default).
+  bool JsonFormat() const {
+    const std::string format = options_.Value("--format").value_or("text");
+    if (format != "text" && format != "json")
+      throw CannotRun{"--format takes text or json, not " + format};
+    return format == "json";
+  }
+
+  // The codes that --ignore names; an unknown one is bad usage.
+  IgnoredCodes IgnoredByOption() const {
+    IgnoredCodes ignored;
+    const auto list = options_.Value("--ignore");
+    if (!list) return ignored;
+    for (const auto& name : SplitNames(*list)) {
+      const auto code = ProblemCodeNamed(name);
+      if (!code)
+        throw CannotRun{"--ignore: no problem code is named " + name + "; try check --help"};
+      ignored.insert(*code);
     }
-    return problems_ == 0 ? kClean : kProblems;
+    return ignored;
+  }
+
+  int Check(const std::string& projectFile) {
+    const bool json = JsonFormat();
+    IgnoredCodes ignored = IgnoredByOption();
+    LoadProject(projectFile);
+    IgnoreList ignoreFile = ReadIgnoreFile(IgnoreFileOf(*project_));
+    ignored.insert(ignoreFile.Codes.begin(), ignoreFile.Codes.end());
+    std::vector<Problem> problems = std::move(ignoreFile.Problems);
+    for (std::vector<Problem> more : {ImportEveryFile(*project_), EntryProblems(*project_)}) {
+      problems.insert(problems.end(), std::make_move_iterator(more.begin()),
+                      std::make_move_iterator(more.end()));
+    }
+    problems = WithoutIgnored(std::move(problems), ignored);
+    if (json) {
+      out_ << "{\"problems\":[";
+      for (const Problem& problem : problems) {
+        out_ << (&problem == problems.data() ? "" : ",")
+             << "{\"code\":" << JsonString(ProblemCodeName(problem.Code))
+             << ",\"file\":" << JsonString(problem.FileName)
+             << ",\"line\":" << (problem.Line ? std::to_string(*problem.Line) : "null")
+             << ",\"entry\":" << JsonOrNull(problem.EntryName)
+             << ",\"field\":" << JsonOrNull(problem.FieldName)
+             << ",\"message\":" << JsonString(problem.Message) << "}";
+      }
+      out_ << "],\"count\":" << problems.size() << "}\n";
+    } else {
+      for (const Problem& problem : problems) out_ << ProblemText(problem) << '\n';
+      if (problems.empty()) {
+        out_ << "No problems found.\n";
+      } else {
+        out_ << problems.size() << (problems.size() == 1 ? " problem" : " problems") << " found.\n";
+      }
+    }
+    return problems.empty() ? kClean : kProblems;
+  }
+
+  // An empty text is null in JSON: no entry, no field.
+  static std::string JsonOrNull(const std::string& text) {
+    return text.empty() ? "null" : JsonString(text);
   }
 
   int Export(const std::string& projectFile) {
@@ -345,7 +341,7 @@ class Session {
              const std::string& entryName) {
     const auto templateFile = options_.Value("--template-file");
     if (options_.Has("--template") == templateFile.has_value()) {
-      throw CannotRun{"expand needs exactly one of --template and --template-file", true};
+      throw CannotRun{"expand needs exactly one of --template and --template-file"};
     }
     std::string templateText;
     if (templateFile) {
@@ -500,10 +496,10 @@ class Session {
     options_.AtMostOne({"--alphabetical", "--numerical", "--order"});
     if (!options_.Has("--restrict")) {
       for (const char* option : {"--from", "--to", "--alphabetical", "--numerical", "--order"}) {
-        if (options_.Has(option)) throw CannotRun{std::string(option) + " needs --restrict", true};
+        if (options_.Has(option)) throw CannotRun{std::string(option) + " needs --restrict"};
       }
     } else if (!options_.Has("--order") && (!options_.Has("--from") || !options_.Has("--to"))) {
-      throw CannotRun{"--restrict needs --from and --to", true};
+      throw CannotRun{"--restrict needs --from and --to"};
     }
     LoadProject(projectFile);
     ImportAll(err_);
@@ -585,7 +581,8 @@ class Session {
 
   int Find(const std::string& projectFile, const std::string& text) {
     FindOptions find{text, options_.Has("--regex"), options_.Has("--match-case")};
-    if (find.Text.empty()) throw CannotRun{"find needs a text to look for", true};
+    if (find.Text.empty()) throw CannotRun{"find needs a text to look for"};
+    const bool json = JsonFormat();
     if (find.Regex) {
       if (const std::string problem = RegexProblem(text); !problem.empty()) {
         throw CannotRun{"the regular expression " + text + " " + problem};
@@ -594,9 +591,23 @@ class Session {
     LoadProject(projectFile);
     ImportAll(err_);
     const FindResult result = FindInProject(*project_, find);
-    for (const auto& found : result.Found) {
-      out_ << found.InFile->DataSource().FileName() << ": " << found.FoundEntry->Name.str() << ": "
-           << (found.FieldName.empty() ? "(name)" : found.FieldName) << ": " << found.Value << '\n';
+    if (json) {
+      out_ << "{\"matches\":[";
+      for (const auto& found : result.Found) {
+        out_ << (&found == result.Found.data() ? "" : ",")
+             << "{\"file\":" << JsonString(found.InFile->DataSource().FileName())
+             << ",\"entry\":" << JsonString(found.FoundEntry->Name.str())
+             << ",\"field\":" << JsonOrNull(found.FieldName)
+             << ",\"value\":" << JsonString(found.Value) << "}";
+      }
+      out_ << "],\"count\":" << result.Found.size() << ",\"skipped\":" << result.SkippedValues
+           << "}\n";
+    } else {
+      for (const auto& found : result.Found) {
+        out_ << found.InFile->DataSource().FileName() << ": " << found.FoundEntry->Name.str()
+             << ": " << (found.FieldName.empty() ? "(name)" : found.FieldName) << ": "
+             << found.Value << '\n';
+      }
     }
     if (result.SkippedValues != 0) {
       err_ << "varned-cli: " << result.SkippedValues << " values longer than "
@@ -608,9 +619,9 @@ class Session {
   int Diff(const std::string& projectFile, const std::string& fileKey) {
     const std::string format = options_.Value("--format").value_or("text");
     if (format != "text" && format != "json" && format != "markdown")
-      throw CannotRun{"--format takes text, json or markdown, not " + format, true};
+      throw CannotRun{"--format takes text, json or markdown, not " + format};
     const auto against = options_.Value("--against");
-    if (against && fileKey.empty()) throw CannotRun{"--against needs a FILEKEY", true};
+    if (against && fileKey.empty()) throw CannotRun{"--against needs a FILEKEY"};
     LoadProject(projectFile);
     std::vector<File*> files;
     if (!fileKey.empty()) {
@@ -668,44 +679,13 @@ class Session {
     return totals.Files == 0 ? kClean : kProblems;
   }
 
-  // Text of the game's files (its code page) as a JSON string.
-  static std::string Json(const std::string& bytes) {
-    std::string text = "\"";
-    for (const char byte : bytes) {
-      const char32_t c = ByteToCodePoint(static_cast<unsigned char>(byte));
-      if (c == U'"' || c == U'\\') {
-        text += '\\';
-        text += static_cast<char>(c);
-      } else if (c < 0x20) {
-        static const char* const kHex = "0123456789abcdef";
-        text += "\\u00";
-        text += kHex[c >> 4];
-        text += kHex[c & 15];
-      } else if (c < 0x80) {
-        text += static_cast<char>(c);
-      } else if (c < 0x800) {
-        text += static_cast<char>(0xC0 | (c >> 6));
-        text += static_cast<char>(0x80 | (c & 0x3F));
-      } else {
-        text += static_cast<char>(0xE0 | (c >> 12));
-        text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (c & 0x3F));
-      }
-    }
-    return text + '"';
-  }
-  static std::string JsonList(const std::vector<std::string>& values) {
-    std::string text = "[";
-    for (const std::string& value : values) text += (text.size() > 1 ? "," : "") + Json(value);
-    return text + "]";
-  }
-
   void PrintDiffJson(const std::vector<FileComparison>& comparisons, const ChangeTotals& totals) {
     out_ << "{\"files\":[";
     bool firstFile = true;
     for (const FileComparison& each : comparisons) {
-      out_ << (firstFile ? "" : ",") << "{\"key\":" << Json(each.Key)
-           << ",\"file\":" << Json(each.FileName) << ",\"against\":" << Json(each.Against);
+      out_ << (firstFile ? "" : ",") << "{\"key\":" << JsonString(each.Key)
+           << ",\"file\":" << JsonString(each.FileName)
+           << ",\"against\":" << JsonString(each.Against);
       firstFile = false;
       if (each.PlainText) {
         out_ << ",\"linesAdded\":" << each.Text.LinesAdded
@@ -715,14 +695,16 @@ class Session {
       out_ << ",\"entries\":[";
       bool firstEntry = true;
       for (const EntryDifference& entry : each.Entries.Entries) {
-        out_ << (firstEntry ? "" : ",") << "{\"entry\":" << Json(entry.Entry) << ",\"change\":\""
-             << KindWord(entry) << "\",\"moved\":" << (entry.Moved ? "true" : "false");
+        out_ << (firstEntry ? "" : ",") << "{\"entry\":" << JsonString(entry.Entry)
+             << ",\"change\":\"" << KindWord(entry)
+             << "\",\"moved\":" << (entry.Moved ? "true" : "false");
         firstEntry = false;
-        if (!entry.DisplayName.empty()) out_ << ",\"displayName\":" << Json(entry.DisplayName);
+        if (!entry.DisplayName.empty())
+          out_ << ",\"displayName\":" << JsonString(entry.DisplayName);
         out_ << ",\"fields\":[";
         bool firstField = true;
         for (const FieldDifference& field : entry.Fields) {
-          out_ << (firstField ? "" : ",") << "{\"field\":" << Json(field.Field)
+          out_ << (firstField ? "" : ",") << "{\"field\":" << JsonString(field.Field)
                << ",\"old\":" << (field.OldHeld ? JsonList(field.Old) : "null")
                << ",\"new\":" << (field.NewHeld ? JsonList(field.New) : "null") << "}";
           firstField = false;
@@ -738,6 +720,7 @@ class Session {
 
   int References(const std::string& projectFile, const std::string& fileKey,
                  const std::string& entryName) {
+    const bool json = JsonFormat();
     LoadProject(projectFile);
     ImportAll(err_);
     File& file = *ProjectFileKeyed(fileKey);
@@ -746,9 +729,20 @@ class Session {
       throw CannotRun{"no entry named " + entryName + " in " + file.DataSource().FileName()};
     }
     const auto references = ReferencesTo(*project_, file, *entry);
-    for (const auto& reference : references) {
-      out_ << reference.ReferringFile->DataSource().FileName() << ": "
-           << reference.ReferringEntry->Name.str() << ": " << reference.FieldName() << '\n';
+    if (json) {
+      out_ << "{\"references\":[";
+      for (const auto& reference : references) {
+        out_ << (&reference == references.data() ? "" : ",")
+             << "{\"file\":" << JsonString(reference.ReferringFile->DataSource().FileName())
+             << ",\"entry\":" << JsonString(reference.ReferringEntry->Name.str())
+             << ",\"field\":" << JsonString(reference.FieldName()) << "}";
+      }
+      out_ << "],\"count\":" << references.size() << "}\n";
+    } else {
+      for (const auto& reference : references) {
+        out_ << reference.ReferringFile->DataSource().FileName() << ": "
+             << reference.ReferringEntry->Name.str() << ": " << reference.FieldName() << '\n';
+      }
     }
     return Listed(references.size(), "no entry refers to " + entryName);
   }
@@ -766,104 +760,32 @@ class Session {
 
 }  // namespace
 
-std::string CommandLineUsage() {
-  return "varned-cli [--ini FILE] [--yes] COMMAND ARGS\n"
-         "varned-cli --version   print the version\n"
-         "  --ini FILE  the settings file (default: VarnEd.ini in the current folder)\n"
-         "  --yes       answer Yes to every question the editor would ask (default: No)\n"
-         "  --          what follows is not an option, even when it starts with - (a text\n"
-         "              to find such as -5)\n"
-         "\n"
-         "  check PROJECT        load the project, import every file that is not a dummy file, "
-         "and\n"
-         "                       print each problem on one line, then a summary line: import\n"
-         "                       problems, values naming no entry, entry names used twice in a\n"
-         "                       file, Great Library links to missing articles, and entries\n"
-         "                       missing from the strings file\n"
-         "  export PROJECT       load, import every non-dummy file, then do what Yes to\n"
-         "                       \"Export all files now?\" does: the game file list, every "
-         "imported\n"
-         "                       editable file, and the display names; a file that holds data\n"
-         "                       past its entry count is written (and that data lost) only\n"
-         "                       with --yes. Exit 1 when a file was not written\n"
-         "  expand PROJECT FILEKEY ENTRYNAME (--template TEXT | --template-file FILE)\n"
-         "                       load, import every non-dummy file, print the expansion of the\n"
-         "                       template for the first entry named ENTRYNAME of the file keyed\n"
-         "                       FILEKEY, exactly, with no line break added\n"
-         "  article PROJECT KEY  print the Great Library article with that key, exactly, with no\n"
-         "                       line break added\n"
-         "  modify PROJECT FILEKEY FIELD [options]\n"
-         "                       load, import every non-dummy file, change the field named FIELD\n"
-         "                       across the entries of the file keyed FILEKEY as the mass modify\n"
-         "                       window does, export as export does, print \"N entries changed\"\n"
-         "      --add-field | --remove-field   add the field to entries lacking it / remove it\n"
-         "                                     (default: do not add or remove)\n"
-         "      --set TEXT | --append TEXT | --plus NUMBER | --times NUMBER\n"
-         "                                     the modification (at most one; default: none)\n"
-         "      --no-round                     keep fractions (default: round half to even)\n"
-         "      --entries NAME[,NAME...]       only the entries of those names\n"
-         "      --restrict FIELD --from A --to B [--alphabetical | --numerical | --order]\n"
-         "                                     only entries whose first FIELD value lies in the\n"
-         "                                     range (default: --alphabetical; --order starts\n"
-         "                                     From and To at the referenced file's first entry)\n"
-         "  generate PROJECT FILEKEY [options]\n"
-         "                       load, import every non-dummy file, link the entries of the file\n"
-         "                       keyed FILEKEY to their icon entries and write their articles as\n"
-         "                       the Great Library window's Generate does, export as export does,\n"
-         "                       print \"N entries processed\"\n"
-         "      --icon-field FIELDKEY          the icon file field (default: its first field)\n"
-         "      --icon-template TEXT           its value template (default: the field's default)\n"
-         "      --template TEXT | --template-file FILE\n"
-         "                                     the article template (default: empty)\n"
-         "      --articles | --no-articles     write the articles or not (default: when the icon\n"
-         "                                     field's default value holds \"_\")\n"
-         "      --entries NAME[,NAME...]       only the entries of those names\n"
-         "  find PROJECT TEXT [--regex] [--match-case]\n"
-         "                       load, import every non-dummy file, and print \"FILE: ENTRY:\n"
-         "                       FIELD: VALUE\" for each entry name (FIELD \"(name)\") and value\n"
-         "                       that holds TEXT, in file order; exit 1 when nothing is found\n"
-         "      --regex                        TEXT is a regular expression (ECMAScript)\n"
-         "      --match-case                   letter case must match (default: ignored)\n"
-         "  references PROJECT FILEKEY ENTRY\n"
-         "                       load, import every non-dummy file, and print \"FILE: ENTRY:\n"
-         "                       FIELD\" for each value in the project that refers to the entry\n"
-         "                       named ENTRY of the file keyed FILEKEY; exit 1 when there is none\n"
-         "  diff PROJECT [FILEKEY] [--against PATH] [--format text|json|markdown]\n"
-         "                       compare each file of the project that has a game's version\n"
-         "                       (the name without the project's prefix and \"_\" in the same\n"
-         "                       folder, else the default project's file of the same key), or\n"
-         "                       only the file keyed FILEKEY, with that version or with the\n"
-         "                       data file at PATH read with the same structure; print \"FILE:\n"
-         "                       ENTRY: added|removed|moved\", \"FILE: ENTRY: FIELD: OLD -> NEW\"\n"
-         "                       and \"FILE: N lines added, M removed\" for plain text, then the\n"
-         "                       totals; nothing is written. Exit 1 when something differs\n"
-         "      --against PATH                 the version to compare with (needs FILEKEY)\n"
-         "      --format json | markdown       one JSON document, or a change list to paste\n"
-         "                                     into a mod's readme (default: text)\n"
-         "\n"
-         "Exit status: 0 done, 1 problems found or the operation refused (nothing written),\n"
-         "2 bad usage or a file that cannot be read.\n";
-}
-
 int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
                    std::ostream& err) {
-  if (arguments.size() == 1 && arguments.front() == "--version") {
-    out << "varned-cli " VARN_VERSION "\n";
-    return kClean;
-  }
-  for (const auto& a : arguments) {
-    if (a == "--help" || a == "-h") {
-      out << CommandLineUsage();
-      return kClean;
-    }
-  }
+  const auto app = DeclareCommandLine();
   try {
-    const Options options = ParseOptions(arguments);
+    try {
+      app->parse(std::vector<std::string>(arguments.rbegin(), arguments.rend()));
+    } catch (const CLI::CallForHelp&) {
+      out << app->help();  // the command's own help after its name
+      return kClean;
+    } catch (const CLI::CallForVersion&) {
+      out << VersionText() << '\n';
+      return kClean;
+    } catch (const CLI::RequiredError&) {
+      // Only the arguments of a command are required.
+      throw CannotRun{app->get_subcommands().at(0)->get_name() + ": wrong number of arguments"};
+    } catch (const CLI::ArgumentMismatch& mismatch) {
+      const std::string what = mismatch.what();
+      throw CannotRun{what.substr(0, what.find(':')) + " needs a value"};
+    } catch (const CLI::ParseError& error) {
+      throw CannotRun{error.what()};
+    }
+    const Options options = ReadParsed(*app, arguments);
     Session session(options, out, err);
     return session.Run();
   } catch (const CannotRun& reason) {
     err << "varned-cli: " << reason.Reason << '\n';
-    if (reason.ShowUsage) err << CommandLineUsage();
   } catch (const Refusal& refusal) {
     err << "varned-cli: " << refusal.Reason << '\n';
     return kProblems;

@@ -12,7 +12,4 @@ namespace varn {
 // could not run.
 int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
 
-// The usage text printed by --help and after a bad argument.
-std::string CommandLineUsage();
-
 }  // namespace varn

@@ -40,7 +40,7 @@ class EntryChecker {
         // The entry that its name finds: this one unless an earlier one has the name.
         const std::size_t found = repeats ? file->Entries().PositionByName(name) : position;
         if (found != position) {
-          Add(*file, name, {},
+          Add(ProblemCode::DuplicateName, *file, name, {},
               "an earlier entry has the same name; values that name it refer to the earlier one");
         }
         ForEachValue(*entry, [&](const ValueVisit& visit) {
@@ -56,10 +56,10 @@ class EntryChecker {
   }
 
  private:
-  void Add(const File& file, const std::string& entryName, const std::string& fieldName,
-           const std::string& message) {
+  void Add(ProblemCode code, const File& file, const std::string& entryName,
+           const std::string& fieldName, const std::string& message) {
     problems_.push_back(
-        {file.DataSource().FileName(), std::nullopt, entryName, fieldName, message});
+        {code, file.DataSource().FileName(), std::nullopt, entryName, fieldName, message});
   }
 
   // Every value of a field that names entries of a project file must name one there.
@@ -70,14 +70,15 @@ class EntryChecker {
     try {
       other = project_.Files().Item(field.ArgumentTypeText()).get();
     } catch (const VarnError&) {
-      Add(file, entryName, field.Name, "no project file keyed " + field.ArgumentTypeText());
+      Add(ProblemCode::MissingProjectFile, file, entryName, field.Name,
+          "no project file keyed " + field.ArgumentTypeText());
       return;
     }
     if (!other->Imported) return;  // its own problems were reported already
     value.ValueToObject(&project_);
     const auto referred = value.ValueEntry();
     if (!referred || !other->Entries().Holds(*referred)) {
-      Add(file, entryName, field.Name,
+      Add(ProblemCode::MissingEntry, file, entryName, field.Name,
           "no entry named " + value.ValueAsString() + " in " + other->DataSource().FileName());
     }
   }
@@ -99,7 +100,7 @@ class EntryChecker {
     if (key.find('_') == std::string::npos) return;  // a key without "_" has no article
     const auto* keys = ArticleKeyLines();
     if (keys == nullptr || keys->count("[" + key + "]") != 0) return;
-    Add(file, entry.Name, file.Structure()->GLField()->Name,
+    Add(ProblemCode::MissingArticle, file, entry.Name, file.Structure()->GLField()->Name,
         "no Great Library article " + key + " in " + project_.GreatLibrary()->FileName());
   }
 
@@ -113,14 +114,15 @@ class EntryChecker {
                                                     file.Structure()->ArticleSuffix());
     }
     if (!reason.empty()) {
-      Add(file, entry.Name, {},
+      Add(ProblemCode::UnwritableDisplayName, file, entry.Name, {},
           "the name cannot be written to the strings file " + strings->FileName() + ": " + reason);
       return;
     }
     const auto* named = NamedEntries(file);
     if (named == nullptr) return;
     if ((*named)[found - 1] != 0) return;
-    Add(file, entry.Name, {}, "no display name in " + strings->FileName());
+    Add(ProblemCode::MissingDisplayName, file, entry.Name, {},
+        "no display name in " + strings->FileName());
   }
 
   // The key lines of the Great Library text file; null when the project names none. A
@@ -142,7 +144,8 @@ class EntryChecker {
         } catch (const VarnError& error) {
           library->CloseFile();
           articlesReadable_ = false;
-          problems_.push_back({library->FileName(),
+          problems_.push_back({ProblemCode::UnreadableFile,
+                               library->FileName(),
                                std::nullopt,
                                {},
                                {},

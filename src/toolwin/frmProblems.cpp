@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "greatlibrary/ProjectProblems.h"
 #include "project/File.h"
@@ -43,7 +44,8 @@ frmProblems::frmProblems(WindowHost& host, QWidget* parent) : QWidget(parent), h
   lstProblems_->setAccessibleName(Latin("Problems"));
   lstProblems_->setRootIsDecorated(false);
   lstProblems_->setUniformRowHeights(true);
-  lstProblems_->setHeaderLabels({Latin("File"), Latin("Line"), Latin("Entry"), Latin("Message")});
+  lstProblems_->setHeaderLabels(
+      {Latin("File"), Latin("Line"), Latin("Entry"), Latin("Code"), Latin("Message")});
   lstProblems_->header()->setStretchLastSection(true);
 
   auto* top = new QHBoxLayout;
@@ -94,15 +96,21 @@ void frmProblems::Refresh() {
   const std::vector<Problem> entryProblems = EntryProblems(*project);
   problems_.insert(problems_.end(), entryProblems.begin(), entryProblems.end());
   if (imported) host_.NoteFileStates();
+  // The project's ignore file leaves out what the command line's check leaves out, and
+  // its own mistakes come first.
+  IgnoreList ignore = ReadIgnoreFile(IgnoreFileOf(*project));
+  problems_.insert(problems_.begin(), ignore.Problems.begin(), ignore.Problems.end());
+  problems_ = WithoutIgnored(std::move(problems_), ignore.Codes);
 
   for (const Problem& problem : problems_) {
     auto* item = new QTreeWidgetItem(lstProblems_);
     item->setText(0, TextCodec::ToQString(problem.FileName));
     if (problem.Line) item->setText(1, QString::number(*problem.Line));
     item->setText(2, TextCodec::ToQString(problem.EntryName));
+    item->setText(3, Latin(ProblemCodeName(problem.Code)));
     const std::string message =
         problem.FieldName.empty() ? problem.Message : problem.FieldName + ": " + problem.Message;
-    item->setText(3, TextCodec::ToQString(message));
+    item->setText(4, TextCodec::ToQString(message));
   }
   FitColumns(lstProblems_);
   const std::size_t count = problems_.size();

@@ -20,7 +20,8 @@ class WindowHost;
 // The problems list docked in the main window: what is wrong in the project's files, as
 // the command line's check finds it. Refresh imports each file not imported yet (reading
 // it changes nothing on disk) and keeps the problems its text had; a file already imported
-// keeps its edits and shows the problems its last import here had. Double-click opens the
+// keeps its edits and shows the problems its last import here had. The codes that the
+// project's ignore file names are left out, as check leaves them out. Double-click opens the
 // file's editor at the entry (at its top for a problem outside any entry).
 class frmProblems : public QWidget {
   Q_OBJECT

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/CommandLine.h"
+#include "cli/RunCli.h"
 #include "support/SampleFolder.h"
 
 namespace varn {
@@ -34,18 +35,8 @@ class OpsCopy : public test::SampleFolder {
   }
 };
 
-struct Result {
-  int Status;
-  std::string Out;
-  std::string Err;
-};
-
-Result RunCli(const std::vector<std::string>& arguments) {
-  std::ostringstream out;
-  std::ostringstream err;
-  const int status = RunCommandLine(arguments, out, err);
-  return {status, out.str(), err.str()};
-}
+using Result = test::CliResult;
+using test::RunCli;
 
 using Edits = std::vector<std::pair<std::string, std::string>>;
 

@@ -76,7 +76,8 @@ TEST(ProjectToolCommandsTest, FindReferencesAndCheckPrintWhatTheyFind) {
        "DEMO_glicons.txt: ICON_UNIT_SCOUT: (name): ICON_UNIT_SCOUT\n"
        "DEMO_glicons.txt: ICON_UNIT_SCOUT: LIBRARY: LIB_UNIT_SCOUT\n"
        "DEMO_glicons.txt: ICON_UNIT_SCOUT: PICTURE: UNIT_SCOUT.png\n",
-       "DEMO_lore.txt:4: In file DEMO_lore.txt on line 4; Unknown field name: AGE\n"},
+       "DEMO_lore.txt:4: [unknown-field] In file DEMO_lore.txt on line 4; Unknown field name: "
+       "AGE\n"},
       {{"references", "projects/demo.vep", "lore.str", "LORE_TIDES"},
        {},
        0,
@@ -107,10 +108,12 @@ TEST(ProjectToolCommandsTest, FindReferencesAndCheckPrintWhatTheyFind) {
              s.ReplaceFirst("game/DEMO_units.txt", "UPGRADE UNIT_PUNT", "UPGRADE UNIT_RAFT"));
        },
        1,
-       "DEMO_units.txt: UNIT_SCOUT: GLICON: no Great Library article LIB_UNIT_SPY in "
+       "DEMO_units.txt: UNIT_SCOUT: GLICON: [missing-article] no Great Library article "
+       "LIB_UNIT_SPY in "
        "DEMO_library.txt\n"
-       "DEMO_units.txt: UNIT_BARGE: UPGRADE: no entry named UNIT_RAFT in DEMO_units.txt\n"
-       "DEMO_units.txt: UNIT_BARGE: no display name in DEMO_gl_str.txt\n"
+       "DEMO_units.txt: UNIT_BARGE: UPGRADE: [missing-entry] no entry named UNIT_RAFT in "
+       "DEMO_units.txt\n"
+       "DEMO_units.txt: UNIT_BARGE: [missing-display-name] no display name in DEMO_gl_str.txt\n"
        "3 problems found.\n",
        ""},
   };

@@ -119,20 +119,31 @@ class ToolWindowsTest : public EditorTest {
 TEST_F(ToolWindowsTest, ProblemsListsTheChecksOfEveryFileAndCountsThem) {
   QDockWidget* dock = ShowProblems();
   const Rows rows = RowsOf(dock->findChild<QTreeWidget*>(QStringLiteral("lstProblems")));
-  // File, line, entry and message, in file order: the repeated name met while reading,
-  // then the lore that is not there.
+  // File, line, entry, code and message, in file order: the repeated name met while
+  // reading, then the lore that is not there.
   ASSERT_EQ(rows.size(), 2u) << Joined(rows);
-  EXPECT_EQ((std::vector<std::string>{rows[0][0], rows[0][1], rows[0][2]}),
-            (std::vector<std::string>{"goods.txt", "16", "GOOD_A1"}));
-  EXPECT_EQ((std::vector<std::string>{rows[1][0], rows[1][1], rows[1][2], rows[1][3]}),
-            (std::vector<std::string>{"goods.txt", "", "GOOD_B",
-                                      "REQ: no entry named LORE_GONE in lore.txt"}));
+  EXPECT_EQ((std::vector<std::string>{rows[0][0], rows[0][1], rows[0][2], rows[0][3]}),
+            (std::vector<std::string>{"goods.txt", "16", "GOOD_A1", "renamed-duplicate"}));
+  EXPECT_EQ(rows[1], (std::vector<std::string>{"goods.txt", "", "GOOD_B", "missing-entry",
+                                               "REQ: no entry named LORE_GONE in lore.txt"}));
   EXPECT_EQ(dock->windowTitle(), QStringLiteral("Problems (2)"));
   EXPECT_EQ(dock->findChild<QLabel*>(QStringLiteral("lblCount"))->text(),
             QStringLiteral("2 problems found"));
   // Every file was imported on the way, and the files on disk are untouched.
   EXPECT_TRUE(FileOf("lore.str").Imported);
   EXPECT_EQ(Read("game/goods.txt"), kGoods);
+}
+
+TEST_F(ToolWindowsTest, ProblemsLeaveOutWhatTheProjectsIgnoreFileNames) {
+  // The same file the command line's check reads; a line that names no code is listed.
+  Dir.Write("projects/case.vep.ignore",
+            "# renamed on import, as the game does\nmissing-entry\n"
+            "renamed-duplicate  # trailing words\r\nmissing-entires\n");
+  QDockWidget* dock = ShowProblems();
+  const Rows rows = RowsOf(dock->findChild<QTreeWidget*>(QStringLiteral("lstProblems")));
+  ASSERT_EQ(rows.size(), 1u) << Joined(rows);
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"case.vep.ignore", "4", "", "unknown-code",
+                                               "no problem code is named missing-entires"}));
 }
 
 TEST_F(ToolWindowsTest, ProblemsFollowTheFilesStateAndRefreshOnDemand) {
