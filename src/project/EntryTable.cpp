@@ -373,6 +373,31 @@ TableEdit EntryTable::Edit(const std::vector<CellAssignment>& cells) const {
   return edit;
 }
 
+TableEdit EntryTable::Calculate(const std::vector<std::pair<std::size_t, std::size_t>>& cells,
+                                Modification modification, double operand, bool roundOff) const {
+  std::vector<CellAssignment> assignments;
+  for (const auto& [row, column] : cells) {
+    if (row >= RowCount() || column >= columns_.size()) continue;
+    const TableColumn& shown = columns_[column];
+    if (shown.ReadOnly() || shown.Kind == ColumnKind::Flag) {
+      TableEdit failed;
+      failed.Error = "The column " + shown.Title + " holds no numbers to calculate with";
+      return failed;
+    }
+    const std::string text = CellText(*RowEntry(row), column);
+    const std::vector<std::string> pieces =
+        shown.Repeating ? SplitCellValues(text) : std::vector<std::string>{text};
+    std::string result;
+    for (const std::string& piece : pieces) {
+      if (!result.empty()) result += ", ";
+      const auto number = Calculated(FieldValue(piece), modification, operand, roundOff);
+      result += number ? NumberToText(*number) : piece;
+    }
+    assignments.push_back({row, column, result});
+  }
+  return Edit(assignments);
+}
+
 void ApplyTableEdit(File& file, const TableEdit& edit) {
   if (!edit.Error.empty()) return;
   for (const EntryValuesChange& change : edit.Values)

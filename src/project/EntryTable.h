@@ -4,9 +4,11 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "entries/EntryValues.h"
+#include "project/MassModify.h"
 
 namespace varn {
 
@@ -107,6 +109,12 @@ class EntryTable {
   // Works out an edit of many cells of existing rows. A cell that does not fit gives the
   // edit's Error; cells whose text stays are no change.
   TableEdit Edit(const std::vector<CellAssignment>& cells) const;
+
+  // Works out "Add" or "Multiply by" Operand (the mass modify's arithmetic) on the numbers
+  // of Cells (each value of a repeating field; other values stay). A cell of a column that
+  // cannot be changed gives the edit's Error.
+  TableEdit Calculate(const std::vector<std::pair<std::size_t, std::size_t>>& cells,
+                      Modification modification, double operand, bool roundOff) const;
 
   // The column titled Title, or nothing.
   std::ptrdiff_t ColumnByTitle(const std::string& title) const;

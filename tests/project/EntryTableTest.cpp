@@ -178,6 +178,25 @@ TEST(EntryTableTest, AnEditListsTheCellsItChangesAndLeavesTheRestAlone) {
             &t.Game.Item("ITEM_E"));
 }
 
+TEST(EntryTableTest, CalculatingChangesTheNumbersOnly) {
+  ItemsTable t;
+  const std::vector<std::pair<std::size_t, std::size_t>> costs = {{0, 1}, {1, 1}, {2, 1}, {3, 1},
+                                                                   {4, 1}};
+  const TableEdit added = t.Table.Calculate(costs, Modification::Add, 2.5, true);
+  ASSERT_EQ(added.Error, "");
+  ApplyTableEdit(t.Game.Items(), added);
+  // 12.5 and 22.5 round to the even neighbour; a word stays.
+  EXPECT_EQ(t.Cell("ITEM_A", "COST") + " " + t.Cell("ITEM_B", "COST") + " " +
+                t.Cell("ITEM_C", "COST") + " " + t.Cell("ITEM_D", "COST") + " " +
+                t.Cell("ITEM_E", "COST"),
+            "12 5 8 abc 22");
+  // Each value of a repeating field; the words among them stay.
+  ApplyTableEdit(t.Game.Items(), t.Table.Edit({{0, 2, "3, red, 1.5"}}));
+  ApplyTableEdit(t.Game.Items(), t.Table.Calculate({{0, 2}}, Modification::MultiplyBy, 3, false));
+  EXPECT_EQ(t.Cell("ITEM_A", "TAG"), "9, red, 4.5");
+  EXPECT_NE(t.Table.Calculate({{0, 3}}, Modification::Add, 1, true).Error, "");
+}
+
 TEST(EntryTableTest, CsvQuotesWhatNeedsItAndWritesUtf8) {
   ItemsTable t;
   const std::string csv = t.Csv();
