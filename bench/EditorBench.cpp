@@ -256,6 +256,27 @@ void BM_TableSetOneValueIn5000Cells(benchmark::State& state) {
 }
 BENCHMARK(BM_TableSetOneValueIn5000Cells)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The rows sorted by a number column and that order applied to the file (one step that moves
+// nearly every entry), with the file's entry editor open. Each round is undone, untimed.
+void BM_TableApplyOrderOf20000Entries(benchmark::State& state) {
+  Session session("tableorder", "wide.str", GenerateWide);
+  session.Open();
+  frmTable table(*session.main, *session.file);
+  table.resize(1000, 620);
+  table.show();
+  QUndoStack* stack = session.main->Document(*session.file).UndoStack();
+  for (auto _ : state) {
+    table.View()->sortByColumn(1, Qt::DescendingOrder);
+    if (!table.ApplyOrder()) state.SkipWithError("not applied");
+    QApplication::processEvents();
+    state.PauseTiming();
+    stack->undo();
+    QApplication::processEvents();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_TableApplyOrderOf20000Entries)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void BM_ShowAnotherEntryOf200Fields(benchmark::State& state) {
   Session session("fields", "many.str",
                   [](const std::string& folder) { return GenerateManyFields(folder, 200, 50); });

@@ -247,8 +247,6 @@ frmTable::frmTable(WindowHost& host, varn::File& file, QWidget* parent)
             proxy_->sort(section, order);
             RememberLayout();
           });
-  connect(columns, &QHeaderView::sectionResized, this, [this] { RememberLayout(); });
-  connect(columns, &QHeaderView::sectionMoved, this, [this] { RememberLayout(); });
 
   // The filter row.
   auto* lblFilter = new QLabel(Latin("Fi&lter:"), this);
@@ -345,12 +343,20 @@ frmTable::frmTable(WindowHost& host, varn::File& file, QWidget* parent)
   tblEntries_->installEventFilter(this);
 
   RestoreLayout();
+  connect(columns, &QHeaderView::sectionResized, this, [this] { RememberLayout(); });
+  connect(columns, &QHeaderView::sectionMoved, this, [this] { RememberLayout(); });
   Say(QString::number(table_->RowCount()) + Latin(" entries, ") +
       QString::number(table_->Columns().size() - 1) + Latin(" columns") +
       (file_.Editable ? QString() : Latin("; the file is not editable")));
 }
 
-frmTable::~frmTable() = default;
+// The view, the proxy and the model read the core table, which goes with this window's
+// members, before QWidget's destructor would delete them: they go first.
+frmTable::~frmTable() {
+  delete tblEntries_;
+  delete proxy_;
+  delete model_;
+}
 
 QString frmTable::Status() const { return lblStatus_->text(); }
 
@@ -740,7 +746,16 @@ void frmTable::RememberLayout() const {
 void frmTable::RestoreLayout() {
   const QByteArray state = WindowSizes::TableLayout(Q(file_.StructureSource().FileName()));
   QHeaderView* header = tblEntries_->horizontalHeader();
-  if (state.isEmpty() || !header->restoreState(state)) return;
+  if (state.isEmpty() || !header->restoreState(state)) {
+    // Columns as wide as their titles and the first rows' cells, within reason; a few
+    // hundred rows are measured, not all of a large file.
+    header->setResizeContentsPrecision(200);
+    tblEntries_->resizeColumnsToContents();
+    for (int column = 0; column < header->count(); ++column) {
+      header->resizeSection(column, std::clamp(header->sectionSize(column), 48, 240));
+    }
+    return;
+  }
   if (header->sortIndicatorSection() >= 0 &&
       header->sortIndicatorSection() < model_->columnCount()) {
     proxy_->sort(header->sortIndicatorSection(), header->sortIndicatorOrder());

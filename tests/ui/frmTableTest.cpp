@@ -289,6 +289,19 @@ TEST_F(frmTableTest, FiltersAndHiddenColumnsAreRemembered) {
   EXPECT_EQ(reopened->View()->horizontalHeader()->sectionSize(Column("COST")), 141);
 }
 
+TEST_F(frmTableTest, AWindowShownOnItsOwnIsClosedAndDeletedSafely) {
+  // Its view asks the model for headers while it closes, after the window's own members
+  // would be gone.
+  auto table = std::make_unique<frmTable>(*Main, Units());
+  table->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(table.get()));
+  table.reset();
+  // And with the project closing under an open table.
+  Main->CloseAllWindows();
+  QApplication::processEvents();
+  EXPECT_EQ(Main->findChild<frmTable*>(), nullptr);
+}
+
 TEST_F(frmTableTest, CsvExportAndImportWithNewNames) {
   Ui->FileChoices.push_back(QPathOf("units.csv"));
   Child<QPushButton>(Table, "cmdExportCsv")->click();
