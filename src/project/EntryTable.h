@@ -40,7 +40,7 @@ struct TableColumn {
   bool Repeating = false;
   // For EntryName: the project file whose entries the values name (null when the project
   // has no such file).
-  const File* Referred = nullptr;
+  File* Referred = nullptr;
 
   bool ReadOnly() const { return Kind == ColumnKind::Name || Kind == ColumnKind::NestedText; }
   bool Numeric() const { return Kind == ColumnKind::Number; }

@@ -190,7 +190,7 @@ frmTable::frmTable(WindowHost& host, varn::File& file, QWidget* parent)
     std::vector<varn::File*> referred;
     for (const TableColumn& column : columns.Columns()) {
       if (column.Referred != nullptr && !column.Referred->Imported) {
-        referred.push_back(const_cast<varn::File*>(column.Referred));
+        referred.push_back(column.Referred);
       }
     }
     std::set<const varn::File*> tried;

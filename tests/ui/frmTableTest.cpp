@@ -141,10 +141,12 @@ TEST_F(frmTableTest, ShowsAnEntryPerRowAndAFieldPerColumn) {
   ASSERT_NE(cell, nullptr);
   EXPECT_EQ(cell->text(QAccessible::Name), L("30"));
   ASSERT_NE(cell->tableCellInterface(), nullptr);
+  // Header cells may be made for the asker: the accessibility cache takes them over.
   const auto headers = cell->tableCellInterface()->columnHeaderCells();
+  const auto rowHeaders = cell->tableCellInterface()->rowHeaderCells();
+  for (QAccessibleInterface* header : headers + rowHeaders) QAccessible::uniqueId(header);
   ASSERT_EQ(headers.size(), 1);
   EXPECT_EQ(headers.front()->text(QAccessible::Name), L("COST"));
-  const auto rowHeaders = cell->tableCellInterface()->rowHeaderCells();
   ASSERT_EQ(rowHeaders.size(), 1);
   EXPECT_EQ(rowHeaders.front()->text(QAccessible::Name), L("UNIT_PUNT"));
   for (QWidget* control : Table->findChildren<QWidget*>()) {
