@@ -158,6 +158,19 @@ void BM_MassModifyStepOn20000Entries(benchmark::State& state) {
 }
 BENCHMARK(BM_MassModifyStepOn20000Entries)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The project file Name.vep over Name.str and Name.txt in Folder (editable), beside a small
+// icon file it writes too; returns the project file's name.
+std::string WriteOneFileProject(const std::string& folder, const std::string& name) {
+  Write(folder + "icons.str", "0.1\r\n1\r\n0\t0\t0\t1\r\nKEY\t1\t1\t0\t1\t0\tx\tKey\r\n");
+  Write(folder + "icons.txt", "ICON_A {\r\n KEY GL_A\r\n}\r\n\r\n");
+  Write(folder + name + ".vep",
+        "0.1\r\nB_\r\nBench\r\n%059\r\n%032%009\r\ngamefile.txt\r\n" + folder + "\r\nnews.txt\r\n" +
+            folder + "\r\nlib.txt\r\n" + folder + "\r\n" + folder + "\r\n" + name + ".str\r\n" +
+            folder + "\r\n" + name + ".txt\r\nTrue\r\n0\r\n" + folder + "\r\nicons.str\r\n" +
+            folder + "\r\nicons.txt\r\nFalse\r\n0\r\n@\r\n");
+  return name + ".vep";
+}
+
 // A structure of Fields fields of every family: compulsory and optional words, repeating
 // words and references to entries of the same file; Entries entries holding most of them.
 std::string GenerateManyFields(const std::string& folder, int fields, int entries) {
@@ -187,28 +200,14 @@ std::string GenerateManyFields(const std::string& folder, int fields, int entrie
   std::string data;
   for (int e = 0; e < entries; ++e) data += "E" + std::to_string(e) + " {\r\n" + body + "}\r\n\r\n";
   Write(folder + "many.txt", data);
-  Write(folder + "icons.str", "0.1\r\n1\r\n0\t0\t0\t1\r\nKEY\t1\t1\t0\t1\t0\tx\tKey\r\n");
-  Write(folder + "icons.txt", "ICON_A {\r\n KEY GL_A\r\n}\r\n\r\n");
-  Write(folder + "many.vep", "0.1\r\nB_\r\nBench\r\n%059\r\n%032%009\r\ngamefile.txt\r\n" + folder +
-                                 "\r\nnews.txt\r\n" + folder + "\r\nlib.txt\r\n" + folder + "\r\n" +
-                                 folder + "\r\nmany.str\r\n" + folder +
-                                 "\r\nmany.txt\r\nTrue\r\n0\r\n" + folder + "\r\nicons.str\r\n" +
-                                 folder + "\r\nicons.txt\r\nFalse\r\n0\r\n@\r\n");
-  return "many.vep";
+  return WriteOneFileProject(folder, "many");
 }
 
 // A project of one wide file (20,000 entries of 50 fields, see WriteWideFile) beside a small
 // icon file.
 std::string GenerateWide(const std::string& folder) {
   WriteWideFile(folder, 20000);
-  Write(folder + "icons.str", "0.1\r\n1\r\n0\t0\t0\t1\r\nKEY\t1\t1\t0\t1\t0\tx\tKey\r\n");
-  Write(folder + "icons.txt", "ICON_A {\r\n KEY GL_A\r\n}\r\n\r\n");
-  Write(folder + "wide.vep", "0.1\r\nB_\r\nBench\r\n%059\r\n%032%009\r\ngamefile.txt\r\n" + folder +
-                                 "\r\nnews.txt\r\n" + folder + "\r\nlib.txt\r\n" + folder + "\r\n" +
-                                 folder + "\r\nwide.str\r\n" + folder +
-                                 "\r\nwide.txt\r\nTrue\r\n0\r\n" + folder + "\r\nicons.str\r\n" +
-                                 folder + "\r\nicons.txt\r\nFalse\r\n0\r\n@\r\n");
-  return "wide.vep";
+  return WriteOneFileProject(folder, "wide");
 }
 
 // The table window of the wide file made and painted once, as View > Table opens it.
