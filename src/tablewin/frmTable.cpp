@@ -36,6 +36,7 @@
 #include "project/TableCsv.h"
 #include "project/VarnProject.h"
 #include "tablewin/TableModel.h"
+#include "textio/BusyPointer.h"
 #include "textio/FileAccess.h"
 #include "textio/NumericText.h"
 #include "widgets/DesignedControls.h"
@@ -560,7 +561,11 @@ bool frmTable::Apply(TableEdit edit, const QString& text, bool preview) {
   }
   const std::size_t entries = changes.Values.size();
   const std::size_t added = changes.Added.size();
-  host_.Documents().Push(std::make_unique<ChangeEntriesBatch>(document_, std::move(changes), text));
+  {
+    const BusyPointer busy;
+    host_.Documents().Push(
+        std::make_unique<ChangeEntriesBatch>(document_, std::move(changes), text));
+  }
   model_->Flush();
   QString said = QString::number(edit.Cells.size()) + Latin(" cells changed in ") +
                  QString::number(entries) + Latin(" entries");
@@ -606,8 +611,12 @@ bool frmTable::ApplyOrder() {
   std::sort(changes.Removed.begin(), changes.Removed.end(), byPosition);
   std::sort(changes.Added.begin(), changes.Added.end(), byPosition);
   const std::size_t moved = changes.Added.size();
-  host_.Documents().Push(std::make_unique<ChangeEntriesBatch>(document_, std::move(changes),
-                                                              Latin("apply the table's order")));
+  {
+    // Moving thousands of entries takes a while: each is taken out and put back.
+    const BusyPointer busy;
+    host_.Documents().Push(std::make_unique<ChangeEntriesBatch>(document_, std::move(changes),
+                                                                Latin("apply the table's order")));
+  }
   ShowFileOrder();
   Say(QString::number(moved) + Latin(" entries moved: the file has the order shown (Edit > Undo "
                                      "takes it back)."));
