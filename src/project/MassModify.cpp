@@ -49,8 +49,8 @@ void Calculate(FieldInstance& instance, Modification modification, double operan
 
 }  // namespace
 
-std::optional<double> Calculated(const FieldValue& value, Modification modification,
-                                 double operand, bool roundOff) {
+std::optional<double> Calculated(const FieldValue& value, Modification modification, double operand,
+                                 bool roundOff) {
   const auto number = NumberOf(value);
   if (!number) return std::nullopt;
   double result = modification == Modification::Add ? operand + *number : operand * *number;

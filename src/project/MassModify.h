@@ -56,8 +56,8 @@ struct MassModifyResult {
 // A value after "Add" (Operand plus the value) or "Multiply by" (Operand times it), rounded
 // half to even when RoundOff is set; nothing when the value holds no number (a word, an
 // entry, no value) or the result is too large to be written.
-std::optional<double> Calculated(const FieldValue& value, Modification modification,
-                                 double operand, bool roundOff);
+std::optional<double> Calculated(const FieldValue& value, Modification modification, double operand,
+                                 bool roundOff);
 
 // Adds, removes or changes one field across the entries of one data file, optionally only
 // for the selected entries and for those whose value of a field lies in a range. The mass

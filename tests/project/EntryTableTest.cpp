@@ -180,8 +180,8 @@ TEST(EntryTableTest, AnEditListsTheCellsItChangesAndLeavesTheRestAlone) {
 
 TEST(EntryTableTest, CalculatingChangesTheNumbersOnly) {
   ItemsTable t;
-  const std::vector<std::pair<std::size_t, std::size_t>> costs = {{0, 1}, {1, 1}, {2, 1}, {3, 1},
-                                                                   {4, 1}};
+  const std::vector<std::pair<std::size_t, std::size_t>> costs = {
+      {0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}};
   const TableEdit added = t.Table.Calculate(costs, Modification::Add, 2.5, true);
   ASSERT_EQ(added.Error, "");
   ApplyTableEdit(t.Game.Items(), added);
