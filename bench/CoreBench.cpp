@@ -11,10 +11,10 @@
 #include <utility>
 
 #include "DataGenerator.h"
+#include "QuietHost.h"
 #include "entries/Entry.h"
 #include "entries/ForEachValue.h"
 #include "greatlibrary/ExpandTemplate.h"
-#include "project/SettingsHost.h"
 #include "project/VarnProject.h"
 #include "structure/Field.h"
 #include "textio/FileAccess.h"
@@ -22,16 +22,6 @@
 
 namespace varn::bench {
 namespace {
-
-class BenchHost : public SettingsHost {
- public:
-  // Yes to modifying the original strings file: the export rewrites it like any other.
-  MsgAnswer Message(const std::string&, MsgButtons, MsgIcon) override { return MsgAnswer::Yes; }
-  std::string ChooseFileToOpen(const std::string&, const std::string&,
-                               const std::string&) override {
-    return {};
-  }
-};
 
 double PeakMegabytes() {
   rusage usage{};
@@ -41,7 +31,8 @@ double PeakMegabytes() {
 
 // A generated project of the given size, loaded; the files are written once per size.
 struct Loaded {
-  BenchHost host;
+  // Yes to modifying the original strings file: the export rewrites it like any other.
+  QuietHost host;
   std::unique_ptr<VarnProject> project;
   GeneratedProject generated;
   std::string folder;

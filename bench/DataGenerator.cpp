@@ -1,5 +1,6 @@
 #include "DataGenerator.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -157,6 +158,87 @@ GeneratedProject GenerateProject(const std::string& folder, const ProjectSizes& 
       "%s\treadme.str\t%c\treadme.txt\tTrue\t0\r\n"
       "%s\ticons.str\t%c\ticons.txt\tTrue\t0\r\n@\r\n");
   return result;
+}
+
+namespace {
+
+// The kind of field I (1 to 50) of the wide file.
+enum class WideKind { Number, Word, Flag, Repeating, Nested };
+WideKind WideKindOf(int i) {
+  if (i == 50) return WideKind::Nested;
+  if (i == 49) return WideKind::Repeating;
+  if (i % 10 == 3) return WideKind::Word;
+  if (i % 10 == 7) return WideKind::Flag;
+  return WideKind::Number;
+}
+
+std::string WideName(int i) {
+  std::string name = "F00";
+  name[1] = static_cast<char>('0' + i / 10);
+  name[2] = static_cast<char>('0' + i % 10);
+  return name;
+}
+
+}  // namespace
+
+std::size_t WriteWideFile(const std::string& folder, int entries) {
+  std::string structure = "// A wide file\r\n0.1\r\n1\r\n0\t0\t0\t0\r\n";
+  for (int i = 1; i <= 50; ++i) {
+    const std::string name = WideName(i);
+    switch (WideKindOf(i)) {
+      case WideKind::Number:
+        structure += name + "\t1\t1\t0\t1\t0\t0\tA number\r\n";
+        break;
+      case WideKind::Word:
+        structure += name + "\t0\t0\t0\t1\t0\tnone\tA word\r\n";
+        break;
+      case WideKind::Flag:
+        structure += name + "\t0\t0\t0\t0\tA mark\r\n";
+        break;
+      case WideKind::Repeating:
+        structure += name + "\t0\t0\t1\t1\t0\tt\tTags\r\n";
+        break;
+      case WideKind::Nested:
+        structure += name + "\t1\t1\t0\t1\t*wstats.str\t0\tNested values\r\n";
+        break;
+    }
+  }
+  Write(folder + "wide.str", structure);
+  Write(folder + "wstats.str",
+        "0.1\r\n1\r\n0\t0\t0\t0\r\nA\t1\t1\t0\t1\t0\t1\tA\r\nB\t1\t1\t0\t1\t0\t1\tB\r\n"
+        "C\t0\t0\t0\t1\t0\t1\tC\r\n");
+  Sequence random;
+  std::string data;
+  data.reserve(static_cast<std::size_t>(entries) * 600);
+  for (int e = 1; e <= entries; ++e) {
+    std::string name = std::to_string(e);
+    name = "W_" + std::string(5 - std::min<std::size_t>(5, name.size()), '0') + name;
+    data += name + " {\r\n";
+    for (int i = 1; i <= 50; ++i) {
+      const std::string field = " " + WideName(i);
+      switch (WideKindOf(i)) {
+        case WideKind::Number:
+          data += field + " " + std::to_string(random.Next(500)) + "\r\n";
+          break;
+        case WideKind::Word:
+          data += field + " word" + std::to_string(random.Next(40)) + "\r\n";
+          break;
+        case WideKind::Flag:
+          if (e % 2 == 1) data += field + "\r\n";
+          break;
+        case WideKind::Repeating:
+          data += field + " red\r\n" + field + " blue\r\n";
+          break;
+        case WideKind::Nested:
+          data += field + "  {\r\n  A " + std::to_string(random.Next(20)) + "\r\n  B " +
+                  std::to_string(random.Next(20)) + "\r\n}\r\n";
+          break;
+      }
+    }
+    data += "}\r\n\r\n";
+  }
+  Write(folder + "wide.txt", data);
+  return data.size();
 }
 
 }  // namespace varn::bench

@@ -29,4 +29,10 @@ struct GeneratedProject {
 // tree entry), an icon file, the tree file and the troop file.
 GeneratedProject GenerateProject(const std::string& folder, const ProjectSizes& sizes);
 
+// Writes a wide data file for the table: Folder/wide.str, its nested structure wstats.str and
+// Folder/wide.txt with Entries entries (W_00001, ...) of 50 fields: mostly numbers, some
+// words, some fields without a value (in every other entry), a repeating word and a nested
+// entry of three numbers. Returns the size of wide.txt.
+std::size_t WriteWideFile(const std::string& folder, int entries);
+
 }  // namespace varn::bench

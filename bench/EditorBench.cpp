@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QGraphicsView>
+#include <QItemSelectionModel>
+#include <QTableView>
 #include <QTreeWidgetItem>
 #include <QUndoStack>
 #include <filesystem>
@@ -20,6 +22,8 @@
 #include "project/VarnProject.h"
 #include "shell/EditingForms.h"
 #include "shell/frmMain.h"
+#include "tablewin/TableModel.h"
+#include "tablewin/frmTable.h"
 #include "textio/FileReference.h"
 #include "treegraph/frmTreeGraph.h"
 #include "widgets/ListView.h"
@@ -154,6 +158,19 @@ void BM_MassModifyStepOn20000Entries(benchmark::State& state) {
 }
 BENCHMARK(BM_MassModifyStepOn20000Entries)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The project file Name.vep over Name.str and Name.txt in Folder (editable), beside a small
+// icon file it writes too; returns the project file's name.
+std::string WriteOneFileProject(const std::string& folder, const std::string& name) {
+  Write(folder + "icons.str", "0.1\r\n1\r\n0\t0\t0\t1\r\nKEY\t1\t1\t0\t1\t0\tx\tKey\r\n");
+  Write(folder + "icons.txt", "ICON_A {\r\n KEY GL_A\r\n}\r\n\r\n");
+  Write(folder + name + ".vep",
+        "0.1\r\nB_\r\nBench\r\n%059\r\n%032%009\r\ngamefile.txt\r\n" + folder + "\r\nnews.txt\r\n" +
+            folder + "\r\nlib.txt\r\n" + folder + "\r\n" + folder + "\r\n" + name + ".str\r\n" +
+            folder + "\r\n" + name + ".txt\r\nTrue\r\n0\r\n" + folder + "\r\nicons.str\r\n" +
+            folder + "\r\nicons.txt\r\nFalse\r\n0\r\n@\r\n");
+  return name + ".vep";
+}
+
 // A structure of Fields fields of every family: compulsory and optional words, repeating
 // words and references to entries of the same file; Entries entries holding most of them.
 std::string GenerateManyFields(const std::string& folder, int fields, int entries) {
@@ -183,15 +200,81 @@ std::string GenerateManyFields(const std::string& folder, int fields, int entrie
   std::string data;
   for (int e = 0; e < entries; ++e) data += "E" + std::to_string(e) + " {\r\n" + body + "}\r\n\r\n";
   Write(folder + "many.txt", data);
-  Write(folder + "icons.str", "0.1\r\n1\r\n0\t0\t0\t1\r\nKEY\t1\t1\t0\t1\t0\tx\tKey\r\n");
-  Write(folder + "icons.txt", "ICON_A {\r\n KEY GL_A\r\n}\r\n\r\n");
-  Write(folder + "many.vep", "0.1\r\nB_\r\nBench\r\n%059\r\n%032%009\r\ngamefile.txt\r\n" + folder +
-                                 "\r\nnews.txt\r\n" + folder + "\r\nlib.txt\r\n" + folder + "\r\n" +
-                                 folder + "\r\nmany.str\r\n" + folder +
-                                 "\r\nmany.txt\r\nTrue\r\n0\r\n" + folder + "\r\nicons.str\r\n" +
-                                 folder + "\r\nicons.txt\r\nFalse\r\n0\r\n@\r\n");
-  return "many.vep";
+  return WriteOneFileProject(folder, "many");
 }
+
+// A project of one wide file (20,000 entries of 50 fields, see WriteWideFile) beside a small
+// icon file.
+std::string GenerateWide(const std::string& folder) {
+  WriteWideFile(folder, 20000);
+  return WriteOneFileProject(folder, "wide");
+}
+
+// The table window of the wide file made and painted once, as View > Table opens it.
+void BM_OpenTableOn20000Entries(benchmark::State& state) {
+  Session session("table", "wide.str", GenerateWide);
+  for (auto _ : state) {
+    frmTable table(*session.main, *session.file);
+    table.resize(1000, 620);
+    table.show();
+    const QPixmap shown = table.grab();
+    benchmark::DoNotOptimize(shown.width());
+  }
+  state.counters["rows"] = static_cast<double>(session.file->Entries().Count());
+}
+BENCHMARK(BM_OpenTableOn20000Entries)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// One value typed into 5,000 selected cells of a number column (Ctrl+Enter): worked out,
+// recorded as one undo step and shown. Each round is undone, untimed.
+void BM_TableSetOneValueIn5000Cells(benchmark::State& state) {
+  Session session("tableset", "wide.str", GenerateWide);
+  frmTable table(*session.main, *session.file);
+  table.resize(1000, 620);
+  table.show();
+  QAbstractItemModel* shown = table.View()->model();
+  table.View()->setCurrentIndex(shown->index(0, 1));
+  table.View()->selectionModel()->select(QItemSelection(shown->index(0, 1), shown->index(4999, 1)),
+                                         QItemSelectionModel::Select);
+  QUndoStack* stack = session.main->Document(*session.file).UndoStack();
+  int steps = 0;
+  for (auto _ : state) {
+    const int before = stack->index();
+    if (!table.SetSelected(QStringLiteral("777"))) state.SkipWithError("not set");
+    steps = stack->index() - before;
+    QApplication::processEvents();
+    if (steps != 1) {
+      state.SkipWithError(table.Status().toStdString().c_str());
+      break;
+    }
+    state.PauseTiming();
+    stack->undo();
+    QApplication::processEvents();
+    state.ResumeTiming();
+  }
+  state.counters["steps"] = steps;
+}
+BENCHMARK(BM_TableSetOneValueIn5000Cells)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The rows sorted by a number column and that order applied to the file (one step that moves
+// nearly every entry), with the file's entry editor open. Each round is undone, untimed.
+void BM_TableApplyOrderOf20000Entries(benchmark::State& state) {
+  Session session("tableorder", "wide.str", GenerateWide);
+  session.Open();
+  frmTable table(*session.main, *session.file);
+  table.resize(1000, 620);
+  table.show();
+  QUndoStack* stack = session.main->Document(*session.file).UndoStack();
+  for (auto _ : state) {
+    table.View()->sortByColumn(1, Qt::DescendingOrder);
+    if (!table.ApplyOrder()) state.SkipWithError("not applied");
+    QApplication::processEvents();
+    state.PauseTiming();
+    stack->undo();
+    QApplication::processEvents();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_TableApplyOrderOf20000Entries)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ShowAnotherEntryOf200Fields(benchmark::State& state) {
   Session session("fields", "many.str",

@@ -8,26 +8,17 @@
 #include <memory>
 #include <string>
 
+#include "QuietHost.h"
 #include "greatlibrary/ExpandTemplate.h"
 #include "greatlibrary/GreatLibraryGenerator.h"
 #include "greatlibrary/GreatLibraryText.h"
 #include "project/File.h"
-#include "project/SettingsHost.h"
 #include "project/VarnProject.h"
 #include "textio/FileReference.h"
 #include "textio/Host.h"
 
 namespace varn::bench {
 namespace {
-
-class QuietHost : public SettingsHost {
- public:
-  MsgAnswer Message(const std::string&, MsgButtons, MsgIcon) override { return MsgAnswer::Yes; }
-  std::string ChooseFileToOpen(const std::string&, const std::string&,
-                               const std::string&) override {
-    return {};
-  }
-};
 
 void Write(const std::string& name, const std::string& content) {
   std::ofstream out(name, std::ios::binary);

@@ -8,12 +8,12 @@
 #include <string>
 
 #include "DataGenerator.h"
+#include "QuietHost.h"
 #include "greatlibrary/ProjectProblems.h"
 #include "project/File.h"
 #include "project/ProjectCompare.h"
 #include "project/ProjectSearch.h"
 #include "project/References.h"
-#include "project/SettingsHost.h"
 #include "project/TreeLayout.h"
 #include "project/VarnProject.h"
 #include "textio/FileAccess.h"
@@ -23,18 +23,9 @@
 namespace varn::bench {
 namespace {
 
-class SilentHost : public SettingsHost {
- public:
-  MsgAnswer Message(const std::string&, MsgButtons, MsgIcon) override { return MsgAnswer::No; }
-  std::string ChooseFileToOpen(const std::string&, const std::string&,
-                               const std::string&) override {
-    return {};
-  }
-};
-
 // The generated project, written and imported once for every benchmark of this file.
 struct ImportedProject {
-  SilentHost host;
+  QuietHost host{MsgAnswer::No};
   std::string folder;
   std::unique_ptr<VarnProject> project;
 

@@ -15,7 +15,7 @@ declare -A rank=(
   # The Qt user interface: shared widgets and the window host interface; the main window;
   # the window parts, side by side; and the module that registers every window part.
   [widgets]=6 [shell]=7 [projectwin]=8 [editor]=8 [massmodify]=8 [greatlibrarywin]=8 [toolwin]=8
-  [treegraph]=8
+  [treegraph]=8 [tablewin]=8
   [windows]=9
 )
 

@@ -47,6 +47,12 @@ add_library(varnui STATIC
   shell/WindowFactories.h
   shell/frmMain.cpp
   shell/frmMain.h
+  tablewin/TableModel.cpp
+  tablewin/TableModel.h
+  tablewin/TableWindowFactories.cpp
+  tablewin/TableWindowFactories.h
+  tablewin/frmTable.cpp
+  tablewin/frmTable.h
   toolwin/FitColumns.h
   toolwin/ToolWindowFactories.cpp
   toolwin/frmCompareWithGame.cpp

@@ -48,6 +48,7 @@ add_executable(varnui_tests
   ui/frmMassModifyTest.cpp
   ui/frmProjectPropertiesTest.cpp
   ui/frmProjectTest.cpp
+  ui/frmTableTest.cpp
   ui/frmTreeGraphTest.cpp
   ui/frmRestoreBackupTest.cpp
   ui/frmReviewChangesTest.cpp

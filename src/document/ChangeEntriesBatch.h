@@ -12,11 +12,7 @@ namespace varn {
 // each make one per file they change.
 class ChangeEntriesBatch : public DocumentCommand {
  public:
-  struct ValuesChange {
-    std::shared_ptr<varn::Entry> Entry;
-    EntryFieldValues Before;
-    EntryFieldValues After;
-  };
+  using ValuesChange = EntryValuesChange;
   struct NamesChange {
     std::shared_ptr<varn::Entry> Entry;
     EntryNames Before;

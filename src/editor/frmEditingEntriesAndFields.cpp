@@ -154,6 +154,15 @@ void frmEditingEntriesAndFields::BuildControls() {
   cmdDelete_ = button("&Delete", "cmdDelete", 4320, 615);
   cmdInsert_ = button("&Insert", "cmdInsert", 5040, 615);
   cmdAppend_ = button("&Append", "cmdAppend", 5760, 735);
+  // Past the designed buttons: the window opens wide enough to show it.
+  cmdTable_ = button("Ta&ble", "cmdTable", 6615, 615);
+  cmdTable_->setAccessibleName(Latin("Table of the entries"));
+  cmdTable_->setToolTip(Latin("The file's entries as a table, a field per column"));
+  connect(cmdTable_, &QPushButton::clicked, this, [this] {
+    Run([this] {
+      if (File() != nullptr) Host().DisplayTable(*File());
+    });
+  });
   const auto onClick = [this](QPushButton* pushButton,
                               void (frmEditingEntriesAndFields::*handler)()) {
     connect(pushButton, &QPushButton::clicked, this,
@@ -1407,7 +1416,8 @@ void frmEditingEntriesAndFields::ApplyGeometry() {
     int Left;
     int Width;
   } buttons[] = {{cmdCut_, 2160, 615},    {cmdCopy_, 2880, 615},   {cmdPaste_, 3600, 615},
-                 {cmdDelete_, 4320, 615}, {cmdInsert_, 5040, 615}, {cmdAppend_, 5760, 735}};
+                 {cmdDelete_, 4320, 615}, {cmdInsert_, 5040, 615}, {cmdAppend_, 5760, 735},
+                 {cmdTable_, 6615, 615}};
   for (const auto& each : buttons)
     each.Button->setGeometry(TwipsToRect(each.Left + buttonShift_, 0, each.Width, 375));
   framCurrentEntry_->setGeometry(

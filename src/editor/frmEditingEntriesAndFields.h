@@ -299,6 +299,7 @@ class frmEditingEntriesAndFields : public EditingWindow, public EntryEditorComma
   QPushButton* cmdDelete_ = nullptr;
   QPushButton* cmdInsert_ = nullptr;
   QPushButton* cmdAppend_ = nullptr;
+  QPushButton* cmdTable_ = nullptr;
   QFrame* framCurrentEntry_ = nullptr;
   QLineEdit* txtName_ = nullptr;
   QLineEdit* txtArticle_ = nullptr;

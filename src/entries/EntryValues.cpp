@@ -6,11 +6,7 @@
 
 namespace varn {
 
-namespace {
-
-// What a value of a field that is not nested writes: a value linked to an entry writes the
-// entry's name.
-std::string Written(const FieldValue& value) {
+std::string WrittenValue(const FieldValue& value) {
   if (const auto* entry = std::get_if<std::shared_ptr<Entry>>(&value)) {
     return *entry ? (*entry)->Name.str() : std::string();
   }
@@ -18,6 +14,8 @@ std::string Written(const FieldValue& value) {
   if (const auto* number = std::get_if<double>(&value)) return NumberToText(*number);
   return {};
 }
+
+namespace {
 
 bool SameWrittenRecord(const FieldValueRecord& a, const FieldValueRecord& b) {
   if (a.Field != b.Field || a.Key != b.Key) return false;
@@ -29,7 +27,7 @@ bool SameWrittenRecord(const FieldValueRecord& a, const FieldValueRecord& b) {
     return nestedA != nullptr && nestedB != nullptr && *nestedA && *nestedB &&
            SameWritten(FieldValues(**nestedA), FieldValues(**nestedB));
   }
-  return Written(a.Value) == Written(b.Value);
+  return WrittenValue(a.Value) == WrittenValue(b.Value);
 }
 
 }  // namespace

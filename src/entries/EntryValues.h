@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,17 @@ struct FieldValueRecord {
   bool operator==(const FieldValueRecord&) const = default;
 };
 using EntryFieldValues = std::vector<FieldValueRecord>;
+
+// New values of an entry, and the ones they replace.
+struct EntryValuesChange {
+  std::shared_ptr<varn::Entry> Entry;
+  EntryFieldValues Before;
+  EntryFieldValues After;
+};
+
+// What a value of a field that is not nested writes: a value linked to an entry writes the
+// entry's name, a number at most 15 significant digits.
+std::string WrittenValue(const FieldValue& value);
 
 // The values of Entry, in order.
 EntryFieldValues FieldValues(const Entry& entry);

@@ -42,15 +42,22 @@ std::optional<double> NumberOf(const FieldValue& value) {
 // One value changed by "Add" or "Multiply by". A value without a number, and a result too
 // large to be written as a number, leave the value as it was.
 void Calculate(FieldInstance& instance, Modification modification, double operand, bool roundOff) {
-  const auto value = NumberOf(instance.Value());
-  if (!value) return;
-  double result = modification == Modification::Add ? operand + *value : operand * *value;
-  if (roundOff) result = RoundHalfEven(result);
-  if (!std::isfinite(result)) return;
-  instance.SetValue(result);
+  if (const auto result = Calculated(instance.Value(), modification, operand, roundOff)) {
+    instance.SetValue(*result);
+  }
 }
 
 }  // namespace
+
+std::optional<double> Calculated(const FieldValue& value, Modification modification, double operand,
+                                 bool roundOff) {
+  const auto number = NumberOf(value);
+  if (!number) return std::nullopt;
+  double result = modification == Modification::Add ? operand + *number : operand * *number;
+  if (roundOff) result = RoundHalfEven(result);
+  if (!std::isfinite(result)) return std::nullopt;
+  return result;
+}
 
 // Where the From and To entries of an "Order in referenced file" restriction stand, and
 // where every entry of the referenced file stands, so each test is a lookup.

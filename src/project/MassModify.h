@@ -2,9 +2,12 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "entries/FieldInstance.h"
 
 namespace varn {
 
@@ -49,6 +52,12 @@ struct MassModifyResult {
   // Entries that gained or lost values of the field, or whose values now read differently.
   std::size_t EntriesChanged = 0;
 };
+
+// A value after "Add" (Operand plus the value) or "Multiply by" (Operand times it), rounded
+// half to even when RoundOff is set; nothing when the value holds no number (a word, an
+// entry, no value) or the result is too large to be written.
+std::optional<double> Calculated(const FieldValue& value, Modification modification, double operand,
+                                 bool roundOff);
 
 // Adds, removes or changes one field across the entries of one data file, optionally only
 // for the selected entries and for those whose value of a field lies in a range. The mass

@@ -25,6 +25,7 @@ class File;
 //                                        void InstallGreatLibraryWindowFactories(WindowFactories&);
 //   toolwin/ToolWindowFactories.h        void InstallToolWindowFactories(WindowFactories&);
 //   treegraph/TreeGraphFactories.h       void InstallTreeGraphFactories(WindowFactories&);
+//   tablewin/TableWindowFactories.h      void InstallTableWindowFactories(WindowFactories&);
 // A hook left empty means that window is not part of this build, and the main window says so
 // instead of pretending.
 // Tests may replace hooks on frmMain::Factories().
@@ -71,6 +72,9 @@ struct WindowFactories {
   // The tree graph of File, whose structure is a tree (View > Tree graph), unparented,
   // placed with ShowChild.
   std::function<QWidget*(WindowHost&, File&)> CreateTreeGraph;
+  // The table of the entries of File, whose entries have a structure (View > Table, the
+  // entry editor's Table button), unparented, placed with ShowChild.
+  std::function<QWidget*(WindowHost&, File&)> CreateTableWindow;
 };
 
 }  // namespace varn

@@ -126,6 +126,7 @@ frmMain::frmMain(std::unique_ptr<UserInterface> ui, QWidget* parent)
     CloseAllWindows();
     SetEventFile(nullptr);
     treeGraphs_.clear();
+    tables_.clear();
     documents_->Clear();
   };
   session_.Closed = [this] {
@@ -303,6 +304,7 @@ void frmMain::BuildMenus() {
   AddItem(view, "mnuViewCompareWithGame", Latin("&Compare with game"),
           [this] { ViewCompareWithGame(); });
   AddItem(view, "mnuViewTreeGraph", Latin("Tree &graph"), [this] { ViewTreeGraph(); });
+  AddItem(view, "mnuViewTable", Latin("T&able"), [this] { ViewTable(); });
   AddItem(view, "mnuViewUndoHistory", Latin("&Undo history"), [this] { ViewUndoHistory(); });
 
   QMenu* tools = bar->addMenu(Latin("&Tools"));
@@ -955,22 +957,31 @@ ReviewAnswer frmMain::ReviewChanges(ReviewPurpose purpose, const ComparisonMaker
   return factories_.ReviewChanges(*this, purpose, compare);
 }
 
-void frmMain::ViewTreeGraph() {
-  if (!factories_.CreateTreeGraph) {
-    Message("The tree graph is not part of this build.", MsgButtons::OK, MsgIcon::Exclamation);
-    return;
-  }
+varn::File* frmMain::FileInFront(const std::map<const varn::File*, QPointer<QWidget>>& windows,
+                                 bool& shown) {
   QWidget* active = ActiveChild();
-  for (const auto& [file, graph] : treeGraphs_) {
-    if (graph != nullptr && graph == active) {
-      ShowChild(graph);
-      return;
+  for (const auto& [file, window] : windows) {
+    if (window != nullptr && window == active) {
+      ShowChild(window);
+      shown = true;
+      return nullptr;
     }
   }
   varn::File* file = nullptr;
   for (const auto& form : *editingForms_) {
     if (form->Widget() == active) file = form->File();
   }
+  return file;
+}
+
+void frmMain::ViewTreeGraph() {
+  if (!factories_.CreateTreeGraph) {
+    Message("The tree graph is not part of this build.", MsgButtons::OK, MsgIcon::Exclamation);
+    return;
+  }
+  bool shown = false;
+  varn::File* file = FileInFront(treeGraphs_, shown);
+  if (shown) return;
   if (file == nullptr || !file->Structure() || !file->Structure()->Tree) {
     Message(
         "The tree graph shows a file whose entries have prerequisites. Bring the editing "
@@ -981,6 +992,31 @@ void frmMain::ViewTreeGraph() {
   QPointer<QWidget>& graph = treeGraphs_[file];
   if (graph == nullptr) graph = factories_.CreateTreeGraph(*this, *file);
   ShowChild(graph);
+}
+
+void frmMain::ViewTable() {
+  bool shown = false;
+  varn::File* file = FileInFront(tables_, shown);
+  if (shown) return;
+  if (file == nullptr || !file->Imported || !file->Structure() ||
+      (file->Structure()->Format() != 1 && file->Structure()->Format() != 3)) {
+    Message(
+        "The table shows the entries of a file. Bring the editing window of a file made of "
+        "entries to the front first.",
+        MsgButtons::OK, MsgIcon::Information);
+    return;
+  }
+  DisplayTable(*file);
+}
+
+void frmMain::DisplayTable(varn::File& file) {
+  if (!factories_.CreateTableWindow) {
+    Message("The table is not part of this build.", MsgButtons::OK, MsgIcon::Exclamation);
+    return;
+  }
+  QPointer<QWidget>& table = tables_[&file];
+  if (table == nullptr) table = factories_.CreateTableWindow(*this, file);
+  ShowChild(table);
 }
 
 EditingForm* frmMain::EditingFormByFile(const varn::File* file) const {

@@ -137,6 +137,7 @@ class frmMain : public QMainWindow, public Host, public FileContentObserver, pub
   void DisplayEditingWindow(varn::File* file, const std::string& entryNameTo) override;
   // The registered window whose File is this very object, or null.
   EditingForm* EditingFormByFile(const varn::File* file) const override;
+  void DisplayTable(varn::File& file) override;
   DocumentManager& Documents() override { return *documents_; }
   void NoteFileStates() override;
   ReviewAnswer ReviewChanges(ReviewPurpose purpose, const ComparisonMaker& compare) override;
@@ -159,6 +160,12 @@ class frmMain : public QMainWindow, public Host, public FileContentObserver, pub
   void ViewCompareWithGame();
   // View > Tree graph: the graph of the active editor's file, when its structure is a tree.
   void ViewTreeGraph();
+  // View > Table: the table of the active editor's file, when it is made of entries.
+  void ViewTable();
+  // The file of the editing window in front. When one of Windows (a file's own window, a
+  // tree graph say) is in front instead, it is shown again, Shown is set and null returned.
+  varn::File* FileInFront(const std::map<const varn::File*, QPointer<QWidget>>& windows,
+                          bool& shown);
   // Deletes every editing window (registry cleared) and every other child window.
   void CloseAllWindows();
 
@@ -264,6 +271,8 @@ class frmMain : public QMainWindow, public Host, public FileContentObserver, pub
   QPointer<QWidget> compareWindow_;
   // The tree graph of each file that has one open.
   std::map<const varn::File*, QPointer<QWidget>> treeGraphs_;
+  // The table of each file that has one open.
+  std::map<const varn::File*, QPointer<QWidget>> tables_;
   QDockWidget* problemsDock_ = nullptr;
   QDockWidget* undoDock_ = nullptr;
   QMenu* mnuWindow_ = nullptr;

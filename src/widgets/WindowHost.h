@@ -58,6 +58,8 @@ class WindowHost {
   // Opens (importing first when needed) or brings forward the editing window of File and
   // jumps to EntryNameTo when it is not empty.
   virtual void DisplayEditingWindow(varn::File* file, const std::string& entryNameTo) = 0;
+  // Opens or brings forward the table of File's entries (a file made of entries, imported).
+  virtual void DisplayTable(varn::File& file) = 0;
   // The open editing window of File, or null.
   virtual EditingForm* EditingFormByFile(const varn::File* file) const = 0;
   // Writes the project file, runs the properties dialog and refreshes what it changed.

@@ -18,6 +18,8 @@ QSettings UserConfiguration() {
 
 QString SizeKey(const QString& window) { return QStringLiteral("WindowSizes/") + window; }
 
+QString TableKey(const QString& structure) { return QStringLiteral("TableLayouts/") + structure; }
+
 const char* const kTabbedKey = "TabbedView";
 const char* const kReviewKey = "ReviewBeforeWriting";
 
@@ -38,8 +40,18 @@ void WindowSizes::Remember(const QString& window, const QSize& size) {
 void WindowSizes::Forget() {
   QSettings configuration = UserConfiguration();
   configuration.remove(QStringLiteral("WindowSizes"));
+  configuration.remove(QStringLiteral("TableLayouts"));
   configuration.remove(Latin(kTabbedKey));
   configuration.remove(Latin(kReviewKey));
+}
+
+QByteArray WindowSizes::TableLayout(const QString& structure) {
+  return UserConfiguration().value(TableKey(structure)).toByteArray();
+}
+
+void WindowSizes::SetTableLayout(const QString& structure, const QByteArray& state) {
+  if (structure.isEmpty()) return;
+  UserConfiguration().setValue(TableKey(structure), state);
 }
 
 bool WindowSizes::TabbedView() {

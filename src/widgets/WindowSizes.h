@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -26,6 +27,10 @@ class WindowSizes {
 
   // Whether the changes files are about to undergo are shown before they are written or
   // read again (on unless the user turned it off).
+  // The layout of the table of a file of Structure (its header's state: hidden columns,
+  // widths, order, sort), or empty.
+  static QByteArray TableLayout(const QString& structure);
+  static void SetTableLayout(const QString& structure, const QByteArray& state);
   static bool ReviewBeforeWriting();
   static void SetReviewBeforeWriting(bool review);
 };

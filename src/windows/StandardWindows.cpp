@@ -4,6 +4,7 @@
 #include "greatlibrarywin/GreatLibraryWindowFactories.h"
 #include "massmodify/MassModifyFactories.h"
 #include "projectwin/ProjectWindowFactories.h"
+#include "tablewin/TableWindowFactories.h"
 #include "toolwin/ToolWindowFactories.h"
 #include "treegraph/TreeGraphFactories.h"
 
@@ -18,6 +19,7 @@ void InstallStandardWindows(WindowFactories& factories) {
   InstallGreatLibraryWindowFactories(factories);
   InstallToolWindowFactories(factories);
   InstallTreeGraphFactories(factories);
+  InstallTableWindowFactories(factories);
 }
 
 }  // namespace varn
