@@ -17,7 +17,7 @@ cmake --build build/release --target varned_screenshots -j "$(nproc 2>/dev/null 
 QT_QPA_PLATFORM=offscreen VARN_SCREENSHOTS="$out" build/release/tests/varned_screenshots
 
 missing=0
-for picture in start-page project-window entry-editor changed-from-game tree-graph mass-modify \
+for picture in start-page project-window entry-editor changed-from-game tree-graph table mass-modify \
                great-library problems find-in-project compare-with-game review-changes; do
   if [ ! -s "$out/$picture.png" ]; then
     echo "screenshots: $out/$picture.png was not made" >&2

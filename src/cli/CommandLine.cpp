@@ -26,6 +26,7 @@
 #include "project/References.h"
 #include "project/Settings.h"
 #include "project/SettingsHost.h"
+#include "project/TableCsv.h"
 #include "project/VarnProject.h"
 #include "structure/Structure.h"
 #include "textio/CodePage.h"
@@ -205,6 +206,7 @@ class Session {
     if (command == "generate") return Generate(words[1], words[2]);
     if (command == "find") return Find(words[1], words[2]);
     if (command == "references") return References(words[1], words[2], words[3]);
+    if (command == "table") return Table(words[1], words[2]);
     if (command == "diff") return Diff(words[1], words.size() == 3 ? words[2] : std::string());
     throw CannotRun{"unknown command " + command + "; try --help"};
   }
@@ -387,7 +389,9 @@ class Session {
     if (file.DummyFile || !file.Imported) throw CannotRun{name + " could not be read"};
     const int format = file.Structure()->Format();
     if (format != 1 && format != 3) throw CannotRun{name + " is not made of entries"};
-    if (command == "modify" && !file.Editable) throw CannotRun{name + " is not editable"};
+    if ((command == "modify" || command == "table --import") && !file.Editable) {
+      throw CannotRun{name + " is not editable"};
+    }
     return file;
   }
 
@@ -516,6 +520,52 @@ class Session {
     CheckWritable(file);
     project_->ExportAll();
     out_ << result.EntriesChanged << " entries changed\n";
+    return problems_ == 0 ? kClean : kProblems;
+  }
+
+  // The file's table as CSV, or a CSV read back into its entries and exported. A cell that
+  // does not fit is named and nothing is written.
+  int Table(const std::string& projectFile, const std::string& fileKey) {
+    const auto csvFile = options_.Value("--import");
+    if (options_.Has("--csv") == csvFile.has_value()) {
+      throw CannotRun{"table needs exactly one of --csv and --import"};
+    }
+    std::string csv;
+    if (csvFile) {
+      if (FileSystem::IsFolder(*csvFile)) throw CannotRun{*csvFile + " is a folder"};
+      try {
+        csv = FileSystem::ReadAll(*csvFile);
+      } catch (const VarnError&) {
+        throw CannotRun{"cannot read " + *csvFile};
+      }
+    }
+    LoadProject(projectFile);
+    ImportAll(err_);
+    File& file = OperationFile(fileKey, csvFile ? "table --import" : "table");
+    const EntryTable table(file, &project_->Files());
+    if (!csvFile) {
+      WriteTableCsv(table, out_);
+      return problems_ == 0 ? kClean : kProblems;
+    }
+    const TableEdit edit = ReadTableCsv(table, csv);
+    if (!edit.Error.empty()) throw Refusal{*csvFile + ": " + edit.Error};
+    if (!edit.NewEntries.empty()) {
+      const std::size_t added = edit.NewEntries.size();
+      const std::string question = "The CSV names " + std::to_string(added) +
+                                   (added == 1 ? " entry that " : " entries that ") +
+                                   file.DataSource().FileName() + " does not have. Add " +
+                                   (added == 1 ? "it" : "them") + " at its end?";
+      if (host_.Message(question, MsgButtons::YesNo, MsgIcon::Question) != MsgAnswer::Yes) {
+        throw Refusal{"nothing written"};
+      }
+    }
+    if (edit.Empty()) throw Refusal{"the CSV changes nothing; nothing written"};
+    ApplyTableEdit(file, edit);
+    file.Changed = true;
+    CheckWritable(file);
+    project_->ExportAll();
+    out_ << edit.Values.size() << " entries changed, " << edit.NewEntries.size()
+         << " entries added\n";
     return problems_ == 0 ? kClean : kProblems;
   }
 

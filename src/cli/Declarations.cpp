@@ -172,6 +172,17 @@ std::unique_ptr<CLI::App> DeclareCommandLine() {
       .Argument("FILEKEY", fileKey)
       .Argument("ENTRY", "the entry's name")
       .Value("--format", "FORMAT", format);
+  Command(*app, "table",
+          "Print the table of the file keyed FILEKEY as CSV (a row per entry, a column per "
+          "field), or read such a CSV back into the file's entries and export as export does.")
+      .Argument("PROJECT", project)
+      .Argument("FILEKEY", fileKey)
+      .Flag("--csv", "print the table as CSV (UTF-8, the column names first)")
+      .Value("--import", "FILE",
+             "read the CSV file FILE: rows are matched by entry name, a name the file lacks "
+             "becomes a new entry at the end (after a question); a cell that does not fit "
+             "its field is named, nothing is written, and the exit status is 1")
+      .Footer("Exactly one of --csv and --import.");
   Command(*app, "diff",
           "Compare each file of the project that has a game's version (or only the file keyed "
           "FILEKEY) with that version and print what the mod changes, then the totals. Nothing "

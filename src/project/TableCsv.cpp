@@ -9,7 +9,6 @@
 
 #include "entries/Entry.h"
 #include "project/File.h"
-#include "project/VarnProject.h"
 #include "textio/CodePage.h"
 #include "textio/FileAccess.h"
 #include "textio/VarnError.h"
@@ -383,25 +382,6 @@ std::string CopyBlock(const EntryTable& table, const std::vector<std::size_t>& r
     text += '\n';
   }
   return text;
-}
-
-int TableWriteCsv(VarnProject& project, File& file, std::ostream& out) {
-  WriteTableCsv(EntryTable(file, &project.Files()), out);
-  return 0;
-}
-
-int TableImportCsv(VarnProject& project, File& file, const std::string& csvBytes, std::ostream& out,
-                   std::ostream& err) {
-  const EntryTable table(file, &project.Files());
-  const TableEdit edit = ReadTableCsv(table, csvBytes);
-  if (!edit.Error.empty()) {
-    err << edit.Error << '\n';
-    return 1;
-  }
-  ApplyTableEdit(file, edit);
-  if (!edit.Empty()) file.Changed = true;
-  out << edit.Values.size() << " entries changed, " << edit.NewEntries.size() << " entries added\n";
-  return 0;
 }
 
 }  // namespace varn

@@ -11,7 +11,6 @@
 namespace varn {
 
 class File;
-class VarnProject;
 
 // Rows of cells read from delimited text: comma-separated values, or the tab-separated
 // block a spreadsheet program puts on the clipboard. A cell may be quoted ("a, b"; a quote
@@ -55,13 +54,5 @@ std::string CopyBlock(const EntryTable& table, const std::vector<std::size_t>& r
 // Text in the game's code page as UTF-8, and back (nothing when a character cannot be
 // held; the bytes as they are when they are not UTF-8).
 std::string CodePageToUtf8(std::string_view text);
-
-// The command line's table command. WriteCsv prints the table of File as CSV and returns 0.
-// ImportCsv reads CsvBytes into File's entries: a cell that does not fit is told on Err with
-// nothing changed, and 1 is returned; otherwise the changes are made, counted on Out, and 0
-// is returned (the caller writes the files, as it does after a mass modify).
-int TableWriteCsv(VarnProject& project, File& file, std::ostream& out);
-int TableImportCsv(VarnProject& project, File& file, const std::string& csvBytes, std::ostream& out,
-                   std::ostream& err);
 
 }  // namespace varn

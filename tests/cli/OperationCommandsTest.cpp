@@ -345,6 +345,88 @@ TEST(OperationCommandsTest, BadUsageWritesNothing) {
 // for two lore entries from the sample's own template. Only the raised cost's line changes
 // in the article file (the other article is rewritten with its own text), the icon entry is
 // made again at the end of the icon file, and the display names stay as they were.
+// The table as CSV, and a CSV read back: matched by name, columns left out kept, new names
+// added only when the question is answered Yes, and a cell that does not fit named with
+// nothing written.
+TEST(OperationCommandsTest, TableWritesAndReadsTheEntriesAsCsv) {
+  const auto csv = [](const char* text) {
+    return [text](OpsCopy& copy) { copy.Write("edit.csv", text); };
+  };
+  RunCases({
+      {"the table as CSV",
+       {"table", "items.str", "--csv"},
+       0,
+       "Name,COST,TAG,FLAG,REQ,PART.SIZE,GLICON\r\n"
+       "ITEM_A,10,\"red, blue\",,,,ICON_ITEM_A\r\n"
+       "ITEM_B,2.5,,yes,ITEM_A,,\r\n"
+       "ITEM_C,05,,,ITEM_B,,\r\n"
+       "ITEM_D,abc,apple,,ITEM_C,,\r\n"
+       "ITEM_E,20,M,,ITEM_A,,\r\n"},
+      {"a changed cell, the other columns kept",
+       {"table", "items.str", "--import", "edit.csv"},
+       0,
+       "1 entries changed, 0 entries added\n",
+       "",
+       {{"game/items.txt", {{"COST 05", "COST 8"}}}},
+       csv("Name,COST\nITEM_A,10\nITEM_C,8\n")},
+      {"a UTF-8 letter is written in the game's code page",
+       {"table", "items.str", "--import", "edit.csv"},
+       0,
+       "1 entries changed, 0 entries added\n",
+       "",
+       {{"game/items.txt", {{"TAG M\r\n", "TAG caf\xe9\r\n"}}}},
+       csv("Name,TAG\nITEM_E,caf\xc3\xa9\n")},
+      {"a new name is refused without --yes",
+       {"table", "items.str", "--import", "edit.csv"},
+       1,
+       "",
+       "The CSV names 1 entry that items.txt does not have. Add it at its end? No",
+       {},
+       csv("Name,COST\nITEM_NEW,1\n")},
+      {"a new name is added at the end with --yes",
+       {"--yes", "table", "items.str", "--import", "edit.csv"},
+       0,
+       "0 entries changed, 1 entries added\n",
+       "",
+       {{"game/items.txt",
+         {{"REQ ITEM_A\r\n}\r\n\r\n",
+           "REQ ITEM_A\r\n}\r\n\r\nITEM_NEW {\r\n COST 1\r\n TAG a\r\n TAG b\r\n}\r\n\r\n"}}},
+        {"game/OPS_gl_str.txt",
+         {{"ITEM_E\t\"Eggs\"\r\n", "ITEM_E\t\"Eggs\"\r\nITEM_NEW\t\"\"\r\n"}}}},
+       csv("Name,COST,TAG\nITEM_NEW,1,\"a, b\"\n")},
+      {"a word where a number goes",
+       {"table", "items.str", "--import", "edit.csv"},
+       1,
+       "",
+       "varned-cli: edit.csv: Line 3: Entry ITEM_B, column COST: \"zz\" is not a number",
+       {},
+       csv("Name,COST\nITEM_A,1\nITEM_B,zz\n")},
+      {"a name that names no entry",
+       {"table", "items.str", "--import", "edit.csv"},
+       1,
+       "",
+       "varned-cli: edit.csv: Line 2: Entry ITEM_B, column REQ: \"ITEM_Z\" names no entry of "
+       "items.txt",
+       {},
+       csv("Name,REQ\nITEM_B,ITEM_Z\n")},
+      {"neither --csv nor --import",
+       {"table", "items.str"},
+       2,
+       "",
+       "varned-cli: table needs exactly one of --csv and --import"},
+      {"both",
+       {"table", "items.str", "--csv", "--import", "edit.csv"},
+       2,
+       "",
+       "varned-cli: table needs exactly one of --csv and --import"},
+      {"a CSV file that is not there",
+       {"table", "items.str", "--import", "nothere.csv"},
+       2,
+       "",
+       "varned-cli: cannot read nothere.csv"},
+  });
+}
+
 TEST(OperationCommandsTest, GenerateOnTheSampleRewritesOnlyWhatChanged) {
   test::SampleFolder sample;
   const auto original = sample.Snapshot();

@@ -286,34 +286,5 @@ TEST(EntryTableTest, CsvImportMatchesNamesAndChecksEveryCell) {
   }
 }
 
-TEST(EntryTableTest, TheCommandImportsAndWritesTheFileOrChangesNothing) {
-  ItemsTable t;
-  File& items = t.Game.Items();
-  std::ostringstream out, err;
-  EXPECT_EQ(TableImportCsv(*t.Game.Project, items, "Name,COST\nITEM_A,1\nITEM_B,zz\n", out, err),
-            1);
-  EXPECT_NE(err.str().find("Line 3: Entry ITEM_B, column COST"), std::string::npos);
-  EXPECT_FALSE(items.Changed);
-  EXPECT_EQ(t.All(), kItemsAsRead);
-
-  EXPECT_EQ(
-      TableImportCsv(*t.Game.Project, items,
-                     "Name,COST,PART.SIZE,TAG\nITEM_C,8,2,\nITEM_NEW,1,,\"a, b\"\n", out, err),
-      0);
-  EXPECT_EQ(out.str(), "1 entries changed, 1 entries added\n");
-  EXPECT_TRUE(items.Changed);
-  items.Export(t.Game.Project.get());
-  const std::string written = t.Game.Folder.Read("game/items.txt");
-  EXPECT_NE(written.find("ITEM_C {\r\n COST 8\r\n REQ ITEM_B\r\n PART  {\r\n  SIZE 2\r\n}"),
-            std::string::npos)
-      << written;
-  EXPECT_NE(written.find("ITEM_NEW {\r\n COST 1\r\n TAG a\r\n TAG b\r\n}"), std::string::npos)
-      << written;
-
-  std::ostringstream csv;
-  EXPECT_EQ(TableWriteCsv(*t.Game.Project, items, csv), 0);
-  EXPECT_NE(csv.str().find("ITEM_NEW,1,\"a, b\",,,,\r\n"), std::string::npos);
-}
-
 }  // namespace
 }  // namespace varn::test

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTableView>
 #include <QTreeWidget>
 
 #include "greatlibrarywin/frmGreatLibrary.h"
@@ -15,6 +16,7 @@
 #include "project/File.h"
 #include "projectwin/frmProject.h"
 #include "structure/Structure.h"
+#include "tablewin/frmTable.h"
 #include "toolwin/frmCompareWithGame.h"
 #include "toolwin/frmFindInProject.h"
 #include "toolwin/frmProblems.h"
@@ -90,6 +92,16 @@ TEST_F(Screenshots, TreeGraph) {
   ASSERT_NE(graph, nullptr);
   SubWindowOf(graph)->showMaximized();
   Save(Main.get(), "tree-graph");
+}
+
+TEST_F(Screenshots, Table) {
+  EditorAt("units.str", "UNIT_BARGE");
+  Trigger("mnuViewTable");
+  auto* table = Main->findChild<frmTable*>();
+  ASSERT_NE(table, nullptr);
+  SubWindowOf(table)->showMaximized();
+  table->View()->sortByColumn(0, Qt::DescendingOrder);  // by COST
+  Save(Main.get(), "table");
 }
 
 TEST_F(Screenshots, MassModify) {
