@@ -38,6 +38,7 @@
 #include "tablewin/TableModel.h"
 #include "textio/BusyPointer.h"
 #include "textio/FileAccess.h"
+#include "textio/Host.h"
 #include "textio/NumericText.h"
 #include "widgets/DesignedControls.h"
 #include "widgets/Latin.h"
@@ -361,7 +362,11 @@ frmTable::~frmTable() {
 
 QString frmTable::Status() const { return lblStatus_->text(); }
 
-void frmTable::Say(const QString& text) { lblStatus_->setText(text); }
+void frmTable::Say(const QString& text) {
+  // Under the table, and in the main window's status bar as every window's news is.
+  lblStatus_->setText(text);
+  TheHost().Status(TextCodec::FromQString(text));
+}
 
 bool frmTable::Bytes(const QString& text, std::string& bytes) {
   QString refused;

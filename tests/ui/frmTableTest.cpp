@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -171,6 +172,7 @@ TEST_F(frmTableTest, ATypedCellIsOneStepThatTheEditorFollows) {
   EXPECT_EQ(Stack().count(), 1);
   EXPECT_TRUE(Table->Status().contains(L("\"lots\" is not a number")))
       << Table->Status().toStdString();
+  EXPECT_EQ(Child<QLabel>(Main.get(), "stbStatusText")->text(), Table->Status());
 
   // A field naming entries refuses a name the referred file lacks.
   Select({Cell("UNIT_PUNT", "REQUIRES")});
