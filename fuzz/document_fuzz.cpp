@@ -26,6 +26,7 @@
 #include "document/MoveEntries.h"
 #include "document/RemoveEntries.h"
 #include "document/RenameEntries.h"
+#include "document/ReorderEntries.h"
 #include "entries/Entry.h"
 #include "entries/EntryValues.h"
 #include "project/File.h"
@@ -207,10 +208,10 @@ class Run {
 
   void Make(std::size_t kind) {
     // The changes first: a step is made of those below SpanningStep.
-    static constexpr std::array<void (Run::*)(), 11> kOperations{
-        &Run::ChangeValues, &Run::Rename,     &Run::Insert,        &Run::Remove,
-        &Run::Move,         &Run::ChangeText, &Run::RunMassModify, &Run::RunRenameEverywhere,
-        &Run::SpanningStep, &Run::Undo,       &Run::Redo};
+    static constexpr std::array<void (Run::*)(), 12> kOperations{
+        &Run::ChangeValues, &Run::Rename,       &Run::Insert,        &Run::Remove,
+        &Run::Move,         &Run::ChangeText,   &Run::RunMassModify, &Run::RunRenameEverywhere,
+        &Run::Reorder,      &Run::SpanningStep, &Run::Undo,          &Run::Redo};
     (this->*kOperations[kind % kOperations.size()])();
   }
 
@@ -419,6 +420,16 @@ class Run {
     Push(std::move(command));
   }
 
+  // A new order of the whole file at once, shuffled by the input's bytes.
+  void Reorder() {
+    const std::size_t file = EntryFile();
+    std::vector<std::size_t> from(files_[file]->Entries().Count());
+    for (std::size_t i = 0; i < from.size(); ++i) from[i] = i;
+    for (std::size_t i = from.size(); i > 1; --i) std::swap(from[i - 1], from[in_.Below(i)]);
+    Push(std::make_unique<varn::ReorderEntries>(*documents_[file], std::move(from),
+                                                QStringLiteral("reorder")));
+  }
+
   void ChangeText() {
     std::string text = files_[kTextFile]->FileAsString;
     switch (in_.Below(3)) {
@@ -500,7 +511,7 @@ class Run {
     ++openSteps_;
     {
       DocumentManager::Step step(manager_, home, QStringLiteral("step"));
-      for (std::size_t count = in_.Below(3) + 1; count > 0; --count) Operation(in_.Below(8));
+      for (std::size_t count = in_.Below(3) + 1; count > 0; --count) Operation(in_.Below(9));
     }
     --openSteps_;
   }

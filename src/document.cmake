@@ -21,6 +21,8 @@ add_library(varndocument STATIC
   document/InsertEntries.h
   document/MoveEntries.cpp
   document/MoveEntries.h
+  document/ReorderEntries.cpp
+  document/ReorderEntries.h
   document/RemoveEntries.cpp
   document/RemoveEntries.h
   document/RenameEntries.cpp

@@ -58,6 +58,12 @@ void FileDocument::MoveEntry(std::size_t from, std::size_t to) {
   Edited();
 }
 
+void FileDocument::ReorderEntries(const std::vector<std::size_t>& from) {
+  file_.Entries().Reorder(from);
+  emit EntriesReordered();
+  Edited();
+}
+
 void FileDocument::SetText(const std::string& text) {
   file_.FileAsString = text;
   emit TextChanged();

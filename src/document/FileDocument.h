@@ -51,6 +51,9 @@ class FileDocument : public QObject {
   std::shared_ptr<Entry> TakeEntry(std::size_t position);
   // Moves the entry at From so that it stands at position To.
   void MoveEntry(std::size_t from, std::size_t to);
+  // Puts the entries in a new order at once: the entry at (0-based) index i afterwards is
+  // the one that stood at index From[i].
+  void ReorderEntries(const std::vector<std::size_t>& from);
   // Formats 0 and 2: the file's whole text.
   void SetText(const std::string& text);
 
@@ -85,6 +88,8 @@ class FileDocument : public QObject {
   void EntryAdded(varn::Entry* entry, std::size_t position);
   void EntryRemoved(varn::Entry* entry, std::size_t position);
   void EntryMoved(varn::Entry* entry, std::size_t from, std::size_t to);
+  // Many entries changed places at once.
+  void EntriesReordered();
   void TextChanged();
   void Reimported();
   // After each of the changes above, once the particular signal was sent.

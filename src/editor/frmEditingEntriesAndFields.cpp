@@ -1281,6 +1281,7 @@ void frmEditingEntriesAndFields::ListenTo(FileDocument& document) {
   connect(&document, &FileDocument::EntryRemoved, this,
           [this](Entry* entry, std::size_t) { Run([&] { EntryRemoved(entry); }); });
   connect(&document, &FileDocument::EntryMoved, this, [this] { Run([this] { Update(); }); });
+  connect(&document, &FileDocument::EntriesReordered, this, [this] { Run([this] { Update(); }); });
   connect(&document, &FileDocument::NamesChanged, this,
           [this](Entry* entry) { Run([&] { NamesChanged(entry); }); });
   connect(&document, &FileDocument::FieldValuesChanged, this,

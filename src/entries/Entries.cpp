@@ -90,6 +90,11 @@ void Entries::Remove(const std::string& key) {
   Remove(position);
 }
 
+void Entries::Reorder(const std::vector<std::size_t>& from) {
+  KeyedCollection<Entry>::Reorder(from);
+  byNameCurrent_ = false;
+}
+
 void Entries::Clear() {
   for (const auto& entry : *this) Release(*entry);
   byName_.clear();

@@ -51,6 +51,8 @@ class Entries : public KeyedCollection<Entry> {
   void Remove(std::size_t position);
   void Remove(const std::string& key);
   void Clear();
+  // The entries in a new order at once (see KeyedCollection::Reorder).
+  void Reorder(const std::vector<std::size_t>& from);
 
  private:
   friend class EntryName;

@@ -55,6 +55,7 @@ TableModel::TableModel(EntryTable& table, FileDocument& document, QObject* paren
   connect(&document, &FileDocument::EntryAdded, this, reset);
   connect(&document, &FileDocument::EntryRemoved, this, reset);
   connect(&document, &FileDocument::EntryMoved, this, reset);
+  connect(&document, &FileDocument::EntriesReordered, this, reset);
   connect(&document, &FileDocument::Reimported, this, reset);
 }
 

@@ -31,6 +31,7 @@
 #include "document/ChangeEntriesBatch.h"
 #include "document/DocumentManager.h"
 #include "document/FileDocument.h"
+#include "document/ReorderEntries.h"
 #include "entries/Entry.h"
 #include "project/File.h"
 #include "project/TableCsv.h"
@@ -600,28 +601,21 @@ bool frmTable::ApplyOrder() {
   }
   std::vector<std::size_t> places = shown;
   std::sort(places.begin(), places.end());
-  ChangeEntriesBatch::Changes changes;
+  // The entry at each place afterwards: the places of the rows shown take those rows in
+  // the order shown; every other entry stays.
+  std::vector<std::size_t> from(table_->RowCount());
+  for (std::size_t i = 0; i < from.size(); ++i) from[i] = i;
+  std::size_t moved = 0;
   for (std::size_t i = 0; i < shown.size(); ++i) {
-    if (shown[i] == places[i]) continue;
-    changes.Removed.push_back({table_->RowEntry(shown[i]), shown[i] + 1});
-    changes.Added.push_back({table_->RowEntry(shown[i]), places[i] + 1});
+    from[places[i]] = shown[i];
+    if (shown[i] != places[i]) ++moved;
   }
-  if (changes.Empty()) {
+  if (moved == 0) {
     Say(Latin("The file has this order already."));
     return true;
   }
-  const auto byPosition = [](const PlacedEntry& a, const PlacedEntry& b) {
-    return a.Position < b.Position;
-  };
-  std::sort(changes.Removed.begin(), changes.Removed.end(), byPosition);
-  std::sort(changes.Added.begin(), changes.Added.end(), byPosition);
-  const std::size_t moved = changes.Added.size();
-  {
-    // Moving thousands of entries takes a while: each is taken out and put back.
-    const BusyPointer busy;
-    host_.Documents().Push(std::make_unique<ChangeEntriesBatch>(document_, std::move(changes),
-                                                                Latin("apply the table's order")));
-  }
+  host_.Documents().Push(std::make_unique<ReorderEntries>(document_, std::move(from),
+                                                          Latin("apply the table's order")));
   ShowFileOrder();
   Say(QString::number(moved) + Latin(" entries moved: the file has the order shown (Edit > Undo "
                                      "takes it back)."));

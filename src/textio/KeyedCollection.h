@@ -146,6 +146,30 @@ class KeyedCollection {
     Remove(position);
   }
 
+  // Puts the members in a new order at once: the member at (0-based) index i afterwards is
+  // the one that stood at index From[i]. From must name every index exactly once.
+  void Reorder(const std::vector<std::size_t>& from) {
+    if (from.size() != items_.size()) {
+      throw VarnError(ErrorNumber::MissingKey, "VarnEditor.Collection",
+                      "A new order names " + std::to_string(from.size()) + " members of " +
+                          std::to_string(items_.size()));
+    }
+    std::vector<bool> named(items_.size(), false);
+    for (const std::size_t index : from) {
+      if (index >= items_.size() || named[index]) {
+        throw VarnError(
+            ErrorNumber::MissingKey, "VarnEditor.Collection",
+            "A new order names member " + std::to_string(index + 1) + " twice or not at all");
+      }
+      named[index] = true;
+    }
+    decltype(items_) ordered;
+    ordered.reserve(items_.size());
+    for (const std::size_t index : from) ordered.push_back(std::move(items_[index]));
+    items_.swap(ordered);
+    Outdate();
+  }
+
   // Destroys each member (when it has a Destroy), first to last, and empties the
   // collection. The members leave the collection before any is destroyed, so a Destroy
   // that looks at the collection finds it already empty.

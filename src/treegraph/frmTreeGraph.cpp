@@ -20,12 +20,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "document/FileDocument.h"
 #include "entries/Entry.h"
 #include "project/File.h"
 #include "textio/FileAccess.h"
 #include "treegraph/TreeGraphItem.h"
 #include "widgets/DesignedControls.h"
-#include "document/FileDocument.h"
 #include "widgets/TextCodec.h"
 #include "widgets/UserInterface.h"
 #include "widgets/WindowHost.h"
@@ -122,6 +122,7 @@ frmTreeGraph::frmTreeGraph(WindowHost& host, varn::File& file, QWidget* parent)
   connect(&document_, &FileDocument::EntryAdded, this, later);
   connect(&document_, &FileDocument::EntryRemoved, this, later);
   connect(&document_, &FileDocument::EntryMoved, this, later);
+  connect(&document_, &FileDocument::EntriesReordered, this, later);
   connect(&document_, &FileDocument::Reimported, this, later);
 
   Relayout();

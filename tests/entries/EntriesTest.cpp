@@ -211,6 +211,30 @@ TEST(MoveToBeforeEntry, NeverLosesTheEntry) {
   EXPECT_EQ(Order(entries), "A B ");
 }
 
+// A new order given at once: keys and names are found at their new places, and an order
+// that does not name every entry exactly once is refused with nothing moved.
+TEST(EntriesReorder, PutsEveryEntryInItsNewPlaceOrNone) {
+  // More entries than a scan covers, so that the indexes of keys and names are used.
+  const std::initializer_list<const char*> keys = {"A", "B", "C", "D", "E",
+                                                   "F", "G", "H", "I", "J"};
+  Entries entries = With(keys);
+  entries.Item("J");  // builds the indexes before the order changes
+  entries.ItemByName("J");
+  entries.Reorder({9, 8, 7, 6, 5, 4, 3, 2, 1, 0});
+  EXPECT_EQ(Order(entries), "J I H G F E D C B A ");
+  for (const char* key : keys) {
+    EXPECT_EQ(entries.Item(key)->Key, key);
+    EXPECT_EQ(entries.ItemByName(key)->Key, key);
+    EXPECT_EQ(entries.PositionOfKey(key), static_cast<std::size_t>(10 - (key[0] - 'A')));
+  }
+  for (const std::vector<std::size_t>& bad :
+       {std::vector<std::size_t>{0, 1, 2}, std::vector<std::size_t>{0, 0, 2, 3, 4, 5, 6, 7, 8, 9},
+        std::vector<std::size_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 10}}) {
+    EXPECT_THROW(entries.Reorder(bad), VarnError);
+    EXPECT_EQ(Order(entries), "J I H G F E D C B A ");
+  }
+}
+
 TEST(ReplaceEntry, KeepsPositionAndKey) {
   for (const char* replaced : {"A", "B", "C"}) {
     Entries entries = With({"A", "B", "C"});
