@@ -54,7 +54,7 @@ struct Refusal {
 };
 
 std::string NothingWritten(const VarnError& error) {
-  std::string reason = ReplaceAll(error.Description(), kCrLf, "; ");
+  std::string reason = OneLineMessage(error.Description());
   if (reason.empty() || reason.back() != '.') reason += '.';
   return reason + " Nothing was written.";
 }
@@ -66,7 +66,7 @@ class CommandLineHost : public SettingsHost {
   CommandLineHost(std::ostream& err, bool yes) : err_(err), yes_(yes) {}
 
   MsgAnswer Message(const std::string& text, MsgButtons buttons, MsgIcon) override {
-    err_ << OneLine(text);
+    err_ << OneLineMessage(text);
     if (buttons == MsgButtons::OK) {
       err_ << '\n';
       return MsgAnswer::OK;
@@ -79,8 +79,6 @@ class CommandLineHost : public SettingsHost {
                                const std::string&) override {
     return {};  // nobody to ask: the settings file must be where it was said to be
   }
-
-  static std::string OneLine(const std::string& text) { return ReplaceAll(text, kCrLf, "; "); }
 
  private:
   std::ostream& err_;
@@ -333,7 +331,7 @@ class Session {
     } catch (const ExportFailed& failed) {
       // Every other file was written; each one that was not is a problem of its own.
       for (const auto& failure : failed.Failures()) {
-        PrintProblem(err_, failure.FileName + ": " + CommandLineHost::OneLine(failure.Reason));
+        PrintProblem(err_, failure.FileName + ": " + OneLineMessage(failure.Reason));
       }
     }
     return problems_ == 0 ? kClean : kProblems;
@@ -713,7 +711,7 @@ class Session {
         if (problem.empty()) comparisons.push_back(std::move(game.Result));
       }
       if (!problem.empty()) {
-        err_ << "varned-cli: " << CommandLineHost::OneLine(problem) << '\n';
+        err_ << "varned-cli: " << OneLineMessage(problem) << '\n';
         ++unreadable;
       }
     }
@@ -840,7 +838,7 @@ int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
     err << "varned-cli: " << refusal.Reason << '\n';
     return kProblems;
   } catch (const VarnError& error) {
-    err << "varned-cli: " << CommandLineHost::OneLine(error.Description()) << '\n';
+    err << "varned-cli: " << OneLineMessage(error.Description()) << '\n';
   } catch (const std::exception& error) {
     err << "varned-cli: " << error.what() << '\n';
   }

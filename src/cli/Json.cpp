@@ -16,15 +16,8 @@ std::string JsonString(const std::string& bytes) {
       text += "\\u00";
       text += kHex[c >> 4];
       text += kHex[c & 15];
-    } else if (c < 0x80) {
-      text += static_cast<char>(c);
-    } else if (c < 0x800) {
-      text += static_cast<char>(0xC0 | (c >> 6));
-      text += static_cast<char>(0x80 | (c & 0x3F));
     } else {
-      text += static_cast<char>(0xE0 | (c >> 12));
-      text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      text += static_cast<char>(0x80 | (c & 0x3F));
+      AppendUtf8(text, c);
     }
   }
   return text + '"';

@@ -17,24 +17,6 @@ namespace varn {
 
 namespace {
 
-void AppendUtf8(std::string& out, char32_t point) {
-  if (point < 0x80) {
-    out += static_cast<char>(point);
-  } else if (point < 0x800) {
-    out += static_cast<char>(0xC0 | (point >> 6));
-    out += static_cast<char>(0x80 | (point & 0x3F));
-  } else if (point < 0x10000) {
-    out += static_cast<char>(0xE0 | (point >> 12));
-    out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (point & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (point >> 18));
-    out += static_cast<char>(0x80 | ((point >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (point & 0x3F));
-  }
-}
-
 // Whether Bytes are valid UTF-8; their code points go to Points when given.
 bool DecodeUtf8(std::string_view bytes, std::u32string* points) {
   for (std::size_t i = 0; i < bytes.size();) {
@@ -113,13 +95,6 @@ bool EmptyRow(const std::vector<std::string>& row) {
 std::string LinePrefix(std::size_t line) { return "Line " + std::to_string(line) + ": "; }
 
 }  // namespace
-
-std::string CodePageToUtf8(std::string_view text) {
-  std::string out;
-  out.reserve(text.size() + text.size() / 8);
-  for (char c : text) AppendUtf8(out, ByteToCodePoint(static_cast<unsigned char>(c)));
-  return out;
-}
 
 DelimitedRows ParseDelimited(std::string_view text, char delimiter) {
   DelimitedRows result;

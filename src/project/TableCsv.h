@@ -51,8 +51,4 @@ TableEdit PasteBlock(const EntryTable& table, const std::string& text,
 std::string CopyBlock(const EntryTable& table, const std::vector<std::size_t>& rows,
                       const std::vector<std::size_t>& columns);
 
-// Text in the game's code page as UTF-8, and back (nothing when a character cannot be
-// held; the bytes as they are when they are not UTF-8).
-std::string CodePageToUtf8(std::string_view text);
-
 }  // namespace varn

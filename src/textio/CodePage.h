@@ -16,6 +16,11 @@ char32_t ByteToCodePoint(unsigned char byte);
 // The byte for a code point, or nothing when the code page cannot hold it.
 std::optional<unsigned char> CodePointToByte(char32_t codePoint);
 
+// Appends the UTF-8 form of a code point.
+void AppendUtf8(std::string& out, char32_t codePoint);
+// Text of the code page in UTF-8, for what is read outside the game (CSV, JSON).
+std::string CodePageToUtf8(std::string_view text);
+
 // Letter case within the code page (ASCII and the accented Latin letters).
 char ToUpperChar(char c);
 char ToLowerChar(char c);
