@@ -15,13 +15,13 @@ namespace {
 
 QString Q(const std::string& bytes) { return TextCodec::ToQString(bytes); }
 
+}  // namespace
+
 std::optional<double> NumberIn(const QString& text) {
   bool ok = false;
   const double number = text.trimmed().toDouble(&ok);
   return ok ? std::optional<double>(number) : std::nullopt;
 }
-
-}  // namespace
 
 TableModel::TableModel(EntryTable& table, FileDocument& document, QObject* parent)
     : QAbstractTableModel(parent), table_(table) {

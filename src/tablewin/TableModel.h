@@ -67,6 +67,10 @@ class TableModel : public QAbstractTableModel {
   QTimer reset_;
 };
 
+// The number a cell or a box holds (surrounding spaces allowed), or nothing: what sorting,
+// the range filter and its bounds all read as a number.
+std::optional<double> NumberIn(const QString& text);
+
 // The rows shown and their order: sorted by a column for viewing only (numbers by value),
 // and filtered by a text found in the name or any cell, and by a column's numeric range.
 // Sorting never changes the file's order; rows are sorted again only when asked, so a row

@@ -17,7 +17,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QShortcut>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -39,8 +38,10 @@
 #include "tablewin/TableModel.h"
 #include "textio/BusyPointer.h"
 #include "textio/FileAccess.h"
+#include "textio/FileSystem.h"
 #include "textio/Host.h"
 #include "textio/NumericText.h"
+#include "textio/VarnError.h"
 #include "widgets/DesignedControls.h"
 #include "widgets/Latin.h"
 #include "widgets/ReadForViews.h"
@@ -171,12 +172,6 @@ FileDialogRequest CsvRequest(const char* title) {
   request.Filter = Latin("CSV files (*.csv)|*.csv|All files (*.*)|*.*");
   request.DefaultExtension = Latin(".csv");
   return request;
-}
-
-std::optional<double> NumberIn(const QString& text) {
-  bool ok = false;
-  const double number = text.trimmed().toDouble(&ok);
-  return ok ? std::optional<double>(number) : std::nullopt;
 }
 
 }  // namespace
@@ -410,6 +405,14 @@ std::vector<std::pair<std::size_t, std::size_t>> frmTable::SelectedCells() const
   return cells;
 }
 
+std::vector<std::size_t> frmTable::FileRowsShown(int first) const {
+  std::vector<std::size_t> rows;
+  for (int row = first; row < proxy_->rowCount(); ++row) {
+    rows.push_back(static_cast<std::size_t>(proxy_->mapToSource(proxy_->index(row, 0)).row()));
+  }
+  return rows;
+}
+
 bool frmTable::SetSelected(const QString& text) {
   const auto cells = SelectedCells();
   if (cells.empty()) {
@@ -475,10 +478,7 @@ bool frmTable::Paste(const QString& text) {
   }
   std::string bytes;
   if (!Bytes(text, bytes)) return false;
-  std::vector<std::size_t> rows;
-  for (int row = current.row(); row < proxy_->rowCount(); ++row) {
-    rows.push_back(static_cast<std::size_t>(proxy_->mapToSource(proxy_->index(row, 0)).row()));
-  }
+  const std::vector<std::size_t> rows = FileRowsShown(current.row());
   std::vector<std::size_t> columns;
   const QHeaderView* header = tblEntries_->horizontalHeader();
   for (int visual = header->visualIndex(current.column()); visual < header->count(); ++visual) {
@@ -595,10 +595,7 @@ bool frmTable::ApplyOrder() {
   }
   // The rows shown take the places the rows shown hold in the file, in the order shown;
   // rows filtered out stay where they are.
-  std::vector<std::size_t> shown;
-  for (int row = 0; row < proxy_->rowCount(); ++row) {
-    shown.push_back(static_cast<std::size_t>(proxy_->mapToSource(proxy_->index(row, 0)).row()));
-  }
+  const std::vector<std::size_t> shown = FileRowsShown(0);
   std::vector<std::size_t> places = shown;
   std::sort(places.begin(), places.end());
   // The entry at each place afterwards: the places of the rows shown take those rows in
@@ -634,14 +631,11 @@ bool frmTable::ExportCsv() {
   }
   std::ostringstream out;
   WriteTableCsv(*table_, out);
-  const std::string bytes = out.str();
-  QSaveFile target(path);
-  if (!target.open(QIODevice::WriteOnly) ||
-      target.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
-          static_cast<qint64>(bytes.size()) ||
-      !target.commit()) {
+  try {
+    FileSystem::WriteAllSafely(TextCodec::PathFromQString(path), out.str());
+  } catch (const VarnError& error) {
     host_.MessageBox(
-        Latin("The table could not be written to ") + path + Latin(": ") + target.errorString(),
+        Latin("The table could not be written to ") + path + Latin(": ") + Q(error.Description()),
         MsgButtons::OK, MsgIcon::Exclamation);
     Say(Latin("Export failed."));
     return false;

@@ -74,6 +74,8 @@ class frmTable : public QWidget {
   bool Previewed(const TableEdit& edit, const QString& action);
   // The selected cells as (row, column) of the core table, in the order shown.
   std::vector<std::pair<std::size_t, std::size_t>> SelectedCells() const;
+  // The file rows of the rows shown from row First on, in the order shown.
+  std::vector<std::size_t> FileRowsShown(int first) const;
   bool Bytes(const QString& text, std::string& bytes);
   void Say(const QString& text);
   void RememberLayout() const;
